@@ -1,0 +1,370 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <deque>
+#include <exception>
+#include <map>
+#include <mutex>
+
+#include "platform/Application.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Routine.h"
+#include "platform/Thread.h"
+#include "platform/Time.h"
+
+namespace Engine {
+namespace {
+
+struct PendingDestroy {
+    std::weak_ptr<Object> obj;
+    double deadline;  // scaled time
+};
+
+struct LoopState {
+    std::vector<std::shared_ptr<GameObject>> objects;  // creation order, owners
+    std::vector<Ref<Behaviour>> behaviours;            // creation order
+    std::vector<std::shared_ptr<Object>> destroyQueue;  // destroyed, awaiting end of frame
+    std::vector<PendingDestroy> delayed;
+    std::mutex messageMutex;
+    std::deque<std::function<void()>> messages;
+    struct Hook {
+        int id;
+        Phase phase;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> hooks;
+    int nextHookId = 1;
+    std::vector<std::function<void()>> beforeScene, afterScene;
+};
+
+LoopState& L() {
+    static LoopState s;
+    return s;
+}
+
+void RunHooks(Phase phase) {
+    // Copy: a hook may add or remove hooks.
+    auto hooks = L().hooks;
+    for (auto& h : hooks)
+        if (h.phase == phase) EngineLoop::Guard("phase hook", h.fn);
+}
+
+template <class F>
+void ForEachBehaviour(F&& f) {
+    auto& list = L().behaviours;
+    const size_t n = list.size();  // behaviours added during the pass wait for the next one
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        Behaviour* b = list[i].get();
+        if (b) f(b);
+    }
+}
+
+void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (Transform* c : go->transform()->children()) CollectTree(c->gameObject(), out);
+}
+
+}  // namespace
+
+void EngineLoop::Guard(const char* what, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("Exception in ") + what + ": " + e.what());
+    } catch (...) {
+        Debug::LogError(std::string("Exception in ") + what + ": unknown exception");
+    }
+}
+
+void EngineLoop::RegisterObject(const std::shared_ptr<GameObject>& go) { L().objects.push_back(go); }
+
+void EngineLoop::RegisterBehaviour(Behaviour* b) { L().behaviours.emplace_back(b); }
+
+std::vector<GameObject*> AllGameObjects() {
+    std::vector<GameObject*> out;
+    out.reserve(L().objects.size());
+    for (auto& go : L().objects)
+        if (!go->destroyed()) out.push_back(go.get());
+    return out;
+}
+
+// Destruction: the object (and for a scene object its whole tree and components)
+// is flagged at once; callbacks run and memory goes at the end of the frame.
+void EngineLoop::QueueDestroy(Object* obj, float delay) {
+    if (delay > 0) {
+        L().delayed.push_back({obj->weak_from_this(), Time::time() + delay});
+        return;
+    }
+    if (dynamic_cast<Transform*>(obj)) {
+        Debug::LogError("Destroying the transform component is not permitted; destroy the object instead.");
+        return;
+    }
+    std::vector<Object*> flagged;
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        std::vector<GameObject*> all;
+        CollectTree(go, all);
+        for (GameObject* g : all) {
+            for (auto* c : g->components()) flagged.push_back(c);
+            flagged.push_back(g);
+        }
+    } else {
+        flagged.push_back(obj);
+    }
+    for (Object* o : flagged) o->destroyed_ = true;
+    L().destroyQueue.push_back(obj->shared_from_this());
+}
+
+void EngineLoop::DestroyNow(Object* obj) {
+    if (dynamic_cast<Transform*>(obj)) {
+        Debug::LogError("Destroying the transform component is not permitted; destroy the object instead.");
+        return;
+    }
+    std::shared_ptr<Object> keep = obj->shared_from_this();
+    std::vector<GameObject*> tree;
+    std::vector<Component*> comps;
+    auto* go = dynamic_cast<GameObject*>(obj);
+    if (go) {
+        CollectTree(go, tree);
+        for (GameObject* g : tree)
+            for (auto& c : g->components_) comps.push_back(c.get());
+    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        comps.push_back(c);
+    }
+    for (GameObject* g : tree) g->destroyed_ = true;
+    for (Component* c : comps) c->destroyed_ = true;
+    for (Component* c : comps) {
+        auto* b = dynamic_cast<Behaviour*>(c);
+        if (!b) continue;
+        Scheduler::StopAllOn(b);
+        if (b->enableDelivered_) {
+            b->enableDelivered_ = false;
+            Guard("OnDisable", [b] { b->OnDisable(); });
+        }
+        if (b->awoken_) Guard("OnDestroy", [b] { b->OnDestroy(); });
+        Guard("destroy", [b] { b->OnEngineDestroy(); });
+    }
+    auto& s = L();
+    if (go) {
+        go->transform()->Detach();
+        // Drop the owners of the whole tree.
+        s.objects.erase(std::remove_if(s.objects.begin(), s.objects.end(),
+                                       [&](const std::shared_ptr<GameObject>& o) {
+                                           return std::find(tree.begin(), tree.end(), o.get()) != tree.end();
+                                       }),
+                        s.objects.end());
+    } else if (auto* c = dynamic_cast<Component*>(obj); c && c->gameObject()) {
+        auto& list = c->gameObject()->components_;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [c](const std::shared_ptr<Component>& p) { return p.get() == c; }),
+                   list.end());
+    }
+    s.behaviours.erase(std::remove_if(s.behaviours.begin(), s.behaviours.end(),
+                                      [](const Ref<Behaviour>& r) { return !r.alive(); }),
+                       s.behaviours.end());
+}
+
+void EngineLoop::ProcessDestroyQueue() {
+    auto& s = L();
+    // Delayed destruction whose time has come.
+    std::vector<PendingDestroy> still;
+    for (auto& d : s.delayed) {
+        auto p = d.obj.lock();
+        if (!p || p->destroyed()) continue;
+        if (Time::time() >= d.deadline)
+            QueueDestroy(p.get(), 0);
+        else
+            still.push_back(d);
+    }
+    s.delayed = std::move(still);
+    while (!s.destroyQueue.empty()) {
+        auto queue = std::move(s.destroyQueue);
+        s.destroyQueue.clear();
+        for (auto& obj : queue) {
+            // Already released with an ancestor?
+            if (auto* go = dynamic_cast<GameObject*>(obj.get())) {
+                const bool owned = std::any_of(s.objects.begin(), s.objects.end(),
+                                               [&](const std::shared_ptr<GameObject>& o) { return o.get() == go; });
+                if (!owned) continue;
+            }
+            DestroyNow(obj.get());
+        }
+    }
+}
+
+void EngineLoop::Post(std::function<void()> message) {
+    auto& s = L();
+    std::lock_guard lock(s.messageMutex);
+    s.messages.push_back(std::move(message));
+}
+
+void EngineLoop::SendMessageToObject(const std::string& objectName, const std::string& method,
+                                     const std::string& arg) {
+    Post([objectName, method, arg] {
+        GameObject* go = GameObject::Find(objectName);
+        if (!go) {
+            Debug::LogWarning("SendMessage: no active object named " + objectName);
+            return;
+        }
+        if (!go->SendMessage(method, arg))
+            Debug::LogWarning("SendMessage " + method + " has no receiver on " + objectName);
+    });
+}
+
+int EngineLoop::AddPhaseHook(Phase phase, std::function<void()> fn) {
+    auto& s = L();
+    const int id = s.nextHookId++;
+    s.hooks.push_back({id, phase, std::move(fn)});
+    return id;
+}
+
+void EngineLoop::RemovePhaseHook(int id) {
+    auto& h = L().hooks;
+    h.erase(std::remove_if(h.begin(), h.end(), [id](const LoopState::Hook& x) { return x.id == id; }), h.end());
+}
+
+void EngineLoop::AddStartupHook(StartupHook when, std::function<void()> fn) {
+    (when == StartupHook::BeforeSceneLoad ? L().beforeScene : L().afterScene).push_back(std::move(fn));
+}
+
+void EngineLoop::Boot(const std::string& firstScene) {
+    Thread::RecordMainThread();
+    for (auto& h : L().beforeScene) Guard("start-up hook", h);
+    if (!firstScene.empty()) SceneManager::LoadSceneNow(firstScene, LoadSceneMode::Single);
+    for (auto& h : L().afterScene) Guard("start-up hook", h);
+}
+
+void EngineLoop::Step(float dt) {
+    auto& s = L();
+    auto& t = Time::s_;
+    // 1. clock
+    if (dt < 0) dt = 0;
+    t.frameCount += 1;
+    t.unscaledDeltaTime = dt;
+    t.unscaledTime += dt;
+    Time::realtime_.store(Time::realtime_.load() + dt);
+    const float capped = std::min(dt, t.maximumDeltaTime);
+    t.deltaTime = capped * t.timeScale;
+    t.time += t.deltaTime;
+
+    // 2. platform messages, in arrival order
+    std::deque<std::function<void()>> msgs;
+    {
+        std::lock_guard lock(s.messageMutex);
+        msgs.swap(s.messages);
+    }
+    for (auto& m : msgs) Guard("platform message", m);
+    RunHooks(Phase::Messages);
+
+    // 3. input
+    Input::BeginFrame();
+    RunHooks(Phase::Input);
+
+    // 4. fixed steps
+    t.fixedAccumulator += t.deltaTime;
+    while (t.fixedAccumulator >= t.fixedDeltaTime && t.fixedDeltaTime > 0) {
+        t.fixedAccumulator -= t.fixedDeltaTime;
+        t.fixedTime += t.fixedDeltaTime;
+        t.inFixedStep = true;
+        ForEachBehaviour([](Behaviour* b) {
+            if (b->started_ && b->isActiveAndEnabled()) Guard("FixedUpdate", [b] { b->FixedUpdate(); });
+        });
+        RunHooks(Phase::FixedStep);
+        t.inFixedStep = false;
+    }
+
+    // 5. first-frame callbacks, then per-frame callbacks
+    ForEachBehaviour([](Behaviour* b) {
+        if (!b->started_ && b->isActiveAndEnabled() && b->awoken_) {
+            b->started_ = true;
+            Guard("Start", [b] { b->Start(); });
+        }
+    });
+    ForEachBehaviour([](Behaviour* b) {
+        if (b->started_ && b->isActiveAndEnabled()) Guard("Update", [b] { b->Update(); });
+    });
+    RunHooks(Phase::Update);
+
+    // 6. routines
+    Scheduler::ResumeReady();
+    RunHooks(Phase::Routines);
+
+    // 7. late callbacks, tweens
+    ForEachBehaviour([](Behaviour* b) {
+        if (b->started_ && b->isActiveAndEnabled()) Guard("LateUpdate", [b] { b->LateUpdate(); });
+    });
+    RunHooks(Phase::Late);
+
+    // 8. end of frame
+    Scheduler::ResumeEndOfFrame();
+    RunHooks(Phase::EndOfFrame);
+    ProcessDestroyQueue();
+    SceneManager::ProcessPendingLoads();
+    ProcessDestroyQueue();
+
+    // 9. render
+    RunHooks(Phase::Render);
+}
+
+void EngineLoop::RunFrames(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+bool EngineLoop::RunUntil(const std::function<bool()>& pred, int maxFrames, float dt) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (pred()) return true;
+        Step(dt);
+    }
+    return pred();
+}
+
+void EngineLoop::ApplicationFocus(bool focus) {
+    ForEachBehaviour([focus](Behaviour* b) {
+        if (b->isActiveAndEnabled()) Guard("OnApplicationFocus", [b, focus] { b->OnApplicationFocus(focus); });
+    });
+}
+
+void EngineLoop::ApplicationPause(bool paused) {
+    ForEachBehaviour([paused](Behaviour* b) {
+        if (b->isActiveAndEnabled()) Guard("OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+    });
+}
+
+void EngineLoop::ApplicationQuit() {
+    ForEachBehaviour([](Behaviour* b) {
+        if (b->isActiveAndEnabled()) Guard("OnApplicationQuit", [b] { b->OnApplicationQuit(); });
+    });
+}
+
+void EngineLoop::Reset() {
+    auto& s = L();
+    Scheduler::Clear();
+    // Destroy every root object (children go with them).
+    for (int guard = 0; guard < 4 && !s.objects.empty(); ++guard) {
+        auto objects = s.objects;
+        for (auto& go : objects)
+            if (!go->transform()->parent()) {
+                const bool owned = std::any_of(s.objects.begin(), s.objects.end(),
+                                               [&](const std::shared_ptr<GameObject>& o) { return o == go; });
+                if (owned) DestroyNow(go.get());
+            }
+    }
+    s.objects.clear();
+    s.behaviours.clear();
+    s.destroyQueue.clear();
+    s.delayed.clear();
+    {
+        std::lock_guard lock(s.messageMutex);
+        s.messages.clear();
+    }
+    s.hooks.clear();
+    s.beforeScene.clear();
+    s.afterScene.clear();
+    Scheduler::Clear();
+    SceneManager::Reset();
+    Input::Reset();
+    Time::Reset();
+}
+
+}  // namespace Engine

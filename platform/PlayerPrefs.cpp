@@ -1,0 +1,138 @@
+#include "platform/PlayerPrefs.h"
+
+#include <boost/json.hpp>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <variant>
+
+#include "platform/Application.h"
+#include "platform/Log.h"
+
+namespace Engine {
+namespace {
+using Value = std::variant<int, float, std::string>;
+struct Prefs {
+    bool loaded = false;
+    std::map<std::string, Value> values;
+};
+Prefs& P() {
+    static Prefs p;
+    return p;
+}
+
+void Load() {
+    auto& p = P();
+    if (p.loaded) return;
+    p.loaded = true;
+    p.values.clear();
+    std::ifstream in(PlayerPrefs::FilePath(), std::ios::binary);
+    if (!in) return;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    boost::system::error_code ec;
+    auto doc = boost::json::parse(ss.str(), ec);
+    if (ec || !doc.is_object()) {
+        Debug::LogWarning("PlayerPrefs: unreadable preference file, starting empty");
+        return;
+    }
+    for (auto& [k, v] : doc.as_object()) {
+        if (!v.is_object()) continue;
+        const auto& o = v.as_object();
+        const auto* t = o.if_contains("t");
+        const auto* val = o.if_contains("v");
+        if (!t || !val || !t->is_string()) continue;
+        const std::string type(t->as_string());
+        if (type == "i" && val->is_int64()) p.values[std::string(k)] = static_cast<int>(val->as_int64());
+        else if (type == "f" && val->is_number()) p.values[std::string(k)] = static_cast<float>(val->to_number<double>());
+        else if (type == "s" && val->is_string()) p.values[std::string(k)] = std::string(val->as_string());
+    }
+}
+}  // namespace
+
+std::string PlayerPrefs::FilePath() { return Application::persistentDataPath() + "/prefs.json"; }
+
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+    Load();
+    P().values[key] = value;
+}
+int PlayerPrefs::GetInt(const std::string& key, int def) {
+    Load();
+    auto it = P().values.find(key);
+    if (it == P().values.end()) return def;
+    if (auto* i = std::get_if<int>(&it->second)) return *i;
+    return def;
+}
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+    Load();
+    P().values[key] = value;
+}
+float PlayerPrefs::GetFloat(const std::string& key, float def) {
+    Load();
+    auto it = P().values.find(key);
+    if (it == P().values.end()) return def;
+    if (auto* f = std::get_if<float>(&it->second)) return *f;
+    return def;
+}
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    Load();
+    P().values[key] = value;
+}
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& def) {
+    Load();
+    auto it = P().values.find(key);
+    if (it == P().values.end()) return def;
+    if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+    return def;
+}
+bool PlayerPrefs::HasKey(const std::string& key) {
+    Load();
+    return P().values.count(key) > 0;
+}
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    Load();
+    P().values.erase(key);
+}
+void PlayerPrefs::DeleteAll() {
+    Load();
+    P().values.clear();
+}
+
+bool PlayerPrefs::Save() {
+    Load();
+    boost::json::object doc;
+    for (auto& [k, v] : P().values) {
+        boost::json::object e;
+        if (auto* i = std::get_if<int>(&v)) {
+            e["t"] = "i";
+            e["v"] = *i;
+        } else if (auto* f = std::get_if<float>(&v)) {
+            e["t"] = "f";
+            e["v"] = static_cast<double>(*f);
+        } else {
+            e["t"] = "s";
+            e["v"] = std::get<std::string>(v);
+        }
+        doc[k] = std::move(e);
+    }
+    const std::string path = FilePath();
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << boost::json::serialize(doc);
+        if (!out.good()) return false;
+    }
+    std::filesystem::rename(tmp, path, ec);
+    return !ec;
+}
+
+void PlayerPrefs::Reload() {
+    P().loaded = false;
+    P().values.clear();
+}
+
+}  // namespace Engine

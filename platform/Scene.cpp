@@ -1,0 +1,193 @@
+#include "platform/Scene.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+
+namespace Engine {
+namespace {
+struct PendingLoad {
+    std::string name;
+    LoadSceneMode mode;
+    std::shared_ptr<AsyncOperation> op;
+};
+
+struct SceneState {
+    std::map<std::string, SceneManager::Builder> registry;
+    std::vector<std::unique_ptr<Scene>> scenes;
+    Scene* active = nullptr;
+    Scene* persistent = nullptr;
+    int nextHandle = 1;
+    std::vector<PendingLoad> pending;
+    std::map<int, std::function<void(Scene*, LoadSceneMode)>> loadedCallbacks;
+    int nextCallback = 1;
+};
+
+SceneState& Raw() {
+    static SceneState s;
+    return s;
+}
+
+}  // namespace
+
+class SceneFactory {
+public:
+    static Scene* Make(const std::string& name) {
+        auto sc = std::make_unique<Scene>();
+        sc->name_ = name;
+        sc->handle_ = Raw().nextHandle++;
+        sc->loaded_ = true;
+        Scene* raw = sc.get();
+        Raw().scenes.push_back(std::move(sc));
+        return raw;
+    }
+};
+
+namespace {
+// The persistent scene and an empty untitled scene exist from the start.
+SceneState& S() {
+    auto& s = Raw();
+    if (!s.persistent) {
+        s.persistent = SceneFactory::Make("DontDestroyOnLoad");
+        s.active = SceneFactory::Make("");
+    }
+    return s;
+}
+}  // namespace
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    std::vector<GameObject*> out;
+    for (GameObject* go : AllGameObjects())
+        if (go->scene() == this && !go->transform()->parent()) out.push_back(go);
+    return out;
+}
+
+void SceneManager::RegisterScene(const std::string& name, Builder build) { S().registry[name] = std::move(build); }
+
+bool SceneManager::HasScene(const std::string& name) { return S().registry.count(name) > 0; }
+
+bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    if (!HasScene(name)) {
+        Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been added to the build.");
+        return false;
+    }
+    S().pending.push_back({name, mode, nullptr});
+    return true;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+    if (!HasScene(name)) {
+        Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been added to the build.");
+        return nullptr;
+    }
+    auto op = std::make_shared<AsyncOperation>();
+    S().pending.push_back({name, mode, op});
+    return op;
+}
+
+bool SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
+    auto& s = S();
+    auto it = s.registry.find(name);
+    if (it == s.registry.end()) {
+        Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been added to the build.");
+        return false;
+    }
+    if (mode == LoadSceneMode::Single) {
+        for (GameObject* go : AllGameObjects())
+            if (!go->transform()->parent() && go->scene() != s.persistent && !go->destroyed())
+                Object::DestroyImmediate(go);
+        s.scenes.erase(std::remove_if(s.scenes.begin(), s.scenes.end(),
+                                      [&](const std::unique_ptr<Scene>& sc) { return sc.get() != s.persistent; }),
+                       s.scenes.end());
+    }
+    Scene* scene = SceneFactory::Make(name);
+    Scene* previous = s.active;
+    s.active = scene;
+    Builder build = it->second;
+    EngineLoop::Guard("scene build", [&] { build(*scene); });
+    if (mode == LoadSceneMode::Additive) s.active = previous;
+    auto callbacks = s.loadedCallbacks;
+    for (auto& [id, cb] : callbacks) EngineLoop::Guard("sceneLoaded", [&] { cb(scene, mode); });
+    return true;
+}
+
+bool SceneManager::UnloadScene(const std::string& name) {
+    auto& s = S();
+    Scene* sc = GetSceneByName(name);
+    if (!sc || sc == s.persistent) return false;
+    for (GameObject* go : sc->GetRootGameObjects()) Object::DestroyImmediate(go);
+    if (s.active == sc) s.active = nullptr;
+    s.scenes.erase(std::remove_if(s.scenes.begin(), s.scenes.end(),
+                                  [&](const std::unique_ptr<Scene>& x) { return x.get() == sc; }),
+                   s.scenes.end());
+    if (!s.active) {
+        for (auto& x : s.scenes)
+            if (x.get() != s.persistent) s.active = x.get();
+        if (!s.active) s.active = SceneFactory::Make("");
+    }
+    return true;
+}
+
+Scene* SceneManager::GetActiveScene() { return S().active; }
+
+bool SceneManager::SetActiveScene(Scene* scene) {
+    auto& s = S();
+    if (!scene || scene == s.persistent) return false;
+    for (auto& x : s.scenes)
+        if (x.get() == scene) {
+            s.active = scene;
+            return true;
+        }
+    return false;
+}
+
+Scene* SceneManager::GetSceneByName(const std::string& name) {
+    for (auto& x : S().scenes)
+        if (x->name() == name && x.get() != S().persistent) return x.get();
+    return nullptr;
+}
+
+int SceneManager::sceneCount() { return static_cast<int>(S().scenes.size()) - 1; }
+
+Scene* SceneManager::DontDestroyOnLoadScene() { return S().persistent; }
+
+int SceneManager::AddSceneLoaded(std::function<void(Scene*, LoadSceneMode)> cb) {
+    const int id = S().nextCallback++;
+    S().loadedCallbacks[id] = std::move(cb);
+    return id;
+}
+
+void SceneManager::RemoveSceneLoaded(int id) { S().loadedCallbacks.erase(id); }
+
+void SceneManager::ProcessPendingLoads() {
+    auto& s = S();
+    if (s.pending.empty()) return;
+    auto pending = std::move(s.pending);
+    s.pending.clear();
+    std::vector<PendingLoad> waiting;
+    for (auto& p : pending) {
+        if (p.op && !p.op->allowSceneActivation) {
+            p.op->SetProgress(0.9f);
+            waiting.push_back(p);
+            continue;
+        }
+        LoadSceneNow(p.name, p.mode);
+        if (p.op) p.op->Complete();
+    }
+    for (auto& w : waiting) s.pending.push_back(w);
+}
+
+void SceneManager::Reset() {
+    auto& s = Raw();
+    s.registry.clear();
+    s.pending.clear();
+    s.loadedCallbacks.clear();
+    s.scenes.clear();
+    s.active = nullptr;
+    s.persistent = nullptr;
+}
+
+}  // namespace Engine

@@ -1,0 +1,65 @@
+#pragma once
+// Scenes: a registry of built-in scenes by name, loaded single (replacing every
+// object not kept across loads) or additive. A load asked for during a frame
+// completes at that frame's end.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/AsyncOperation.h"
+
+namespace Engine {
+
+class GameObject;
+
+enum class LoadSceneMode { Single, Additive };
+
+class Scene {
+public:
+    const std::string& name() const { return name_; }
+    int handle() const { return handle_; }
+    bool isLoaded() const { return loaded_; }
+    std::vector<GameObject*> GetRootGameObjects() const;
+    int rootCount() const { return static_cast<int>(GetRootGameObjects().size()); }
+
+private:
+    friend class SceneManager;
+    friend class SceneFactory;
+    friend class EngineLoop;
+    std::string name_;
+    int handle_ = 0;
+    bool loaded_ = false;
+};
+
+class SceneManager {
+public:
+    using Builder = std::function<void(Scene&)>;
+    // Registers a built-in scene; the builder creates its objects in the new scene.
+    static void RegisterScene(const std::string& name, Builder build);
+    static bool HasScene(const std::string& name);
+
+    // Queues the load; false (and an error line) when no such scene is registered.
+    static bool LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
+                                                         LoadSceneMode mode = LoadSceneMode::Single);
+    // Loads at once (the first scene at start-up, tests).
+    static bool LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    static bool UnloadScene(const std::string& name);
+
+    static Scene* GetActiveScene();
+    static bool SetActiveScene(Scene* scene);
+    static Scene* GetSceneByName(const std::string& name);
+    static int sceneCount();
+    // The scene holding the objects kept across loads.
+    static Scene* DontDestroyOnLoadScene();
+
+    static int AddSceneLoaded(std::function<void(Scene*, LoadSceneMode)> cb);
+    static void RemoveSceneLoaded(int id);
+
+    // Completes the queued loads (end of frame).
+    static void ProcessPendingLoads();
+    static void Reset();
+};
+
+}  // namespace Engine

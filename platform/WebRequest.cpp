@@ -1,0 +1,109 @@
+#include "platform/WebRequest.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/Engine.h"
+
+namespace Engine {
+namespace {
+WebRequest::Transport& HttpTransport() {
+    static WebRequest::Transport t;
+    return t;
+}
+
+std::string PercentDecode(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+            out.push_back(static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16)));
+            i += 2;
+        } else {
+            out.push_back(s[i]);
+        }
+    }
+    return out;
+}
+}  // namespace
+
+WebRequest::WebRequest(std::string url, std::string method) : url_(std::move(url)), method_(std::move(method)) {}
+
+std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url) { return std::make_shared<WebRequest>(url, "GET"); }
+
+std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, std::string body, const std::string& contentType) {
+    auto r = std::make_shared<WebRequest>(url, "POST");
+    r->body_ = std::move(body);
+    r->SetRequestHeader("Content-Type", contentType);
+    return r;
+}
+
+std::optional<std::string> WebRequest::ResolveLocal(const std::string& url) {
+    if (url.starts_with("jar:file://")) {
+        // jar:file://<archive>!/<entry>
+        const std::string rest = url.substr(11);
+        const size_t bang = rest.find("!/");
+        if (bang == std::string::npos) return PercentDecode(rest);
+        return PercentDecode(rest.substr(0, bang)) + "/" + PercentDecode(rest.substr(bang + 2));
+    }
+    if (url.starts_with("file://")) {
+        std::string p = url.substr(7);
+        // "file:///abs" keeps its leading slash; "file://C:/x" style is not used here.
+        return PercentDecode(p);
+    }
+    if (url.find("://") != std::string::npos) return std::nullopt;
+    return url;
+}
+
+void WebRequest::SetHttpTransport(Transport t) { HttpTransport() = std::move(t); }
+
+void WebRequest::Finish(WebRequestResult r, long code, std::vector<uint8_t> data, std::string error) {
+    if (isDone()) return;
+    responseCode_ = code;
+    data_ = std::move(data);
+    error_ = std::move(error);
+    downloaded_ = data_.size();
+    progress_ = 1.0f;
+    result_ = r;
+    if (op_) op_->Complete();
+}
+
+std::shared_ptr<AsyncOperation> WebRequest::SendWebRequest() {
+    if (op_) return op_;
+    op_ = std::make_shared<AsyncOperation>();
+    auto self = shared_from_this();
+    const auto local = ResolveLocal(url_);
+    if (!local) {
+        if (HttpTransport()) {
+            HttpTransport()(self);
+        } else {
+            EngineLoop::Post([self] {
+                self->Finish(WebRequestResult::ConnectionError, 0, {}, "Cannot connect to destination host");
+            });
+        }
+        return op_;
+    }
+    const std::string path = *local;
+    EngineLoop::Post([self, path] {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            self->Finish(WebRequestResult::ConnectionError, 0, {}, "Cannot connect to destination host: " + path);
+            return;
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!self->downloadPath.empty()) {
+            std::ofstream out(self->downloadPath, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            if (!out.good()) {
+                self->Finish(WebRequestResult::DataProcessingError, 200, {}, "Failed to write " + self->downloadPath);
+                return;
+            }
+        }
+        self->Finish(WebRequestResult::Success, 200, std::move(bytes), "");
+    });
+    return op_;
+}
+
+}  // namespace Engine

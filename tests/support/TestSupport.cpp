@@ -1,0 +1,67 @@
+#include "tests/support/TestSupport.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Random.h"
+#include "platform/Thread.h"
+#include "platform/Time.h"
+
+namespace TestSupport {
+
+TempDir::TempDir() {
+    std::random_device rd;
+    const auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+        path_ = base / ("gf_test_" + std::to_string(rd()) + std::to_string(rd()));
+        if (std::filesystem::create_directories(path_)) break;
+    }
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string SourceDir() {
+    if (const char* s = std::getenv("GF_SOURCE_DIR")) return s;
+    return ".";
+}
+
+void WriteFile(const std::filesystem::path& p, const std::string& content) {
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void EngineTest::SetUp() {
+    Engine::EngineLoop::Reset();
+    Engine::Application::Reset();
+    Engine::Debug::SetStderrSink(false);
+    std::filesystem::create_directories(persistentDir());
+    std::filesystem::create_directories(streamingDir());
+    Engine::Application::setPersistentDataPath(persistentDir());
+    Engine::Application::setDataPath(dataDir());
+    Engine::PlayerPrefs::Reload();
+    Engine::Random::InitState(12345);
+    Engine::Thread::RecordMainThread();
+}
+
+void EngineTest::TearDown() {
+    Engine::EngineLoop::Reset();
+    Engine::PlayerPrefs::Reload();
+}
+
+}  // namespace TestSupport
