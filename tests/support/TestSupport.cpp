@@ -54,6 +54,11 @@ void EngineTest::SetUp() {
     std::filesystem::create_directories(streamingDir());
     Engine::Application::setPersistentDataPath(persistentDir());
     Engine::Application::setDataPath(dataDir());
+    // The framework settings file is packaged with the app's data.
+    std::error_code ec;
+    std::filesystem::copy_file(std::filesystem::path(SourceDir()) / "content" / "FrameworkSettings.json",
+                               std::filesystem::path(dataDir()) / "FrameworkSettings.json",
+                               std::filesystem::copy_options::overwrite_existing, ec);
     Engine::PlayerPrefs::Reload();
     Engine::Random::InitState(12345);
     Engine::Thread::RecordMainThread();

@@ -1,0 +1,1 @@
+// Placeholder of a folder that has no code yet.

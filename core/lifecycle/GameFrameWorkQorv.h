@@ -1,0 +1,14 @@
+#pragma once
+// App-lifecycle object. For now it holds the engine main thread's id, which the
+// logger compares against on every line (readable from any thread).
+#include <atomic>
+
+namespace GameFramework {
+
+class GameFrameWorkQorv {
+public:
+    // Managed id of the thread that initialised the lifecycle object; 0 until then.
+    static inline std::atomic<int> MainThreadId{0};
+};
+
+}  // namespace GameFramework

@@ -1,0 +1,143 @@
+#include "core/settings/GamePath.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "core/log/CLog.h"
+#include "core/settings/AppSetting.h"
+#include "core/settings/PathComponent.h"
+#include "data/userdata/GlobalData.h"
+#include "platform/Application.h"
+
+namespace GameFramework {
+namespace {
+std::unique_ptr<GamePath>& Slot() {
+    static std::unique_ptr<GamePath> slot;
+    return slot;
+}
+
+// Creates a folder with its missing parents; failures reach the caller as
+// filesystem errors.
+void CreateIfMissing(const std::string& path) {
+    if (!std::filesystem::exists(path)) std::filesystem::create_directories(path);
+}
+
+// The game name as a folder name, or empty (with an error line) when it is not one
+// plain path component.
+std::string SafeGameName() {
+    const std::string name = AppSetting::MineGameName();
+    if (!IsSafePathComponent(name)) {
+        CLog::Error("游戏名称不能作为文件夹名，已拒绝：[" + name + "]");
+        return std::string();
+    }
+    return name;
+}
+
+bool SafeUserId(const std::string& id) {
+    if (IsSafePathComponent(id)) return true;
+    CLog::Error("用户ID不能作为文件夹名，已拒绝：[" + id + "]");
+    return false;
+}
+}  // namespace
+
+GamePath& GamePath::Instance() {
+    auto& slot = Slot();
+    if (!slot) slot.reset(new GamePath());
+    return *slot;
+}
+
+void GamePath::ResetForTests() { Slot().reset(); }
+
+GamePath::GamePath() {
+    if (!initialised_) InitPaths();
+}
+
+void GamePath::InitPaths() {
+    if (initialised_) return;
+    std::string base;
+    const auto platform = Engine::Application::platform();
+    if (platform == Engine::RuntimePlatform::Android || platform == Engine::RuntimePlatform::IPhonePlayer) {
+        base = Engine::Application::persistentDataPath() + "/";
+    } else {
+        const std::string& data = Engine::Application::dataPath();
+        const size_t slash = data.rfind('/');
+        base = slash == std::string::npos ? data : data.substr(0, slash + 1);
+    }
+    rootPath_ = base + "LocalFile/";
+    logPath_ = rootPath_ + "Log/";
+    userDataPath_ = rootPath_ + "UserData/";
+    assetsDataPath_ = rootPath_ + "AssetsData/";
+    InitStreamingAssetsPath();
+    CreateIfMissing(rootPath_);
+    CreateIfMissing(logPath_);
+    CreateIfMissing(userDataPath_);
+    CreateIfMissing(assetsDataPath_);
+    initialised_ = true;
+}
+
+void GamePath::InitStreamingAssetsPath() {
+    using Engine::RuntimePlatform;
+    const auto& data = Engine::Application::dataPath();
+    switch (Engine::Application::platform()) {
+        case RuntimePlatform::Android: streamingAssetsPath_ = "jar:file://" + data + "!/assets"; break;
+        case RuntimePlatform::IPhonePlayer: streamingAssetsPath_ = "file://" + data + "/Raw"; break;
+        case RuntimePlatform::WindowsEditor:
+        case RuntimePlatform::OSXEditor:
+        case RuntimePlatform::OSXPlayer: streamingAssetsPath_ = data + "/StreamingAssets"; break;
+        case RuntimePlatform::WindowsPlayer:
+            streamingAssetsPath_ = "file://" + Engine::Application::streamingAssetsPath();
+            break;
+        default: streamingAssetsPath_ = Engine::Application::streamingAssetsPath(); break;
+    }
+}
+
+void GamePath::ReshMineGameDataPath() {
+    const std::string game = SafeGameName();
+    if (game.empty()) {
+        mineGameDataBasePath_.clear();
+        mineGameDataPath_.clear();
+        return;
+    }
+    mineGameDataBasePath_ = rootPath_ + game + "/";
+    const std::string& user = GlobalData::LoginUserID();
+    mineGameDataPath_ = mineGameDataBasePath_;
+    if (!user.empty() && SafeUserId(user)) mineGameDataPath_ += user + "/";
+}
+
+void GamePath::FindMineGamePath() {
+    ReshMineGameDataPath();
+    if (mineGameDataBasePath_.empty()) return;
+    CreateIfMissing(mineGameDataPath_);
+    CreateIfMissing(mineGameDataBasePath_);
+    InitPatchPaths();
+}
+
+void GamePath::InitPatchPaths() {
+    const std::string game = SafeGameName();
+    if (game.empty()) return;
+    patchMainfestPath_ = assetsDataPath_ + game + "/";
+    patchAseetsPath_ = assetsDataPath_ + game + "/Data/";
+    CreateIfMissing(patchMainfestPath_);
+    CreateIfMissing(patchAseetsPath_);
+}
+
+void GamePath::CreateUserFolder(const std::string& userId) {
+    if (userId.empty()) {
+        CLog::GFDefaultLog("创建用户文件夹失败，用户ID为空");
+        return;
+    }
+    if (!SafeUserId(userId)) return;
+    const std::string game = SafeGameName();
+    if (game.empty()) return;
+    CreateIfMissing(rootPath_ + game + "/" + userId + "/");
+}
+
+std::string GamePath::GetXcodeIosPath() {
+    if (Engine::Application::platform() != Engine::RuntimePlatform::IPhonePlayer) {
+        CLog::Warning("当前平台不是IOS，此方法返回null");
+        return std::string();
+    }
+    return std::string();
+}
+
+}  // namespace GameFramework

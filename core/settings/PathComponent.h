@@ -1,0 +1,11 @@
+#pragma once
+// Names that arrive from outside (the game name from the platform, a user id) become
+// folder names. Only one plain path component is accepted: letters, digits, '_',
+// '-', '.', not "." or "..", at most 64 characters.
+#include <string_view>
+
+namespace GameFramework {
+
+bool IsSafePathComponent(std::string_view name);
+
+}  // namespace GameFramework

@@ -1,0 +1,105 @@
+#pragma once
+// One instance per type, reached through I():
+//  - GFQorvSingleton<T>: a component on a scene object that survives scene loads,
+//    found or created on first access; a second component of the type removes itself.
+//  - GFSingleton<T>: a plain object created on first access.
+//  - ControlBase<T>: a game logic controller created on first access.
+// Each T has its own slot.
+#include <memory>
+#include <string>
+
+#include "core/log/CLog.h"
+#include "platform/Application.h"
+#include "platform/GameObject.h"
+#include "platform/TypeRegistry.h"
+
+namespace GameFramework {
+
+template <class T>
+class GFQorvSingleton : public Engine::Behaviour {
+public:
+    // The registered component; else the first active T in the loaded scenes; else a
+    // new object "<T>_AutoCreated" carrying a new T, kept across scene loads.
+    static T* I() {
+        if (HasInstance()) return instance_.get();
+        if (T* found = Engine::GameObject::FindObjectOfType<T>()) {
+            instance_ = Engine::Ref<T>(found);
+            return found;
+        }
+        Engine::GameObject* go = Engine::GameObject::Create(Engine::TypeRegistry::Name<T>() + "_AutoCreated");
+        T* added = go->AddComponent<T>();
+        instance_ = Engine::Ref<T>(added);
+        Engine::Object::DontDestroyOnLoad(go);
+        return added;
+    }
+    // The slot's content when it is live; never creates.
+    static T* Current() { return instance_.get(); }
+    static bool HasInstance() { return instance_.alive(); }
+    static T* TryGetInstance() { return HasInstance() ? instance_.get() : nullptr; }
+
+    // Destroys the component's object; the slot then counts as empty.
+    virtual void Dispose() {
+        Engine::Object::Destroy(gameObject());
+        CLog::ReleaseLog("释放qorv单例[" + Engine::TypeRegistry::FullName<T>() + "]");
+    }
+
+    // The creation callback: the first live component registers itself, a later one
+    // removes its object. Derived classes that override Awake call this one.
+    void Awake() override {
+        if (!HasInstance()) {
+            instance_ = Engine::Ref<T>(static_cast<T*>(this));
+            Engine::Object::DontDestroyOnLoad(gameObject());
+            InitializeSingleton();
+        } else {
+            CLog::ReleaseLog("场景中有多个单例[" + Engine::TypeRegistry::FullName<T>() + "]，删除后创建的");
+            Engine::Object::Destroy(gameObject());
+        }
+    }
+
+    // Registers this component while the app is running; derived classes add their set-up.
+    virtual void InitializeSingleton() {
+        if (Engine::Application::isPlaying()) instance_ = Engine::Ref<T>(static_cast<T*>(this));
+    }
+
+protected:
+    GFQorvSingleton() = default;
+
+private:
+    static inline Engine::Ref<T> instance_;
+};
+
+template <class T>
+class GFSingleton {
+public:
+    static T* I() {
+        if (!instance_) instance_.reset(new T());
+        return instance_.get();
+    }
+    // Releases the derived class's resources; the instance stays in the slot.
+    virtual void Dispose() { CLog::ReleaseLog("释放脚本单例[" + Engine::TypeRegistry::FullName<T>() + "]"); }
+    virtual ~GFSingleton() = default;
+
+protected:
+    GFSingleton() = default;
+
+private:
+    static inline std::unique_ptr<T> instance_;
+};
+
+template <class T>
+class ControlBase {
+public:
+    static T* I() {
+        if (!instance_) instance_.reset(new T());
+        return instance_.get();
+    }
+    virtual ~ControlBase() = default;
+
+protected:
+    ControlBase() = default;
+
+private:
+    static inline std::unique_ptr<T> instance_;
+};
+
+}  // namespace GameFramework
