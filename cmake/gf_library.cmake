@@ -17,14 +17,19 @@ function(gf_library name)
   set_property(TARGET ${name} PROPERTY GF_CALLS "${GF_CALLS}")
 endfunction()
 
-# gf_test(NAME): one test executable of every .cpp below the current tests/ folder.
+# gf_test(NAME [LIBS lib...]): one test executable of every .cpp below the current
+# tests/ folder, linked with the whole framework unless LIBS names less.
 function(gf_test name)
+  cmake_parse_arguments(GF "" "" "LIBS" ${ARGN})
+  if(NOT GF_LIBS)
+    set(GF_LIBS gf_framework)
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE gf_framework gf_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${GF_LIBS} gf_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "GF_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()

@@ -1,0 +1,330 @@
+#include "platform/AssetBundle.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace Engine {
+namespace {
+std::set<std::string>& LoadedNames() {
+    static std::set<std::string> names;
+    return names;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+std::string FileName(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string WithoutExtension(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+// Reads every entry of an archive held in memory; false when it is no ZIP archive.
+bool ReadArchive(const std::vector<uint8_t>& bytes, std::map<std::string, std::string>& out) {
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
+    if (!src) {
+        zip_error_fini(&err);
+        return false;
+    }
+    zip_t* za = zip_open_from_source(src, ZIP_RDONLY, &err);
+    if (!za) {
+        zip_source_free(src);
+        zip_error_fini(&err);
+        return false;
+    }
+    bool ok = true;
+    const zip_int64_t n = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < n && ok; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+            ok = false;
+            break;
+        }
+        zip_file_t* f = zip_fopen_index(za, static_cast<zip_uint64_t>(i), 0);
+        if (!f) {
+            ok = false;
+            break;
+        }
+        std::string data(static_cast<size_t>(st.size), '\0');
+        const zip_int64_t got = data.empty() ? 0 : zip_fread(f, data.data(), st.size);
+        zip_fclose(f);
+        if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) {
+            ok = false;
+            break;
+        }
+        out[st.name] = std::move(data);
+    }
+    zip_close(za);
+    zip_error_fini(&err);
+    return ok;
+}
+
+bool ReadFileFrom(const std::string& path, uint64_t offset, std::vector<uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const auto size = static_cast<uint64_t>(in.tellg());
+    if (offset > size) return false;
+    in.seekg(static_cast<std::streamoff>(offset));
+    out.resize(static_cast<size_t>(size - offset));
+    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    return in.good() || in.eof();
+}
+}  // namespace
+
+TextAsset::TextAsset(std::string name, std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {
+    setName(std::move(name));
+}
+
+AssetBundle::AssetBundle() = default;
+
+AssetBundle::~AssetBundle() {
+    if (loaded_) LoadedNames().erase(bundleName_);
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::Open(std::vector<uint8_t> bytes, const std::string& origin) {
+    auto bundle = std::make_shared<AssetBundle>();
+    if (!ReadArchive(bytes, bundle->entries_)) {
+        Debug::LogError("Unable to read header from archive file: " + origin);
+        return nullptr;
+    }
+    auto index = bundle->entries_.find(kIndexEntry);
+    if (index == bundle->entries_.end()) {
+        Debug::LogError("The asset bundle has no index: " + origin);
+        return nullptr;
+    }
+    boost::system::error_code ec;
+    auto doc = boost::json::parse(index->second, ec);
+    if (ec || !doc.is_object() || !doc.as_object().if_contains("name") || !doc.at("name").is_string()) {
+        Debug::LogError("The asset bundle index is unreadable: " + origin);
+        return nullptr;
+    }
+    bundle->bundleName_ = std::string(doc.at("name").as_string());
+    if (const auto* list = doc.as_object().if_contains("assets"); list && list->is_array()) {
+        for (const auto& a : list->as_array()) {
+            if (!a.is_object()) continue;
+            const auto& o = a.as_object();
+            BundleAssetInfo info;
+            if (auto* p = o.if_contains("path"); p && p->is_string()) info.path = std::string(p->as_string());
+            if (auto* t = o.if_contains("type"); t && t->is_string()) info.type = std::string(t->as_string());
+            if (auto* e = o.if_contains("entry"); e && e->is_string()) info.entry = std::string(e->as_string());
+            if (auto* m = o.if_contains("meta"); m && m->is_object()) info.meta = m->as_object();
+            if (info.path.empty() || info.entry.empty()) continue;
+            bundle->assets_.push_back(std::move(info));
+        }
+    }
+    if (LoadedNames().count(bundle->bundleName_)) {
+        Debug::LogError("The AssetBundle '" + origin + "' can't be loaded because another AssetBundle with the same files is already loaded.");
+        return nullptr;
+    }
+    LoadedNames().insert(bundle->bundleName_);
+    bundle->loaded_ = true;
+    bundle->setName(bundle->bundleName_);
+    bundle->data_ = std::move(bytes);
+    return bundle;
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, uint64_t offset) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFileFrom(path, offset, bytes)) {
+        Debug::LogError("Unable to open archive file: " + path);
+        return nullptr;
+    }
+    return Open(std::move(bytes), path);
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<uint8_t> bytes) {
+    return Open(std::move(bytes), "<memory>");
+}
+
+std::shared_ptr<AssetBundle::CreateRequest> AssetBundle::LoadFromFileAsync(const std::string& path, uint64_t offset) {
+    auto req = std::make_shared<CreateRequest>();
+    EngineLoop::Post([req, path, offset] {
+        req->assetBundle = LoadFromFile(path, offset);
+        req->Complete();
+    });
+    return req;
+}
+
+std::shared_ptr<AssetBundle::CreateRequest> AssetBundle::LoadFromMemoryAsync(std::vector<uint8_t> bytes) {
+    auto req = std::make_shared<CreateRequest>();
+    auto shared = std::make_shared<std::vector<uint8_t>>(std::move(bytes));
+    EngineLoop::Post([req, shared] {
+        req->assetBundle = LoadFromMemory(std::move(*shared));
+        req->Complete();
+    });
+    return req;
+}
+
+std::vector<std::string> AssetBundle::GetAllAssetNames() const {
+    std::vector<std::string> out;
+    for (const auto& a : assets_) out.push_back(a.path);
+    return out;
+}
+
+const BundleAssetInfo* AssetBundle::Find(const std::string& name) const {
+    const std::string key = Lower(name);
+    for (const auto& a : assets_)
+        if (a.path == key) return &a;
+    for (const auto& a : assets_) {
+        const std::string file = FileName(a.path);
+        if (file == key || WithoutExtension(file) == key) return &a;
+    }
+    return nullptr;
+}
+
+bool AssetBundle::Contains(const std::string& name) const { return Find(name) != nullptr; }
+
+bool AssetBundle::ReadEntry(const std::string& entry, std::vector<uint8_t>& out) const {
+    auto it = entries_.find(entry);
+    if (it == entries_.end()) return false;
+    out.assign(it->second.begin(), it->second.end());
+    return true;
+}
+
+std::shared_ptr<TextAsset> AssetBundle::LoadTextAsset(const std::string& name) {
+    if (!loaded_) return nullptr;
+    const BundleAssetInfo* info = Find(name);
+    if (!info || (info->type != "text" && info->type != "bytes")) return nullptr;
+    auto cached = loadedAssets_.find(info->path);
+    if (cached != loadedAssets_.end() && !cached->second->destroyed())
+        return std::dynamic_pointer_cast<TextAsset>(cached->second);
+    std::vector<uint8_t> bytes;
+    if (!ReadEntry(info->entry, bytes)) return nullptr;
+    auto asset = std::make_shared<TextAsset>(WithoutExtension(FileName(info->path)), std::move(bytes));
+    loadedAssets_[info->path] = asset;
+    return asset;
+}
+
+std::shared_ptr<TextAsset> AssetBundle::mainAsset() {
+    if (assets_.empty()) return nullptr;
+    return LoadTextAsset(assets_.front().path);
+}
+
+std::shared_ptr<AssetBundle::AssetRequest> AssetBundle::LoadAssetAsync(const std::string& name) {
+    auto req = std::make_shared<AssetRequest>();
+    auto self = std::static_pointer_cast<AssetBundle>(shared_from_this());
+    EngineLoop::Post([req, self, name] {
+        req->asset = self->LoadTextAsset(name);
+        req->Complete();
+    });
+    return req;
+}
+
+void AssetBundle::Unload(bool unloadAllLoadedObjects) {
+    if (!loaded_) return;
+    loaded_ = false;
+    LoadedNames().erase(bundleName_);
+    if (unloadAllLoadedObjects) {
+        for (auto& [k, obj] : loadedAssets_) Object::DestroyImmediate(obj.get());
+    }
+    loadedAssets_.clear();
+    entries_.clear();
+    data_.clear();
+}
+
+std::vector<std::string> AssetBundle::LoadedBundleNames() {
+    return std::vector<std::string>(LoadedNames().begin(), LoadedNames().end());
+}
+
+BundleWriter::BundleWriter(std::string bundleName) : name_(Lower(std::move(bundleName))) {}
+
+void BundleWriter::Add(const std::string& path, const std::string& type, const std::vector<uint8_t>& bytes,
+                       boost::json::object meta) {
+    Item item;
+    item.info.path = Lower(path);
+    item.info.type = type;
+    item.info.entry = "a/" + std::to_string(items_.size());
+    item.info.meta = std::move(meta);
+    item.bytes = bytes;
+    items_.push_back(std::move(item));
+}
+
+void BundleWriter::AddText(const std::string& path, const std::string& text) {
+    Add(path, "text", std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+std::vector<uint8_t> BundleWriter::Build() const {
+    boost::json::object index;
+    index["name"] = name_;
+    boost::json::array list;
+    for (const auto& it : items_) {
+        boost::json::object a;
+        a["path"] = it.info.path;
+        a["type"] = it.info.type;
+        a["entry"] = it.info.entry;
+        if (!it.info.meta.empty()) a["meta"] = it.info.meta;
+        list.push_back(std::move(a));
+    }
+    index["assets"] = std::move(list);
+    const std::string indexText = boost::json::serialize(index);
+
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &err);
+    if (!out) return {};
+    zip_source_keep(out);
+    zip_t* za = zip_open_from_source(out, ZIP_TRUNCATE, &err);
+    if (!za) {
+        zip_source_free(out);
+        return {};
+    }
+    bool ok = true;
+    // Entries are added with buffers that must live until the archive is closed.
+    auto addEntry = [&](const std::string& name, const void* data, size_t size) {
+        zip_source_t* s = zip_source_buffer(za, data, size, 0);
+        if (!s || zip_file_add(za, name.c_str(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+            if (s) zip_source_free(s);
+            ok = false;
+        }
+    };
+    addEntry(AssetBundle::kIndexEntry, indexText.data(), indexText.size());
+    for (const auto& it : items_) addEntry(it.info.entry, it.bytes.data(), it.bytes.size());
+    // Fixed entry times keep the archive bytes the same from build to build.
+    const zip_int64_t n = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < n; ++i) zip_file_set_mtime(za, static_cast<zip_uint64_t>(i), 315532800, 0);
+    if (zip_close(za) != 0) {
+        zip_discard(za);
+        ok = false;
+    }
+    std::vector<uint8_t> bytes;
+    if (ok && zip_source_open(out) == 0) {
+        zip_source_seek(out, 0, SEEK_END);
+        const zip_int64_t size = zip_source_tell(out);
+        zip_source_seek(out, 0, SEEK_SET);
+        if (size > 0) {
+            bytes.resize(static_cast<size_t>(size));
+            if (zip_source_read(out, bytes.data(), static_cast<zip_uint64_t>(size)) != size) bytes.clear();
+        }
+        zip_source_close(out);
+    }
+    zip_source_free(out);
+    zip_error_fini(&err);
+    return bytes;
+}
+
+bool BundleWriter::WriteTo(const std::string& file) const {
+    const auto bytes = Build();
+    if (bytes.empty()) return false;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return out.good();
+}
+
+}  // namespace Engine

@@ -1,0 +1,67 @@
+// Bundle packer: builds a bundle archive from a folder of assets.
+//
+//   gf_pack --name NAME [--prefix PATH] --out FILE FOLDER
+//
+// Every regular file below FOLDER (in name order) becomes one asset whose path is
+// PREFIX + "/" + its path inside FOLDER, lower-cased; ".bytes" files are bytes
+// assets, all others text assets. The first file is the bundle's main asset.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/AssetBundle.h"
+
+namespace fs = std::filesystem;
+
+int main(int argc, char** argv) {
+    std::string name, prefix, out, folder;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--name" && i + 1 < argc) name = argv[++i];
+        else if (a == "--prefix" && i + 1 < argc) prefix = argv[++i];
+        else if (a == "--out" && i + 1 < argc) out = argv[++i];
+        else if (!a.empty() && a[0] != '-' && folder.empty()) folder = a;
+        else {
+            std::cerr << "usage: gf_pack --name NAME [--prefix PATH] --out FILE FOLDER\n";
+            return 2;
+        }
+    }
+    if (name.empty() || out.empty() || folder.empty()) {
+        std::cerr << "usage: gf_pack --name NAME [--prefix PATH] --out FILE FOLDER\n";
+        return 2;
+    }
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        std::cerr << "gf_pack: not a folder: " << folder << "\n";
+        return 1;
+    }
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        if (it->is_regular_file(ec) && !it->is_symlink(ec)) files.push_back(it->path());
+    }
+    if (ec) {
+        std::cerr << "gf_pack: cannot read " << folder << ": " << ec.message() << "\n";
+        return 1;
+    }
+    std::sort(files.begin(), files.end());
+    Engine::BundleWriter writer(name);
+    for (const auto& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string rel = fs::relative(f, folder).generic_string();
+        std::string path = prefix.empty() ? rel : prefix + "/" + rel;
+        writer.Add(path, f.extension() == ".bytes" ? "bytes" : "text", bytes);
+    }
+    if (!out.empty()) fs::create_directories(fs::path(out).parent_path(), ec);
+    if (!writer.WriteTo(out)) {
+        std::cerr << "gf_pack: cannot write " << out << "\n";
+        return 1;
+    }
+    std::cout << "gf_pack: " << files.size() << " assets -> " << out << "\n";
+    return 0;
+}
