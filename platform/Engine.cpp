@@ -10,6 +10,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/Routine.h"
 #include "platform/Thread.h"
 #include "platform/Time.h"
@@ -37,6 +38,8 @@ struct LoopState {
     std::vector<Hook> hooks;
     int nextHookId = 1;
     std::vector<std::function<void()>> beforeScene, afterScene;
+    int behaviourPasses = 0;         // ForEachBehaviour passes in progress
+    bool behavioursDirty = false;    // destroyed behaviours to drop from the list
 };
 
 LoopState& L() {
@@ -51,10 +54,26 @@ void RunHooks(Phase phase) {
         if (h.phase == phase) EngineLoop::Guard("phase hook", h.fn);
 }
 
+// Drops released behaviours from the list, never while a pass walks it.
+void CompactBehaviours() {
+    auto& s = L();
+    if (!s.behavioursDirty || s.behaviourPasses > 0) return;
+    s.behavioursDirty = false;
+    s.behaviours.erase(std::remove_if(s.behaviours.begin(), s.behaviours.end(),
+                                      [](const Ref<Behaviour>& r) { return r.raw() == nullptr || !r.alive(); }),
+                       s.behaviours.end());
+}
+
 template <class F>
 void ForEachBehaviour(F&& f) {
-    auto& list = L().behaviours;
+    CompactBehaviours();
+    auto& s = L();
+    auto& list = s.behaviours;
     const size_t n = list.size();  // behaviours added during the pass wait for the next one
+    ++s.behaviourPasses;
+    struct PassEnd {
+        ~PassEnd() { --L().behaviourPasses; }
+    } end;
     for (size_t i = 0; i < n && i < list.size(); ++i) {
         Behaviour* b = list[i].get();
         if (b) f(b);
@@ -93,12 +112,13 @@ std::vector<GameObject*> AllGameObjects() {
 // Destruction: the object (and for a scene object its whole tree and components)
 // is flagged at once; callbacks run and memory goes at the end of the frame.
 void EngineLoop::QueueDestroy(Object* obj, float delay) {
-    if (delay > 0) {
-        L().delayed.push_back({obj->weak_from_this(), Time::time() + delay});
-        return;
-    }
     if (dynamic_cast<Transform*>(obj)) {
         Debug::LogError("Destroying the transform component is not permitted; destroy the object instead.");
+        return;
+    }
+    std::shared_ptr<Object> owner = obj->weak_from_this().lock();
+    if (delay > 0 && owner) {
+        L().delayed.push_back({owner, Time::time() + delay});
         return;
     }
     std::vector<Object*> flagged;
@@ -113,56 +133,71 @@ void EngineLoop::QueueDestroy(Object* obj, float delay) {
         flagged.push_back(obj);
     }
     for (Object* o : flagged) o->destroyed_ = true;
-    L().destroyQueue.push_back(obj->shared_from_this());
+    // An object not owned by a shared pointer cannot be kept to the end of the
+    // frame: it is only flagged.
+    if (owner) L().destroyQueue.push_back(std::move(owner));
 }
 
 void EngineLoop::DestroyNow(Object* obj) {
+    if (!obj || obj->released_) return;
     if (dynamic_cast<Transform*>(obj)) {
         Debug::LogError("Destroying the transform component is not permitted; destroy the object instead.");
         return;
     }
-    std::shared_ptr<Object> keep = obj->shared_from_this();
+    std::shared_ptr<Object> keep = obj->weak_from_this().lock();
     std::vector<GameObject*> tree;
-    std::vector<Component*> comps;
+    std::vector<std::shared_ptr<Component>> comps;  // kept alive through the callbacks
     auto* go = dynamic_cast<GameObject*>(obj);
+    auto* comp = go ? nullptr : dynamic_cast<Component*>(obj);
     if (go) {
         CollectTree(go, tree);
         for (GameObject* g : tree)
-            for (auto& c : g->components_) comps.push_back(c.get());
-    } else if (auto* c = dynamic_cast<Component*>(obj)) {
-        comps.push_back(c);
+            for (auto& c : g->components_) comps.push_back(c);
+    } else if (comp) {
+        if (auto sp = std::dynamic_pointer_cast<Component>(keep))
+            comps.push_back(sp);
+        else
+            comp = nullptr;  // not shared-owned: no callbacks beyond the flag
     }
-    for (GameObject* g : tree) g->destroyed_ = true;
-    for (Component* c : comps) c->destroyed_ = true;
-    for (Component* c : comps) {
-        auto* b = dynamic_cast<Behaviour*>(c);
-        if (!b) continue;
-        Scheduler::StopAllOn(b);
-        if (b->enableDelivered_) {
-            b->enableDelivered_ = false;
-            Guard("OnDisable", [b] { b->OnDisable(); });
+    obj->destroyed_ = true;
+    obj->released_ = true;
+    for (GameObject* g : tree) g->destroyed_ = g->released_ = true;
+    for (auto& c : comps) c->destroyed_ = c->released_ = true;
+    for (auto& c : comps) {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            Scheduler::StopAllOn(b);
+            if (b->enableDelivered_) {
+                b->enableDelivered_ = false;
+                Guard("OnDisable", [b] { b->OnDisable(); });
+            }
+            if (b->awoken_) Guard("OnDestroy", [b] { b->OnDestroy(); });
         }
-        if (b->awoken_) Guard("OnDestroy", [b] { b->OnDestroy(); });
-        Guard("destroy", [b] { b->OnEngineDestroy(); });
+        Component* raw = c.get();
+        Guard("destroy", [raw] { raw->OnEngineDestroy(); });
     }
+    for (GameObject* g : tree) Guard("destroy", [g] { g->OnEngineDestroy(); });
+    if (!go && !comp && keep) Guard("destroy", [obj] { obj->OnEngineDestroy(); });
+
     auto& s = L();
     if (go) {
         go->transform()->Detach();
+        // Components that outlive their object (held elsewhere) no longer point to it.
+        for (auto& c : comps) c->gameObject_ = nullptr;
         // Drop the owners of the whole tree.
         s.objects.erase(std::remove_if(s.objects.begin(), s.objects.end(),
                                        [&](const std::shared_ptr<GameObject>& o) {
                                            return std::find(tree.begin(), tree.end(), o.get()) != tree.end();
                                        }),
                         s.objects.end());
-    } else if (auto* c = dynamic_cast<Component*>(obj); c && c->gameObject()) {
-        auto& list = c->gameObject()->components_;
+    } else if (comp && comp->gameObject()) {
+        auto& list = comp->gameObject()->components_;
         list.erase(std::remove_if(list.begin(), list.end(),
-                                  [c](const std::shared_ptr<Component>& p) { return p.get() == c; }),
+                                  [comp](const std::shared_ptr<Component>& p) { return p.get() == comp; }),
                    list.end());
+        comp->gameObject_ = nullptr;
     }
-    s.behaviours.erase(std::remove_if(s.behaviours.begin(), s.behaviours.end(),
-                                      [](const Ref<Behaviour>& r) { return !r.alive(); }),
-                       s.behaviours.end());
+    s.behavioursDirty = true;
+    CompactBehaviours();
 }
 
 void EngineLoop::ProcessDestroyQueue() {
@@ -181,15 +216,8 @@ void EngineLoop::ProcessDestroyQueue() {
     while (!s.destroyQueue.empty()) {
         auto queue = std::move(s.destroyQueue);
         s.destroyQueue.clear();
-        for (auto& obj : queue) {
-            // Already released with an ancestor?
-            if (auto* go = dynamic_cast<GameObject*>(obj.get())) {
-                const bool owned = std::any_of(s.objects.begin(), s.objects.end(),
-                                               [&](const std::shared_ptr<GameObject>& o) { return o.get() == go; });
-                if (!owned) continue;
-            }
-            DestroyNow(obj.get());
-        }
+        // Already carried out (with an ancestor, or at once) objects are skipped.
+        for (auto& obj : queue) DestroyNow(obj.get());
     }
 }
 
@@ -335,6 +363,9 @@ void EngineLoop::ApplicationQuit() {
     ForEachBehaviour([](Behaviour* b) {
         if (b->isActiveAndEnabled()) Guard("OnApplicationQuit", [b] { b->OnApplicationQuit(); });
     });
+    // The preference store is written on quit.
+    if (!Application::persistentDataPath().empty() && !PlayerPrefs::Save())
+        Debug::LogWarning("PlayerPrefs: could not write " + PlayerPrefs::FilePath());
 }
 
 void EngineLoop::Reset() {
@@ -361,10 +392,12 @@ void EngineLoop::Reset() {
     s.hooks.clear();
     s.beforeScene.clear();
     s.afterScene.clear();
+    s.behavioursDirty = false;
     Scheduler::Clear();
     SceneManager::Reset();
     Input::Reset();
     Time::Reset();
+    Clock::UseSystemClock();  // a set local time was based on the old clock
 }
 
 }  // namespace Engine

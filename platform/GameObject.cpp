@@ -165,12 +165,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const bool wasActive = gameObject()->activeInHierarchy();
     Detach();
     parent_ = parent;
-    Scene* scene = parent ? parent->gameObject()->scene() : SceneManager::GetActiveScene();
-    if (parent) {
-        parent->children_.push_back(this);
-    } else if (gameObject()->scene() == SceneManager::DontDestroyOnLoadScene()) {
-        scene = gameObject()->scene();
-    }
+    // Under a parent the object joins the parent's scene; at the root it stays in its own.
+    Scene* scene = parent ? parent->gameObject()->scene() : gameObject()->scene();
+    if (parent) parent->children_.push_back(this);
     std::vector<GameObject*> all;
     gameObject()->CollectHierarchy(all);
     for (GameObject* g : all) g->scene_ = scene;

@@ -318,7 +318,7 @@ template <class T>
 T* GameObject::FindObjectOfType(bool includeInactive) {
     for (GameObject* go : AllGameObjects()) {
         if (!includeInactive && !go->activeInHierarchy()) continue;
-        if (T* c = go->GetComponent<T>()) {
+        for (T* c : go->GetComponents<T>()) {
             if constexpr (std::is_base_of_v<Behaviour, T>) {
                 if (!includeInactive && !c->enabled()) continue;
             }

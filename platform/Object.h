@@ -36,6 +36,7 @@ private:
     std::string name_;
     int id_;
     bool destroyed_ = false;
+    bool released_ = false;  // its destruction has been carried out (callbacks done)
 };
 
 // True when obj is set and not destroyed (the engine's null test).

@@ -27,6 +27,7 @@ void Load() {
     if (p.loaded) return;
     p.loaded = true;
     p.values.clear();
+    if (Application::persistentDataPath().empty()) return;
     std::ifstream in(PlayerPrefs::FilePath(), std::ios::binary);
     if (!in) return;
     std::stringstream ss;
@@ -101,6 +102,7 @@ void PlayerPrefs::DeleteAll() {
 
 bool PlayerPrefs::Save() {
     Load();
+    if (Application::persistentDataPath().empty()) return false;  // no folder set: nowhere to write
     boost::json::object doc;
     for (auto& [k, v] : P().values) {
         boost::json::object e;

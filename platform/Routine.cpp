@@ -51,14 +51,35 @@ CoroutineStatePtr Scheduler::Start(CoroutineStatePtr state) {
     return state;
 }
 
+namespace {
+// Destroys the suspended frame of a routine that was stopped while it ran.
+void ReleaseStopped(CoroutineState& s) {
+    s.waiter.reset();
+    if (s.done) {
+        s.handle = nullptr;  // it ended on its own; the frame is gone already
+        return;
+    }
+    if (auto h = s.handle) {
+        s.handle = nullptr;
+        h.destroy();
+    }
+}
+}  // namespace
+
 void Scheduler::Resume(const CoroutineStatePtr& state) {
-    if (!state->running()) return;
+    if (!state->running() || state->executing) return;
     if (state->hasHost && !state->host.alive()) {
         Stop(state);
         return;
     }
     state->wait = WaitState{};
+    state->executing = true;
     state->handle.resume();
+    state->executing = false;
+    if (state->stopped) {
+        ReleaseStopped(*state);
+        return;
+    }
     if (state->done) Finished(state);
 }
 
@@ -80,12 +101,15 @@ void Scheduler::Finished(const CoroutineStatePtr& state) {
 void Scheduler::Stop(const CoroutineStatePtr& state) {
     if (!state || !state->running()) return;
     state->stopped = true;
+    state->waiter.reset();
+    // A frame that is running (it stopped itself, or its host went at once) is
+    // destroyed by Resume when it suspends; never under its own feet.
+    if (state->executing) return;
     if (state->handle) {
         auto h = state->handle;
         state->handle = nullptr;
         h.destroy();
     }
-    state->waiter.reset();
 }
 
 void Scheduler::StopAllOn(const Object* host) {
@@ -103,10 +127,20 @@ void Scheduler::ResumeReady() {
             continue;
         }
         bool ready = false;
+        bool failed = false;
+        s->executing = true;  // a predicate may stop its own routine
         try {
             ready = IsReady(*s);
         } catch (...) {
             LogException(std::current_exception(), "Exception in wait predicate");
+            failed = true;
+        }
+        s->executing = false;
+        if (s->stopped) {
+            ReleaseStopped(*s);
+            continue;
+        }
+        if (failed) {
             Stop(s);
             continue;
         }
@@ -117,6 +151,9 @@ void Scheduler::ResumeReady() {
                               [](const CoroutineStatePtr& s) {
                                   if (s->running()) return false;
                                   s->registered = false;
+                                  // Drop what it waited on (breaks waiter/child links).
+                                  s->wait = WaitState{};
+                                  s->waiter.reset();
                                   return true;
                               }),
                list.end());
@@ -137,6 +174,11 @@ size_t Scheduler::RunningCount() {
 void Scheduler::Clear() {
     auto snapshot = List();
     for (auto& s : snapshot) Stop(s);
+    for (auto& s : snapshot) {
+        s->registered = false;
+        s->wait = WaitState{};
+        s->waiter.reset();
+    }
     List().clear();
 }
 

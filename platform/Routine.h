@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/AsyncOperation.h"
@@ -51,6 +52,9 @@ struct CoroutineState : std::enable_shared_from_this<CoroutineState> {
     bool stopped = false;
     bool isTask = false;
     bool registered = false;
+    // True while its body (or its wait's predicate) runs; a stop asked for then
+    // takes effect when it next suspends.
+    bool executing = false;
     std::exception_ptr error;
     CoroutineStatePtr waiter;  // the routine or task waiting for this one
     bool running() const { return !done && !stopped; }
@@ -81,7 +85,8 @@ struct PromiseBase {
         CoroutineState* st;
         WaitState w;
         bool ready;
-        bool await_ready() const noexcept { return ready; }
+        // A routine stopped while it ran suspends at its next wait, where it ends.
+        bool await_ready() const noexcept { return ready && !st->stopped; }
         void await_suspend(std::coroutine_handle<>) {
             st->wait = std::move(w);
             Scheduler::Register(st->shared_from_this());
@@ -210,8 +215,10 @@ public:
     bool IsFaulted() const { return state_ && state_->done && state_->error; }
     const CoroutineStatePtr& state() const { return state_; }
     std::exception_ptr exception() const { return state_ ? state_->error : nullptr; }
-    // The result of a completed task; rethrows its exception.
+    // The result of a completed task; rethrows its exception. Throws
+    // std::logic_error for a task that has not completed.
     decltype(auto) Result() {
+        if (!IsCompleted()) throw std::logic_error("Task result read before the task completed");
         if (state_->error) std::rethrow_exception(state_->error);
         return shared_->result.Take();
     }

@@ -96,9 +96,13 @@ bool SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
         return false;
     }
     if (mode == LoadSceneMode::Single) {
+        // Roots first, then destroy: destroying a root releases its children, so the
+        // list of all objects must not be walked while destroying.
+        std::vector<Ref<GameObject>> roots;
         for (GameObject* go : AllGameObjects())
-            if (!go->transform()->parent() && go->scene() != s.persistent && !go->destroyed())
-                Object::DestroyImmediate(go);
+            if (!go->transform()->parent() && go->scene() != s.persistent) roots.emplace_back(go);
+        for (auto& r : roots)
+            if (r) Object::DestroyImmediate(r.get());
         s.scenes.erase(std::remove_if(s.scenes.begin(), s.scenes.end(),
                                       [&](const std::unique_ptr<Scene>& sc) { return sc.get() != s.persistent; }),
                        s.scenes.end());
@@ -164,20 +168,19 @@ void SceneManager::RemoveSceneLoaded(int id) { S().loadedCallbacks.erase(id); }
 
 void SceneManager::ProcessPendingLoads() {
     auto& s = S();
-    if (s.pending.empty()) return;
-    auto pending = std::move(s.pending);
-    s.pending.clear();
-    std::vector<PendingLoad> waiting;
-    for (auto& p : pending) {
+    // Loads complete in the order asked for; one waiting for activation holds back
+    // those behind it. Loads asked for while these complete wait for the next frame.
+    size_t n = s.pending.size();
+    while (n-- > 0 && !s.pending.empty()) {
+        PendingLoad p = s.pending.front();
         if (p.op && !p.op->allowSceneActivation) {
             p.op->SetProgress(0.9f);
-            waiting.push_back(p);
-            continue;
+            break;
         }
+        s.pending.erase(s.pending.begin());
         LoadSceneNow(p.name, p.mode);
         if (p.op) p.op->Complete();
     }
-    for (auto& w : waiting) s.pending.push_back(w);
 }
 
 void SceneManager::Reset() {
