@@ -1,6 +1,7 @@
 #include "platform/Time.h"
 
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <mutex>
 
@@ -71,10 +72,19 @@ int64_t Clock::LocalNowMillis() {
     }
     const auto now = std::chrono::system_clock::now();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-    const std::time_t secs = static_cast<std::time_t>(ms / 1000);
-    std::tm local{};
-    localtime_r(&secs, &local);
-    return ms + static_cast<int64_t>(local.tm_gmtoff) * 1000;
+    // The zone offset changes at most on a minute boundary: ask the C library once a
+    // minute per thread rather than on every call.
+    thread_local int64_t cachedMinute = INT64_MIN;
+    thread_local int64_t cachedOffsetMs = 0;
+    const int64_t minute = ms / 60000;
+    if (minute != cachedMinute) {
+        const std::time_t secs = static_cast<std::time_t>(ms / 1000);
+        std::tm local{};
+        localtime_r(&secs, &local);
+        cachedOffsetMs = static_cast<int64_t>(local.tm_gmtoff) * 1000;
+        cachedMinute = minute;
+    }
+    return ms + cachedOffsetMs;
 }
 
 LocalDateTime Clock::LocalNow() { return FromMillis(LocalNowMillis()); }
