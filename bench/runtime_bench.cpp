@@ -1,0 +1,172 @@
+// The runtime skeleton's per-frame paths beside well-known equivalents:
+//  - MsgDispatcher::SendMessage with 1, 10, 100 listeners vs Boost.Signals2;
+//  - an UpdateManager frame pass over 10, 1000, 10000 handles with 10 % of them
+//    removed and replaced every frame vs a plain vector<std::function> loop with
+//    the same churn;
+//  - GameFrameEntry::Update over the game's twelve modules.
+#include <benchmark/benchmark.h>
+
+#include <boost/signals2.hpp>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/events/MsgDispatcher.h"
+#include "core/events/UpdateManager.h"
+#include "core/registry/GameFrameEntry.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/TypeRegistry.h"
+
+namespace {
+
+using GameFramework::GameFrameEntry;
+using GameFramework::GameFrameModule;
+using GameFramework::MsgDispatcher;
+using GameFramework::ObjectArray;
+using GameFramework::UpdateManager;
+
+struct Sink {
+    int64_t count = 0;
+    void On(ObjectArray* args) { count += args ? static_cast<int64_t>(args->size()) : 1; }
+    void Tick() { ++count; }
+};
+
+void BM_SendMessage(benchmark::State& state) {
+    MsgDispatcher::ClearEvent();
+    std::vector<Sink> sinks(static_cast<size_t>(state.range(0)));
+    for (auto& s : sinks) MsgDispatcher::AddEventListener("GF_GameFocus", MsgDispatcher::EventHandler(&s, &Sink::On));
+    ObjectArray args{true};
+    for (auto _ : state) MsgDispatcher::SendMessage("GF_GameFocus", &args);
+    benchmark::DoNotOptimize(sinks.front().count);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    MsgDispatcher::ClearEvent();
+}
+BENCHMARK(BM_SendMessage)->Arg(1)->Arg(10)->Arg(100);
+
+void BM_Signals2(benchmark::State& state) {
+    boost::signals2::signal<void(ObjectArray*)> signal;
+    std::vector<Sink> sinks(static_cast<size_t>(state.range(0)));
+    for (auto& s : sinks) signal.connect([&s](ObjectArray* args) { s.On(args); });
+    ObjectArray args{true};
+    for (auto _ : state) signal(&args);
+    benchmark::DoNotOptimize(sinks.front().count);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Signals2)->Arg(1)->Arg(10)->Arg(100);
+
+void BM_UpdateManagerPass(benchmark::State& state) {
+    Engine::EngineLoop::Reset();
+    const size_t n = static_cast<size_t>(state.range(0));
+    const size_t churn = n / 10;
+    UpdateManager* um = UpdateManager::Instance();
+    std::vector<Sink> sinks(n);
+    std::vector<int> ids(n);
+    for (size_t i = 0; i < n; ++i) ids[i] = UpdateManager::AddHandle(UpdateManager::UpdateHandle(&sinks[i], &Sink::Tick));
+    size_t next = 0;
+    for (auto _ : state) {
+        for (size_t k = 0; k < churn; ++k, next = (next + 7) % n) {
+            UpdateManager::RemoveHandleById(ids[next]);
+            ids[next] = UpdateManager::AddHandle(UpdateManager::UpdateHandle(&sinks[next], &Sink::Tick));
+        }
+        um->Update();
+    }
+    benchmark::DoNotOptimize(sinks.front().count);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    Engine::EngineLoop::Reset();
+}
+BENCHMARK(BM_UpdateManagerPass)->Arg(10)->Arg(1000)->Arg(10000);
+
+void BM_VectorFunctionLoop(benchmark::State& state) {
+    const size_t n = static_cast<size_t>(state.range(0));
+    const size_t churn = n / 10;
+    std::vector<Sink> sinks(n);
+    std::vector<std::function<void()>> handles;
+    std::vector<size_t> owner;  // which sink each handle ticks
+    for (size_t i = 0; i < n; ++i) {
+        handles.emplace_back([s = &sinks[i]] { s->Tick(); });
+        owner.push_back(i);
+    }
+    size_t next = 0;
+    for (auto _ : state) {
+        for (size_t k = 0; k < churn; ++k, next = (next + 7) % n) {
+            // Remove one handle (keeping the order, as the dispatcher does) and add one.
+            const size_t at = next % handles.size();
+            handles.erase(handles.begin() + static_cast<std::ptrdiff_t>(at));
+            owner.erase(owner.begin() + static_cast<std::ptrdiff_t>(at));
+            handles.emplace_back([s = &sinks[next]] { s->Tick(); });
+            owner.push_back(next);
+        }
+        for (auto& h : handles) h();
+    }
+    benchmark::DoNotOptimize(sinks.front().count);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_VectorFunctionLoop)->Arg(10)->Arg(1000)->Arg(10000);
+
+// The game's twelve modules with their priorities, each doing a trivial tick.
+class BenchModule : public GameFrameModule {
+public:
+    void Init(const ObjectArray&) override {
+        IsInitialized = true;
+        if (InitCallback) InitCallback();
+    }
+    void Start() override {}
+    void Update(float elapse, float) override { total += elapse; }
+    void Shutdown() override { IsInitialized = false; }
+    float total = 0;
+};
+
+#define BENCH_MODULE(NAME, PRIORITY)                                                         \
+    class NAME final : public BenchModule {                                                  \
+    public:                                                                                  \
+        int Priority() const override { return PRIORITY; }                                   \
+    };                                                                                       \
+    const bool NAME##Registered =                                                            \
+        (Engine::TypeRegistry::Register<NAME, GameFrameModule>("GameFramework.Bench." #NAME), true);
+
+BENCH_MODULE(VersionMondule, 130)
+BENCH_MODULE(AssetbundleModule, 120)
+BENCH_MODULE(ResourcesModule, 119)
+BENCH_MODULE(UIModule, 40)
+BENCH_MODULE(TimeModule, 60)
+BENCH_MODULE(LangModule, 30)
+BENCH_MODULE(RedDotModule, 25)
+BENCH_MODULE(EffectModule, 20)
+BENCH_MODULE(FsmManager, 80)
+BENCH_MODULE(ProcedureManager, 90)
+BENCH_MODULE(MineGameLogicModule, 12)
+BENCH_MODULE(ObjectPoolManager, 70)
+
+void BM_GameFrameEntryUpdate(benchmark::State& state) {
+    GameFrameEntry::ResetForTest();
+    GameFrameEntry::GetModule<VersionMondule>();
+    GameFrameEntry::GetModule<AssetbundleModule>();
+    GameFrameEntry::GetModule<ResourcesModule>();
+    GameFrameEntry::GetModule<UIModule>();
+    GameFrameEntry::GetModule<TimeModule>();
+    GameFrameEntry::GetModule<LangModule>();
+    GameFrameEntry::GetModule<RedDotModule>();
+    GameFrameEntry::GetModule<EffectModule>();
+    GameFrameEntry::GetModule<FsmManager>();
+    GameFrameEntry::GetModule<ProcedureManager>();
+    GameFrameEntry::GetModule<MineGameLogicModule>();
+    GameFrameEntry::GetModule<ObjectPoolManager>();
+    GameFrameEntry::Start();
+    for (auto _ : state) GameFrameEntry::Update(0.016f, 0.016f);
+    state.SetItemsProcessed(state.iterations() * 12);
+    GameFrameEntry::ResetForTest();
+}
+BENCHMARK(BM_GameFrameEntryUpdate);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Engine::Debug::SetStderrSink(false);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

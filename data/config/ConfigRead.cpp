@@ -1,0 +1,1 @@
+#include "data/config/ConfigRead.h"
