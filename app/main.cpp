@@ -10,7 +10,10 @@
 #include <string>
 
 #include "core/lifecycle/GameFrameWorkQorv.h"
+#include "core/fsm/FsmManager.h"
+#include "core/fsm/ProcedureManager.h"
 #include "core/log/CLog.h"
+#include "core/registry/GameFrameEntry.h"
 #include "core/settings/AppSetting.h"
 #include "core/settings/GamePath.h"
 #include "platform/Application.h"
@@ -20,6 +23,7 @@
 #include "platform/Scene.h"
 #include "platform/Thread.h"
 #include "platform/Time.h"
+#include "platform/TypeRegistry.h"
 
 using namespace GameFramework;
 
@@ -31,10 +35,14 @@ std::string DefaultDataDir() {
     return (std::filesystem::temp_directory_path() / "vantor_puzzle").string();
 }
 
-// The boot scene's driver: reads the project settings and reports the data layout.
+// The boot scene's driver: reads the project settings, reports the data layout,
+// brings the framework's modules up one per frame and ticks them.
 class BootDriver : public Engine::Behaviour {
 public:
     void Start() override {
+        GameFrameEntry::GetModule<FsmManager>();
+        GameFrameEntry::GetModule<ProcedureManager>();
+        StartCoroutine(InitModules());
         CLog::GFDefaultLog("游戏名称", AppSetting::MineGameName());
         CLog::GFDefaultLog("StreamingAssetsPath", AppSetting::StreamingAssetsPath());
         GamePath& paths = GamePath::Instance();
@@ -44,10 +52,28 @@ public:
         StartCoroutine(ReadSettings());
     }
     void Update() override {
+        if (GameFrameEntry::IsStarted())
+            GameFrameEntry::Update(Engine::Time::deltaTime(), Engine::Time::unscaledDeltaTime());
         if (Engine::Time::frameCount() % 60 == 0) CLog::Log(LogTAG::Time, "frame", Engine::Time::frameCount(), "time", Engine::Time::time());
     }
 
+    void OnApplicationQuit() override { GameFrameEntry::Shutdown(); }
+
 private:
+    Engine::Routine InitModules() {
+        auto modules = GameFrameEntry::GetAllModule();
+        while (!modules.empty()) {
+            auto module = modules.front();
+            modules.pop();
+            bool done = false;
+            GameFrameEntry::Initialize(module, [&done] { done = true; });
+            co_await Engine::WaitUntil{[&done] { return done; }};
+            CLog::GFDefaultLog("模块初始化完成", Engine::TypeRegistry::FullName(typeid(*module)));
+        }
+        GameFrameEntry::Start();
+        CLog::GFDefaultLog("框架启动完成");
+    }
+
     Engine::Routine ReadSettings() {
         co_await AppSetting::LoadProjectSetting();
         if (AppSetting::PSetting && AppSetting::PSetting->VerifyLangValue())
