@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/log/CLog.h"
+#include "core/util/UtilityText.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -156,6 +157,10 @@ bool Utils::IsClickOnUI() {
     if (Engine::Input::touchCount() <= 0) return false;
     const Engine::Touch touch = Engine::Input::GetTouch(0);
     return ClickIsOverUI::Instance().IsPointerOverUIObject(touch.position.x, touch.position.y);
+}
+
+void Utils::LogForMat(const std::string& format, const std::vector<std::string>& args) {
+    CLog::GFDefaultLog(Utility::Text::Format(format, args));
 }
 
 void ExtensionMethods::ResetTransformation(Engine::Transform* t) {

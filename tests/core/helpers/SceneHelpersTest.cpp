@@ -236,3 +236,10 @@ TEST_F(SceneHelpersTest, ClickOnUiNeedsATouch) {
     // No UI event system in the headless engine: a touch counts as over UI.
     EXPECT_TRUE(Utils::IsClickOnUI());
 }
+
+TEST_F(SceneHelpersTest, LogForMatFillsThePlaceholders) {
+    Engine::LogCapture log;
+    Utils::LogForMat("pool {0} has {1} items", {"bullets", "12"});
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Lines()[0].ends_with("[GFDefault:] </color>pool bullets has 12 items")) << log.Lines()[0];
+}
