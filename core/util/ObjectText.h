@@ -39,7 +39,7 @@ struct is_smart_ptr<std::unique_ptr<T, D>> : std::true_type {};
 
 }  // namespace ObjectTextDetail
 
-// Appends a floating-point number in .NET general format with the given digits.
+// Appends a floating-point number in general format ("G7", "G15") with the given digits.
 void AppendGeneral(std::string& out, double v, int digits);
 
 // True for values that print as a null argument (null pointers and texts, empty
