@@ -126,7 +126,8 @@ std::string StringTools::Format(std::string_view text, const std::vector<std::st
     std::string s(text);
     if (count == 0) return s;
     for (size_t i = 0; i < count && i < args.size(); ++i) {
-        const std::string placeholder = "{" + std::to_string(i) + "}";
+        std::string placeholder(1, '{');
+        placeholder.append(std::to_string(i)).push_back('}');
         ReplaceAll(s, placeholder, args[i]);
     }
     return s;
