@@ -114,7 +114,10 @@ bool SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     EngineLoop::Guard("scene build", [&] { build(*scene); });
     if (mode == LoadSceneMode::Additive) s.active = previous;
     auto callbacks = s.loadedCallbacks;
-    for (auto& [id, cb] : callbacks) EngineLoop::Guard("sceneLoaded", [&] { cb(scene, mode); });
+    for (auto& entry : callbacks) {
+        auto& cb = entry.second;
+        EngineLoop::Guard("sceneLoaded", [&] { cb(scene, mode); });
+    }
     return true;
 }
 

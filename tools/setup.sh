@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libspdlog-dev
   libpcre2-dev libzip-dev libcurl4-openssl-dev
+  nlohmann-json3-dev clang libclang-rt-14-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

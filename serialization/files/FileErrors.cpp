@@ -1,0 +1,23 @@
+#include "serialization/files/FileErrors.h"
+
+#include <typeinfo>
+
+#include "platform/TypeRegistry.h"
+#include "serialization/crypto/MD5Utils.h"
+
+namespace GameFramework::FileErrors {
+
+std::string ShortName(const std::exception& e) {
+    std::string name = Engine::TypeRegistry::Demangle(typeid(e).name());
+    const size_t cut = name.rfind("::");
+    if (cut != std::string::npos) name.erase(0, cut + 2);
+    return name;
+}
+
+std::string FullText(const std::exception& e) { return ShortName(e) + ": " + e.what(); }
+
+std::string TextSummary(std::string_view text) {
+    return "len=" + std::to_string(text.size()) + " md5=" + MD5Utils::MD5(text);
+}
+
+}  // namespace GameFramework::FileErrors

@@ -1,0 +1,583 @@
+#include "serialization/files/FileManager.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "ads_analytics/ReportManager.h"
+#include "core/log/CLog.h"
+#include "core/registry/GameFrameworkException.h"
+#include "core/util/Encoding.h"
+#include "platform/Time.h"
+#include "sdk/SDKToolManager.h"
+#include "serialization/files/FileCryptoHelper.h"
+#include "serialization/files/FileErrors.h"
+#include "serialization/files/FilePathHelper.h"
+
+namespace fs = std::filesystem;
+
+namespace GameFramework::Tools {
+namespace {
+
+using Bytes = FileManager::Bytes;
+
+constexpr uint8_t kUtf8Bom[] = {0xEF, 0xBB, 0xBF};
+constexpr const char* kSaveErrorTextKey = "GF.SaveDataError";
+constexpr int32_t kAtomicSaveFailed = 1005;
+
+[[noreturn]] void ThrowErrno(const char* what, const std::string& path, int err) {
+    throw fs::filesystem_error(what, path, std::error_code(err, std::generic_category()));
+}
+
+bool IsAccessError(const std::error_code& ec) {
+    return ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
+           ec == std::errc::is_a_directory;
+}
+
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+    int Release() {
+        const int f = fd;
+        fd = -1;
+        return f;
+    }
+};
+
+void WriteAll(int fd, const std::string& path, std::span<const uint8_t> a, std::span<const uint8_t> b = {}) {
+    for (std::span<const uint8_t> part : {a, b}) {
+        const uint8_t* p = part.data();
+        size_t left = part.size();
+        while (left) {
+            const ssize_t n = ::write(fd, p, left);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                ThrowErrno("write", path, errno);
+            }
+            p += n;
+            left -= static_cast<size_t>(n);
+        }
+    }
+}
+
+// Writes head + body over the file (created when missing), or appends them.
+void WriteFile(const std::string& path, std::span<const uint8_t> head, std::span<const uint8_t> body, bool append = false) {
+    Fd f;
+    f.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+    if (f.fd < 0) ThrowErrno("open", path, errno);
+    WriteAll(f.fd, path, head, body);
+    if (::close(f.Release()) != 0) ThrowErrno("close", path, errno);
+}
+
+std::span<const uint8_t> AsBytes(std::string_view s) {
+    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+std::string FolderPart(const std::string& path) {
+    size_t cut = path.rfind('/');
+    if (cut == std::string::npos) cut = path.rfind('\\');
+    return cut == std::string::npos ? path : path.substr(0, cut);
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty() || folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+bool IsRealDirectory(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(fs::symlink_status(p, ec));
+}
+
+// The entries of a folder split into files (everything that is not a real folder,
+// links included) and real subfolders, in the order the file system lists them.
+void ListFolder(const std::string& folder, std::vector<std::string>* files, std::vector<std::string>* folders) {
+    for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+        const std::string full = JoinPath(folder, e.path().filename().string());
+        if (IsRealDirectory(e.path())) {
+            if (folders) folders->push_back(full);
+        } else if (files) {
+            files->push_back(full);
+        }
+    }
+}
+
+template <class Pred>
+void CollectFiles(const std::string& folder, const Pred& select, std::vector<std::string>& out) {
+    std::vector<std::string> files, folders;
+    ListFolder(folder, &files, &folders);
+    for (std::string& f : files)
+        if (select(f)) out.push_back(std::move(f));
+    for (const std::string& sub : folders) CollectFiles(sub, select, out);
+}
+
+std::string SaveErrorText() {
+    // The framework's localised text of the key; until the framework's language
+    // table is in place the key stands for itself, as it does for a missing key.
+    return kSaveErrorTextKey;
+}
+
+// Deletes a path and everything below it without following links, going on past
+// failures; each failure is logged. True when everything went.
+bool RemoveTreeLogged(const fs::path& p) {
+    bool ok = true;
+    if (IsRealDirectory(p)) {
+        std::vector<fs::path> entries;
+        try {
+            for (const fs::directory_entry& e : fs::directory_iterator(p)) entries.push_back(e.path());
+        } catch (const std::exception& e) {
+            CLog::Log("删除文件夹发生异常=" + FileErrors::FullText(e));
+            return false;
+        }
+        for (const fs::path& e : entries) ok = RemoveTreeLogged(e) && ok;
+        if (!ok) return false;
+    }
+    std::error_code ec;
+    if (!fs::remove(p, ec) && ec) {
+        CLog::Log("删除文件夹发生异常=" + FileErrors::FullText(fs::filesystem_error("remove", p, ec)));
+        return false;
+    }
+    return true;
+}
+
+void FsyncFolder(const std::string& folder) {
+    Fd d;
+    d.fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d.fd < 0) ThrowErrno("open", folder, errno);
+    // Some file systems cannot flush a folder; that is no failure of the write.
+    if (::fsync(d.fd) != 0 && errno != EINVAL && errno != ENOTSUP) ThrowErrno("fsync", folder, errno);
+}
+
+std::string DecodeText(const Bytes& b) {
+    const uint8_t* p = b.data();
+    const size_t n = b.size();
+    auto utf32 = [&](bool little) {
+        std::string out;
+        for (size_t i = 4; i + 4 <= n; i += 4) {
+            const uint32_t cp = little ? (p[i] | p[i + 1] << 8 | p[i + 2] << 16 | static_cast<uint32_t>(p[i + 3]) << 24)
+                                       : (static_cast<uint32_t>(p[i]) << 24 | p[i + 1] << 16 | p[i + 2] << 8 | p[i + 3]);
+            Encoding::AppendUtf8(out, (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) ? U'\uFFFD' : static_cast<char32_t>(cp));
+        }
+        if (n % 4) Encoding::AppendUtf8(out, U'\uFFFD');
+        return out;
+    };
+    if (n >= 4 && p[0] == 0xFF && p[1] == 0xFE && p[2] == 0 && p[3] == 0) return utf32(true);
+    if (n >= 4 && p[0] == 0 && p[1] == 0 && p[2] == 0xFE && p[3] == 0xFF) return utf32(false);
+    if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) return Encoding::Unicode().GetString(p + 2, n - 2);
+    if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
+        Bytes swapped(p + 2, p + n);
+        for (size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
+        return Encoding::Unicode().GetString(swapped.data(), swapped.size());
+    }
+    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) return Encoding::UTF8().GetString(p + 3, n - 3);
+    return Encoding::UTF8().GetString(p, n);
+}
+
+}  // namespace
+
+FileManager& FileManager::Instance() {
+    static FileManager* instance = new FileManager();
+    return *instance;
+}
+
+// ---------------------------------------------------------------- writing
+
+void FileManager::CheckFileSavePath(const std::string& path, bool deleteFile) {
+    const std::string folder = FolderPart(path);
+    if (folder.empty()) return;
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(folder, ec);
+    if (deleteFile && fs::is_regular_file(st)) fs::remove(folder);
+    if (!fs::is_directory(fs::status(folder, ec))) fs::create_directories(folder);
+}
+
+void FileManager::CheckDirection(const std::string& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(fs::status(folder, ec))) fs::create_directories(folder);
+}
+
+bool FileManager::SaveFile(const std::string& path, std::string_view text, bool utf8) {
+    try {
+        CheckFileSavePath(path, false);
+        WriteFile(path, utf8 ? std::span<const uint8_t>() : std::span<const uint8_t>(kUtf8Bom), AsBytes(text));
+        return true;
+    } catch (const fs::filesystem_error& e) {
+        if (IsAccessError(e.code())) throw;
+        ShowSaveErrorToast();
+        return false;
+    }
+}
+
+bool FileManager::SaveFileBytes(const std::string& path, std::span<const uint8_t> bytes) {
+    try {
+        CheckFileSavePath(path, false);
+        WriteFile(path, {}, bytes);
+        return true;
+    } catch (const fs::filesystem_error& e) {
+        if (IsAccessError(e.code())) throw;
+        ShowSaveErrorToast();
+        return false;
+    }
+}
+
+void FileManager::ReplaceFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
+    const std::string temp = path + ".temp";
+    Fd f;
+    f.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (f.fd < 0) ThrowErrno("open", temp, errno);
+    WriteAll(f.fd, temp, bytes);
+    // The content must be on the disk before the name points at it, else a crash
+    // can leave an empty or partial file under the target's name.
+    if (::fsync(f.fd) != 0) ThrowErrno("fsync", temp, errno);
+    if (::close(f.Release()) != 0) ThrowErrno("close", temp, errno);
+    if (::rename(temp.c_str(), path.c_str()) != 0) ThrowErrno("rename", path, errno);
+    FsyncFolder(FolderPart(path) == path ? std::string(".") : FolderPart(path));
+}
+
+bool FileManager::SaveFileAtomic(const std::string& path, const Bytes* bytes) {
+    const std::string temp = path + ".temp";
+    try {
+        CheckFileSavePath(path, false);
+        if (!bytes) throw std::invalid_argument("Value cannot be null.");
+        ReplaceFileAtomically(path, *bytes);
+        return true;
+    } catch (const std::exception& e) {
+        CLog::Error("存储数据发生异常：" + FileErrors::FullText(e));
+        if (ReportManager* r = ReportManager::Instance())
+            r->Reportclient_error(kAtomicSaveFailed,
+                                  "path=" + path + "  tempFilePath=" + temp + " exceptionName=" + FileErrors::ShortName(e));
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(temp, ec))) fs::remove(temp, ec);
+        return false;
+    }
+}
+
+void FileManager::SaveFileByCode(const std::string& path, std::string_view text, const Encoding& encoding) {
+    CheckFileSavePath(path, true);
+    const std::string_view name = encoding.WebName();
+    if (name == "utf-8") {
+        WriteFile(path, kUtf8Bom, AsBytes(text));
+    } else if (name == "utf-16") {
+        const std::u16string units = Encoding::ToUtf16(text);
+        Bytes out;
+        out.reserve(2 + units.size() * 2);
+        out.push_back(0xFF);
+        out.push_back(0xFE);
+        for (char16_t u : units) {
+            out.push_back(static_cast<uint8_t>(u & 0xFF));
+            out.push_back(static_cast<uint8_t>(u >> 8));
+        }
+        WriteFile(path, {}, out);
+    } else if (name == "us-ascii") {
+        const std::u16string units = Encoding::ToUtf16(text);
+        Bytes out;
+        out.reserve(units.size());
+        for (size_t i = 0; i < units.size(); ++i) {
+            const char16_t u = units[i];
+            out.push_back(u < 0x80 ? static_cast<uint8_t>(u) : static_cast<uint8_t>('?'));
+            // A surrogate pair is one character and becomes one "?".
+            if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) ++i;
+        }
+        WriteFile(path, {}, out);
+    } else {
+        throw std::invalid_argument("Encoding is not supported for writing: " + std::string(name));
+    }
+}
+
+void FileManager::SaveLine(const std::string& path, std::string_view text) {
+    CheckFileSavePath(path, true);
+    static constexpr uint8_t lf[] = {'\n'};
+    WriteFile(path, AsBytes(text), lf, true);
+}
+
+void FileManager::SaveAllLines(const std::string& path, const std::vector<std::string>& lines) {
+    CheckFileSavePath(path, true);
+    std::string all;
+    for (const std::string& l : lines) {
+        all += l;
+        all.push_back('\n');
+    }
+    WriteFile(path, {}, AsBytes(all));
+}
+
+// ---------------------------------------------------------------- reading
+
+std::optional<Bytes> FileManager::ReadFileBytes(const std::string& path) {
+    if (!IsFileExists(path)) return std::nullopt;
+    Fd f;
+    f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (f.fd < 0) ThrowErrno("open", path, errno);
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0) ThrowErrno("fstat", path, errno);
+    Bytes out;
+    out.reserve(static_cast<size_t>(st.st_size));
+    uint8_t buf[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(f.fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno("read", path, errno);
+        }
+        if (n == 0) break;
+        out.insert(out.end(), buf, buf + n);
+    }
+    return out;
+}
+
+std::string FileManager::ReadFileText(const std::string& path, bool /*utf8: the default encoding is UTF-8 too*/) {
+    std::optional<Bytes> bytes = ReadFileBytes(path);
+    if (!bytes) return std::string();
+    return DecodeText(*bytes);
+}
+
+std::optional<std::vector<std::string>> FileManager::ReadAllLines(const std::string& path) {
+    std::optional<Bytes> bytes = ReadFileBytes(path);
+    if (!bytes) return std::nullopt;
+    const std::string text = DecodeText(*bytes);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+int64_t FileManager::GetFileSize(const std::string& path) {
+    if (!IsFileExists(path)) return 0;
+    return static_cast<int64_t>(fs::file_size(path));
+}
+
+bool FileManager::IsFileExists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(fs::status(path, ec));
+}
+
+bool FileManager::IsDirectoryExists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(fs::status(path, ec));
+}
+
+// ---------------------------------------------------------------- deleting, copying, moving
+
+void FileManager::DelFile(const std::string& path) {
+    if (IsFileExists(path)) fs::remove(path);
+}
+
+void FileManager::DelFolder(const std::string& folder) {
+    if (!IsDirectoryExists(folder)) return;
+    // remove_all removes links themselves, never what they point to.
+    fs::remove_all(folder);
+}
+
+void FileManager::DelDir(const std::string& folder) {
+    if (!IsDirectoryExists(folder)) return;
+    std::vector<std::string> files, folders;
+    ListFolder(folder, &files, &folders);
+    for (const std::string& f : files) {
+        std::error_code ec;
+        if (fs::is_regular_file(fs::symlink_status(f, ec)))
+            fs::permissions(f, fs::perms::owner_write, fs::perm_options::add);
+        fs::remove(f);
+    }
+    for (const std::string& sub : folders) DelDir(sub);
+    fs::remove(folder);
+}
+
+bool FileManager::DeletDir(const std::string& folder) {
+    if (!IsDirectoryExists(folder)) return true;
+    if (!IsRealDirectory(folder)) {
+        CLog::Log("删除文件夹发生异常=" + FileErrors::FullText(fs::filesystem_error(
+                                                "folder is a symbolic link", folder, std::make_error_code(std::errc::not_a_directory))));
+        return false;
+    }
+    std::vector<fs::path> entries;
+    try {
+        for (const fs::directory_entry& e : fs::directory_iterator(folder)) entries.push_back(e.path());
+    } catch (const std::exception& e) {
+        CLog::Log("删除文件夹发生异常=" + FileErrors::FullText(e));
+        return false;
+    }
+    bool ok = true;
+    for (const fs::path& e : entries) ok = RemoveTreeLogged(e) && ok;
+    return ok;
+}
+
+bool FileManager::RemoveEmptyDirectory(const std::string& folder) {
+    if (folder.empty()) throw std::invalid_argument("Directory name is invalid.");
+    try {
+        if (!IsRealDirectory(folder)) return false;
+        std::vector<std::string> files, folders;
+        ListFolder(folder, &files, &folders);
+        int kept = 0;
+        for (const std::string& sub : folders)
+            if (!RemoveEmptyDirectory(sub)) ++kept;
+        if (kept > 0 || !files.empty()) return false;
+        fs::remove(folder);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void FileManager::CopyFile(const std::string& source, const std::string& target) {
+    if (!IsFileExists(source)) return;
+    CheckFileSavePath(target, true);
+    fs::copy_file(source, target, fs::copy_options::overwrite_existing);
+}
+
+void FileManager::MoveFile(const std::string& source, const std::string& target) {
+    if (!IsFileExists(source)) return;
+    if (IsFileExists(target)) fs::remove(target);
+    std::error_code ec;
+    fs::rename(source, target, ec);
+    if (ec == std::errc::cross_device_link) {
+        fs::copy_file(source, target, fs::copy_options::overwrite_existing);
+        fs::remove(source);
+    } else if (ec) {
+        throw fs::filesystem_error("rename", source, target, ec);
+    }
+}
+
+void FileManager::MoveFolder(const std::string& source, const std::string& target) {
+    if (!IsDirectoryExists(source)) return;
+    if (!IsDirectoryExists(target)) fs::create_directories(target);
+    // Fails with "directory not empty" before anything moves.
+    fs::remove(target);
+    fs::rename(source, target);
+}
+
+// ---------------------------------------------------------------- walking folders
+
+std::optional<std::vector<std::string>> FileManager::GetAllFiles(const std::string& folder, const std::string& extension) {
+    if (!IsDirectoryExists(folder)) return std::nullopt;
+    const std::string ext = Lower(extension);
+    std::vector<std::string> out;
+    CollectFiles(folder, [&](const std::string& f) {
+        if (ext.empty()) return true;
+        const auto e = FilePathHelper::GetExName(f);
+        return e && Lower(*e) == ext;
+    }, out);
+    return out;
+}
+
+std::optional<std::vector<std::string>> FileManager::GetAllFilesExcept(const std::string& folder, const std::string& extension) {
+    if (!IsDirectoryExists(folder)) return std::nullopt;
+    std::vector<std::string> out;
+    CollectFiles(folder, [&](const std::string& f) {
+        const auto e = FilePathHelper::GetExName(f);
+        return !e || *e != extension;
+    }, out);
+    return out;
+}
+
+std::vector<std::string> FileManager::GetAllFilesIncludeList(const std::string& folder, std::vector<std::string>& extensions) {
+    for (std::string& e : extensions) e = Lower(e);
+    std::vector<std::string> out;
+    CollectFiles(folder, [&](const std::string& f) {
+        const auto e = FilePathHelper::GetExName(f);
+        return e && std::find(extensions.begin(), extensions.end(), Lower(*e)) != extensions.end();
+    }, out);
+    return out;
+}
+
+std::vector<std::string> FileManager::GetAllFilesExceptList(const std::string& folder, std::vector<std::string>& extensions) {
+    for (std::string& e : extensions) e = Lower(e);
+    std::vector<std::string> out;
+    CollectFiles(folder, [&](const std::string& f) {
+        const auto e = FilePathHelper::GetExName(f);
+        return !e || std::find(extensions.begin(), extensions.end(), Lower(*e)) == extensions.end();
+    }, out);
+    return out;
+}
+
+namespace {
+std::string Slashes(std::string s) {
+    std::replace(s.begin(), s.end(), '\\', '/');
+    return s;
+}
+}  // namespace
+
+std::vector<std::string> FileManager::GetSubFiles(const std::string& folder, const std::string& extension) {
+    std::vector<std::string> out;
+    if (!IsDirectoryExists(folder)) return out;
+    std::vector<std::string> files;
+    ListFolder(folder, &files, nullptr);
+    for (const std::string& f : files) {
+        const auto e = FilePathHelper::GetExName(f);
+        if (e && *e == extension) out.push_back(Slashes(f));
+    }
+    return out;
+}
+
+std::vector<std::string> FileManager::GetSubFilesExcept(const std::string& folder, const std::string& extension) {
+    std::vector<std::string> out;
+    if (!IsDirectoryExists(folder)) return out;
+    std::vector<std::string> files;
+    ListFolder(folder, &files, nullptr);
+    for (const std::string& f : files) {
+        const auto e = FilePathHelper::GetExName(f);
+        if (!e || *e != extension) out.push_back(Slashes(f));
+    }
+    return out;
+}
+
+std::optional<std::vector<std::string>> FileManager::GetSubFolders(const std::string& folder) {
+    if (!IsDirectoryExists(folder)) return std::nullopt;
+    std::vector<std::string> folders;
+    ListFolder(folder, nullptr, &folders);
+    for (std::string& f : folders) f = Slashes(f);
+    return folders;
+}
+
+// ---------------------------------------------------------------- mini-game storage
+
+void FileManager::SaveWebGLFile(const std::string& key, const std::string& value) {
+    if (CLog::IsShowLog()) CLog::Log("调用小游戏存储数据：key[" + key + "] value[" + FileErrors::TextSummary(value) + "]");
+    throw GameFrameworkException("Other platform SDK is invalid.");
+}
+
+std::string FileManager::ReadWebGLFile(const std::string& /*key*/) {
+    throw GameFrameworkException("Other platform SDK is invalid.");
+}
+
+// ---------------------------------------------------------------- enciphered files
+
+bool FileManager::SaveFileByEncrypt(const std::string& path, const std::string& text) {
+    return FileCryptoHelper::SaveEncryptedText(path, text);
+}
+std::string FileManager::ReadFilByEncrypt(const std::string& path) { return FileCryptoHelper::ReadDecryptedText(path); }
+std::string FileManager::DecryptString(std::span<const uint8_t> bytes) { return FileCryptoHelper::DecryptToString(bytes); }
+void FileManager::EncryptFile(const std::string& path) { FileCryptoHelper::EncryptFile(path); }
+void FileManager::SaveGameData(const std::string& path, const std::string& text) { FileCryptoHelper::SaveGameData(path, text); }
+std::string FileManager::ReadGameData(const std::string& path) { return FileCryptoHelper::ReadGameData(path); }
+bool FileManager::EncryptAssetBundle(const std::string& bundleName, const std::string& path, const std::string& key) {
+    return FileCryptoHelper::EncryptAssetBundle(bundleName, path, key);
+}
+
+// ---------------------------------------------------------------- toast
+
+void FileManager::ShowSaveErrorToast() {
+    const float clock = static_cast<float>(Engine::Time::time());
+    if (clock <= nextToastTime) return;
+    nextToastTime = clock + 3.0f;
+    if (SDKToolManager* tools = SDKToolManager::Instance()) tools->ShowToast(SaveErrorText());
+}
+
+}  // namespace GameFramework::Tools

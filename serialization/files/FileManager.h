@@ -1,0 +1,132 @@
+#pragma once
+// The framework's single entry to the local file system: texts and bytes, the
+// atomic write, deletes, copies, moves, folder walks, and the enciphered reads and
+// writes of FileCryptoHelper. Missing files are no error for reads: texts read as
+// "", bytes and lines as nothing, sizes as 0.
+//
+// Writes create the file's folder (with its parents) first. A whole-text write in
+// the platform default encoding (UTF-8) starts with the byte-order mark EF BB BF;
+// the writes that ask for UTF-8 write none. Recursive deletes never follow
+// symbolic links: a link is removed, not what it points to.
+//
+// Errors are std::filesystem::filesystem_error. For SaveFile and SaveFileBytes,
+// errors of access (EACCES, EPERM, EISDIR) go to the caller; every other failure
+// of the write is an input/output error, shown as the rate-limited save-failure
+// toast and reported through the result.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace GameFramework {
+class Encoding;
+}
+
+namespace GameFramework::Tools {
+
+class FileManager {
+public:
+    using Bytes = std::vector<uint8_t>;
+
+    static FileManager& Instance();
+
+    // Seconds of the engine's scaled game clock before which no further
+    // save-failure toast is shown.
+    static inline float nextToastTime = 0;
+
+    // ---- writing
+    // Writes the text over the file: utf8 set, UTF-8 without byte-order mark; clear,
+    // with it. True when the text reached the file.
+    bool SaveFile(const std::string& path, std::string_view text, bool utf8);
+    static bool SaveFileBytes(const std::string& path, std::span<const uint8_t> bytes);
+    static bool SaveFileBytes(const std::string& path, const Bytes& bytes) {
+        return SaveFileBytes(path, std::span<const uint8_t>(bytes));
+    }
+    // Writes path + ".temp", flushes it to disk, puts it in place of the file in one
+    // step and flushes the folder. Every failure is logged ("存储数据发生异常：..."),
+    // reported as client error 1005 and leaves the target as it was, with no
+    // temporary file. True when the bytes reached the disk.
+    static bool SaveFileAtomic(const std::string& path, const Bytes* bytes);
+    static bool SaveFileAtomic(const std::string& path, const Bytes& bytes) { return SaveFileAtomic(path, &bytes); }
+    // Writes the text in the encoding ("utf-8", "utf-16" little-endian or
+    // "us-ascii"), starting with its byte-order mark when it has one.
+    void SaveFileByCode(const std::string& path, std::string_view text, const Encoding& encoding);
+    // Appends the text and "\n", UTF-8 without byte-order mark.
+    void SaveLine(const std::string& path, std::string_view text);
+    // Writes every text followed by "\n", UTF-8 without byte-order mark.
+    void SaveAllLines(const std::string& path, const std::vector<std::string>& lines);
+    // Folder preparation: the folder part is the text before the last "/" (else
+    // before the last "\", else the whole path); with deleteFile set a regular file
+    // in its place is deleted; a missing folder is created with its parents.
+    static void CheckFileSavePath(const std::string& path, bool deleteFile);
+    void CheckDirection(const std::string& folder);
+
+    // ---- reading and testing
+    // The whole file as text ("" when missing); a byte-order mark (UTF-8, UTF-16,
+    // UTF-32) selects the decoding and is dropped; otherwise UTF-8.
+    std::string ReadFileText(const std::string& path, bool utf8);
+    static std::optional<Bytes> ReadFileBytes(const std::string& path);
+    // The lines without their ends (CR LF, LF or CR).
+    std::optional<std::vector<std::string>> ReadAllLines(const std::string& path);
+    int64_t GetFileSize(const std::string& path);
+    static bool IsFileExists(const std::string& path);
+    static bool IsDirectoryExists(const std::string& path);
+
+    // ---- deleting, copying, moving
+    static void DelFile(const std::string& path);
+    void DeleteFile(const std::string& path) { DelFile(path); }
+    // Deletes the folder with everything in it.
+    void DelFolder(const std::string& folder);
+    // Deletes the files of the folder (clearing read-only first), then its
+    // subfolders the same way, then the folder.
+    void DelDir(const std::string& folder);
+    // Empties the folder and keeps it. Goes on past an entry that cannot be
+    // deleted, logging "删除文件夹发生异常=..." for each; true when everything went.
+    static bool DeletDir(const std::string& folder);
+    // Removes the folder's tree of empty folders; true when the folder itself went.
+    // An empty path raises std::invalid_argument("Directory name is invalid.").
+    bool RemoveEmptyDirectory(const std::string& folder);
+    void CopyFile(const std::string& source, const std::string& target);
+    void MoveFile(const std::string& source, const std::string& target);
+    // A non-empty existing target fails before anything moves.
+    void MoveFolder(const std::string& source, const std::string& target);
+
+    // ---- walking folders (extensions as FilePathHelper::GetExName gives them)
+    std::optional<std::vector<std::string>> GetAllFiles(const std::string& folder, const std::string& extension);
+    std::optional<std::vector<std::string>> GetAllFilesExcept(const std::string& folder, const std::string& extension);
+    // Lower-cases the caller's extensions in place. A missing folder is an error.
+    std::vector<std::string> GetAllFilesIncludeList(const std::string& folder, std::vector<std::string>& extensions);
+    std::vector<std::string> GetAllFilesExceptList(const std::string& folder, std::vector<std::string>& extensions);
+    std::vector<std::string> GetSubFiles(const std::string& folder, const std::string& extension);
+    std::vector<std::string> GetSubFilesExcept(const std::string& folder, const std::string& extension);
+    std::optional<std::vector<std::string>> GetSubFolders(const std::string& folder);
+
+    // ---- mini-game storage (the other-platform SDK's key-value storage). No build
+    // of this app has that SDK, so both raise GameFrameworkException.
+    void SaveWebGLFile(const std::string& key, const std::string& value);
+    std::string ReadWebGLFile(const std::string& key);
+
+    // ---- enciphered files (FileCryptoHelper)
+    bool SaveFileByEncrypt(const std::string& path, const std::string& text);
+    std::string ReadFilByEncrypt(const std::string& path);
+    std::string DecryptString(std::span<const uint8_t> bytes);
+    void EncryptFile(const std::string& path);
+    void SaveGameData(const std::string& path, const std::string& text);
+    std::string ReadGameData(const std::string& path);
+    bool EncryptAssetBundle(const std::string& bundleName, const std::string& path, const std::string& key);
+
+    // Shows the save-failure toast unless one was shown in the last 3 s of game time.
+    static void ShowSaveErrorToast();
+
+    // Writes the bytes to path + ".temp", flushes it, renames it over the path and
+    // flushes the folder. Throws std::filesystem::filesystem_error; the temporary
+    // file may be left behind on failure.
+    static void ReplaceFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
+
+private:
+    FileManager() = default;
+};
+
+}  // namespace GameFramework::Tools

@@ -1,0 +1,89 @@
+#include "serialization/json/Json.h"
+
+namespace GameFramework {
+
+Json& Json::Instance() {
+    static Json instance;
+    return instance;
+}
+
+namespace {
+
+// Line breaks go before reading: CR + blank, LF + blank, then every remaining CR
+// and LF, in that order.
+std::string RemoveLineBreaks(std::string_view text) {
+    auto removeAll = [](std::string& s, std::string_view what) {
+        size_t w = 0, r = 0;
+        while (r < s.size()) {
+            if (s.compare(r, what.size(), what) == 0) {
+                r += what.size();
+                continue;
+            }
+            s[w++] = s[r++];
+        }
+        s.resize(w);
+    };
+    std::string s(text);
+    removeAll(s, "\r ");
+    removeAll(s, "\n ");
+    removeAll(s, "\r");
+    removeAll(s, "\n");
+    return s;
+}
+
+}  // namespace
+
+JsonDataPtr Json::ToObject(std::string_view text) {
+    try {
+        JsonHelper reader;
+        if (text.find_first_of("\r\n") == std::string_view::npos) return reader.GetJsonData(text);
+        const std::string flat = RemoveLineBreaks(text);
+        return reader.GetJsonData(flat);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+namespace JsonDetail {
+
+void WriteTree(std::string& out, const JsonData& node, int depth) {
+    if (depth > JsonHelper::MaxDepth) throw JsonMapError("Node nests deeper than the JSON nesting limit.");
+    const std::string& type = node.Type();
+    if (type == DataType::NUMBER) {
+        out.append(node.ToString());
+    } else if (type == DataType::STRING) {
+        JsonText::AppendQuoted(out, node.ToString());
+    } else if (type == DataType::BOOL) {
+        for (char c : node.ToString()) out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    } else if (type == DataType::ARRAY) {
+        out.push_back('[');
+        const auto list = node.GetList();
+        bool first = true;
+        for (const JsonDataPtr& e : *list) {
+            if (!first) out.push_back(',');
+            first = false;
+            if (e)
+                WriteTree(out, *e, depth + 1);
+            else
+                out.append("null");
+        }
+        out.push_back(']');
+    } else if (type == DataType::OBJECT) {
+        out.push_back('{');
+        bool first = true;
+        for (const std::string& name : *node.GetKeys()) {
+            if (!first) out.push_back(',');
+            first = false;
+            JsonText::AppendQuoted(out, name);
+            out.push_back(':');
+            if (const JsonData* c = node.Get(JsonScalar(name)))
+                WriteTree(out, *c, depth + 1);
+            else
+                out.append("null");
+        }
+        out.push_back('}');
+    }
+}
+
+}  // namespace JsonDetail
+}  // namespace GameFramework

@@ -1,0 +1,177 @@
+#include "serialization/json/JsonText.h"
+
+#include <charconv>
+#include <limits>
+#include <cmath>
+#include <stdexcept>
+#include <system_error>
+
+#include "core/util/ObjectText.h"
+
+namespace GameFramework::JsonText {
+namespace {
+
+constexpr const char* kFormat = "Input string was not in a correct format.";
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Length of a Unicode white-space character at the start (0 when none). UTF-8.
+size_t WhiteAt(std::string_view s, size_t i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
+    if (c < 0xC2) return 0;
+    auto at = [&](size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u; };
+    if (c == 0xC2 && (at(1) == 0x85 || at(1) == 0xA0)) return 2;
+    if (c == 0xE1 && at(1) == 0x9A && at(2) == 0x80) return 3;  // U+1680
+    if (c == 0xE2 && at(1) == 0x80 && ((at(2) >= 0x80 && at(2) <= 0x8A) || at(2) == 0xA8 || at(2) == 0xA9 || at(2) == 0xAF))
+        return 3;                                                 // U+2000..200A, 2028, 2029, 202F
+    if (c == 0xE2 && at(1) == 0x81 && at(2) == 0x9F) return 3;  // U+205F
+    if (c == 0xE3 && at(1) == 0x80 && at(2) == 0x80) return 3;  // U+3000
+    return 0;
+}
+
+// Length of a white-space character that ends at position end (exclusive).
+size_t WhiteBefore(std::string_view s, size_t end) {
+    for (size_t len = 1; len <= 3 && len <= end; ++len)
+        if (WhiteAt(s, end - len) == len) return len;
+    return 0;
+}
+
+template <class I>
+I ParseInteger(std::string_view text) {
+    std::string_view s = Trim(text);
+    bool negative = false;
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+        negative = s[0] == '-';
+        s.remove_prefix(1);
+    }
+    if (s.empty()) throw std::invalid_argument(kFormat);
+    for (char c : s)
+        if (!IsDigit(c)) throw std::invalid_argument(kFormat);
+    // Accumulate negatively so that the minimum value parses.
+    I v = 0;
+    for (char c : s) {
+        const I d = static_cast<I>(c - '0');
+        if (v < (std::numeric_limits<I>::min() + d) / 10) throw std::overflow_error("Value was either too large or too small.");
+        v = static_cast<I>(v * 10 - d);
+    }
+    if (!negative) {
+        if (v == std::numeric_limits<I>::min()) throw std::overflow_error("Value was either too large or too small.");
+        v = static_cast<I>(-v);
+    }
+    return v;
+}
+
+}  // namespace
+
+std::string_view Trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e) {
+        const size_t n = WhiteAt(s, b);
+        if (!n) break;
+        b += n;
+    }
+    while (e > b) {
+        const size_t n = WhiteBefore(s, e);
+        if (!n) break;
+        e -= n;
+    }
+    return s.substr(b, e - b);
+}
+
+bool EqualsLower(std::string_view text, std::string_view lowerWord) {
+    if (text.size() != lowerWord.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != lowerWord[i]) return false;
+    }
+    return true;
+}
+
+double ParseDouble(std::string_view text) {
+    std::string_view s = Trim(text);
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t intDigits = 0, fracDigits = 0;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++intDigits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && IsDigit(s[i])) ++i, ++fracDigits;
+    }
+    if (intDigits + fracDigits == 0) throw std::invalid_argument(kFormat);
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        size_t expDigits = 0;
+        while (i < s.size() && IsDigit(s[i])) ++i, ++expDigits;
+        if (!expDigits) throw std::invalid_argument(kFormat);
+    }
+    if (i != s.size()) throw std::invalid_argument(kFormat);
+    // from_chars takes no '+'; it is locale-independent.
+    std::string_view body = s[0] == '+' ? s.substr(1) : s;
+    double v = 0;
+    auto res = std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::general);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Underflow gives zero; overflow is an error.
+        bool tiny = false;
+        for (size_t k = 0; k + 1 < body.size(); ++k)
+            if ((body[k] == 'e' || body[k] == 'E') && body[k + 1] == '-') tiny = true;
+        if (tiny) return body[0] == '-' ? -0.0 : 0.0;
+        throw std::overflow_error("Value was either too large or too small for a Double.");
+    }
+    if (res.ec != std::errc() || res.ptr != body.data() + body.size()) throw std::invalid_argument(kFormat);
+    return v;
+}
+
+int32_t ParseInt32(std::string_view text) { return ParseInteger<int32_t>(text); }
+int64_t ParseInt64(std::string_view text) { return ParseInteger<int64_t>(text); }
+
+bool IsIntegerText(std::string_view text) {
+    std::string_view s = Trim(text);
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!IsDigit(c)) return false;
+    return true;
+}
+
+void AppendNumber(std::string& out, int32_t v) {
+    char buf[16];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+void AppendNumber(std::string& out, int64_t v) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+void AppendNumber(std::string& out, float v) { AppendGeneral(out, static_cast<double>(v), 7); }
+void AppendNumber(std::string& out, double v) { AppendGeneral(out, v, 15); }
+
+void AppendQuoted(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out.push_back('"');
+    size_t run = 0;  // start of the pending run of plain bytes
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(text.data() + run, i - run);
+        run = i + 1;
+        switch (c) {
+            case '"': out.append("\\\""); break;
+            case '\\': out.append("\\\\"); break;
+            case '\n': out.append("\\n"); break;
+            case '\r': out.append("\\r"); break;
+            case '\t': out.append("\\t"); break;
+            default: {
+                const char esc[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+                out.append(esc, 6);
+            }
+        }
+    }
+    out.append(text.data() + run, text.size() - run);
+    out.push_back('"');
+}
+
+}  // namespace GameFramework::JsonText

@@ -1,0 +1,235 @@
+// The lenient reader and the node API.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "serialization/json/Json.h"
+#include "serialization/json/JsonHelper.h"
+
+using namespace GameFramework;
+
+namespace {
+
+// A compact text of a tree: numbers and texts by their ToString, nulls as ~.
+std::string Dump(const JsonData* n) {
+    if (!n) return "~";
+    const std::string& t = n->Type();
+    if (t == "object") {
+        std::string s = "{";
+        for (const auto& k : *n->GetKeys()) s += k + "=" + Dump(n->Get(k)) + ";";
+        return s + "}";
+    }
+    if (t == "array") {
+        std::string s = "[";
+        const auto list = n->GetList();
+        for (const auto& e : *list) s += Dump(e.get()) + ";";
+        return s + "]";
+    }
+    if (t == "string") return "'" + n->ToString() + "'";
+    return n->ToString();
+}
+
+std::string Parse(const std::string& text) {
+    JsonHelper reader;
+    return Dump(reader.GetJsonData(text).get());
+}
+
+struct ReadCase {
+    const char* text;
+    const char* tree;
+};
+
+TEST(JsonReader, LenientTextsGiveTheseTrees) {
+    const ReadCase cases[] = {
+        {"{}", "{}"},
+        {"[]", "[]"},
+        {"", "~"},
+        {"x", "~"},
+        {"\t{}", "~"},  // only blanks and line breaks are skipped before the value
+        {"  \r\n{\"a\":1}", "{a=1;}"},
+        {R"({"a":1,"a":2})", "{a=2;}"},
+        {R"({ " a " : 1 })", "{a=1;}"},
+        {R"({"a{b":1})", "{ab=1;}"},
+        {R"({"a":1 "b":2})", "{a=1;b=2;}"},
+        {R"({"a":1,})", "{a=1;}"},
+        {R"({"a":null})", "{a=~;}"},
+        {R"({"a":})", "{a=~;}"},
+        {R"({"a":},"b":2})", "{a=~;}"},
+        {"[1,null,2]", "[1;2;]"},
+        {"[true ,True,tru]", "[False;True;False;]"},
+        {"[TRUE,false,fals,F]", "[True;False;False;False;]"},
+        {R"({"s":"x\y"})", "{s='x\\y';}"},
+        {R"({"n":1.5E+3})", "{n=1500;}"},
+        {R"({"n":-0.25})", "{n=-0.25;}"},
+        {R"({"n": 7 })", "{n=7;}"},
+        {R"({"a":1}garbage)", "{a=1;}"},
+        {R"({"a":1)", "{a=1;}"},
+        {R"([1,2)", "[1;2;]"},
+        {R"({"s":"abc)", "{s='abc';}"},
+        {"[1}]", "[1;]"},
+        {"[}]", "[]"},
+        {"[1}", "[1;]"},
+        {R"({"a":[1,{"b":[]}],"c":{}})", "{a=[1;{b=[];};];c={};}"},
+        {"{\"a\":\"x\ny\"}", "{a='xy';}"},
+        {R"({"":1,"b":2})", "{}"},
+        {R"({5:"x"})", "{5='x';}"},
+        {"[NULL,nil,Null]", "[]"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Parse(c.text), c.tree) << "text: " << c.text;
+}
+
+TEST(JsonReader, BadNumberWordsAndTruncatedNamesAreErrors) {
+    const char* bad[] = {R"({"a":abc})", R"({"a":1.2.3})", R"({"a")", R"({"a":)", "[1e]", "[--1]", "[1e400]", R"([Infinity])"};
+    for (const char* text : bad) {
+        JsonHelper reader;
+        EXPECT_ANY_THROW(reader.GetJsonData(text)) << text;
+        EXPECT_EQ(Json::ToObject(text), nullptr) << text;
+    }
+}
+
+TEST(JsonReader, EscapesAreDecodedAndOtherBackslashesStay) {
+    const ReadCase cases[] = {
+        {R"(["a\"b"])", "['a\"b';]"},
+        {R"(["a\\b"])", "['a\\b';]"},
+        {R"(["a\/b"])", "['a/b';]"},
+        {R"(["\n\t\r"])", "['\n\t\r';]"},
+        {R"(["\u0041\u00e9\u4e2d"])", "['Aé中';]"},
+        {R"(["\ud83d\ude00"])", "['\xF0\x9F\x98\x80';]"},
+        {R"(["\ud83dx"])", "['\xEF\xBF\xBDx';]"},
+        {R"(["\u12"])", "['\\u12';]"},
+        {R"(["\q"])", "['\\q';]"},
+        {R"(["end\)", "['end\\';]"},
+        {R"({"k\"ey":1})", "{k\"ey=1;}"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Parse(c.text), c.tree) << "text: " << c.text;
+}
+
+TEST(JsonReader, NestingDeeperThanTheLimitFailsTheParse) {
+    const auto nested = [](int depth) {
+        return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+    };
+    EXPECT_NE(Json::ToObject(nested(JsonHelper::MaxDepth)), nullptr);
+    EXPECT_EQ(Json::ToObject(nested(JsonHelper::MaxDepth + 1)), nullptr);
+    // Far deeper than any stack would take by recursion.
+    EXPECT_EQ(Json::ToObject(std::string(1000000, '[')), nullptr);
+    std::string objects;
+    for (int i = 0; i < 300; ++i) objects += "{\"a\":";
+    EXPECT_EQ(Json::ToObject(objects), nullptr);
+}
+
+TEST(JsonReader, NumberNodesKeepTheirSourceText) {
+    auto tree = Json::ToObject(R"({"big":12345678901234567,"f":2.5})");
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->Get("big")->ToString(), "1.23456789012346E+16");
+    EXPECT_EQ(tree->Get("big")->NumberText(), "12345678901234567");
+    EXPECT_THROW(tree->Get("f")->ToInt(), std::invalid_argument);
+    EXPECT_FLOAT_EQ(tree->Get("f")->ToFloat(), 2.5f);
+}
+
+TEST(JsonData, SetValueForms) {
+    JsonData node;
+    EXPECT_EQ(node.Type(), "");
+    EXPECT_EQ(node.ToString(), "");
+    EXPECT_EQ(node.ToInt(), 0);
+    EXPECT_FALSE(node.ToBool());
+
+    node.SetValue(true);
+    EXPECT_EQ(node.Type(), "bool");
+    EXPECT_EQ(node.ToString(), "True");
+    node.SetValue(0.1f);
+    EXPECT_EQ(node.Type(), "number");
+    EXPECT_EQ(node.ToString(), "0.1");
+    node.SetValue(std::string("42"));
+    EXPECT_EQ(node.Type(), "string");
+    EXPECT_EQ(node.ToInt(), 42);
+    EXPECT_THROW(node.SetValue(static_cast<const char*>(nullptr)), std::invalid_argument);
+    EXPECT_THROW(node.SetValue(JsonValue()), std::invalid_argument);
+}
+
+TEST(JsonData, ListNodesAreKeyedByIndex) {
+    std::vector<JsonDataPtr> items;
+    for (int i = 0; i < 3; ++i) {
+        items.push_back(std::make_shared<JsonData>());
+        items.back()->SetValue(i * 10);
+    }
+    JsonData arr;
+    arr.SetValue(items);
+    EXPECT_EQ(arr.Type(), "array");
+    EXPECT_EQ(arr.Count(), 3);
+    EXPECT_EQ(arr.GetKeys(), nullptr);
+    EXPECT_EQ(arr.Get(0), items[0].get());
+    EXPECT_EQ(arr.Get("0"), nullptr);
+    arr.SetType("object");
+    EXPECT_EQ(*arr.GetKeys(), (std::vector<std::string>{"0", "1", "2"}));
+
+    JsonData none;
+    none.SetValue(static_cast<const std::vector<JsonDataPtr>*>(nullptr));
+    EXPECT_EQ(none.Count(), 0);
+    EXPECT_EQ(none.GetList()->size(), 0u);
+}
+
+TEST(JsonData, KeysListTextsInFirstInsertionOrderWithoutRepeats) {
+    JsonData obj;
+    obj.SetType("object");
+    auto child = std::make_shared<JsonData>();
+    obj.SetValue("b", child);
+    obj.SetValue(5, child);
+    obj.SetValue("5", child);  // another key with the same text
+    obj.SetValue("b", nullptr);
+    obj.Set("hidden", child);  // the indexer's set does not list the key
+    EXPECT_EQ(*obj.GetKeys(), (std::vector<std::string>{"b", "5"}));
+    EXPECT_EQ(obj.Get("hidden"), child.get());
+    EXPECT_EQ(obj.Get("b"), nullptr);
+    EXPECT_EQ(obj.GetObjDict().size(), 4u);
+    EXPECT_THROW(obj.SetValue(JsonScalar(), child), std::invalid_argument);
+    // Listing a key later keeps the order of listing.
+    obj.SetValue("hidden", child);
+    EXPECT_EQ(obj.GetKeys()->back(), "hidden");
+}
+
+TEST(JsonData, ManyMembersAreFoundByIndex) {
+    JsonData obj;
+    obj.SetType("object");
+    for (int i = 0; i < 100; ++i) {
+        auto c = std::make_shared<JsonData>();
+        c->SetValue(i);
+        obj.SetValue("k" + std::to_string(i), c);
+    }
+    obj.SetValue("k7", nullptr);
+    EXPECT_EQ(obj.GetKeys()->size(), 100u);
+    EXPECT_EQ(obj.Get("k99")->ToInt(), 99);
+    EXPECT_EQ(obj.Get("k7"), nullptr);
+    EXPECT_EQ(obj.Get(99), nullptr);
+}
+
+TEST(JsonData, ArrayValueListsANodePerElement) {
+    JsonData node;
+    node.SetValue(JsonScalarArray{JsonScalar(1), JsonScalar(std::string("a")), JsonScalar(true)});
+    EXPECT_EQ(node.Type(), "array");
+    const auto list = node.GetList();
+    ASSERT_EQ(list->size(), 3u);
+    EXPECT_EQ((*list)[0]->Type(), "number");
+    EXPECT_EQ((*list)[1]->ToString(), "a");
+    EXPECT_EQ((*list)[2]->Type(), "bool");
+    const auto v = node.ToValue();
+    EXPECT_EQ(std::get<0>(v)->size(), 3u);
+}
+
+TEST(JsonTools, KindsOfTypes) {
+    struct Plain {};
+    EXPECT_STREQ(JsonTools::GetDataType<int32_t>(), "number");
+    EXPECT_STREQ(JsonTools::GetDataType<int64_t>(), "number");
+    EXPECT_STREQ(JsonTools::GetDataType<float>(), "number");
+    EXPECT_STREQ(JsonTools::GetDataType<double>(), "number");
+    EXPECT_STREQ(JsonTools::GetDataType<int16_t>(), "other");
+    EXPECT_STREQ(JsonTools::GetDataType<uint32_t>(), "other");
+    EXPECT_STREQ(JsonTools::GetDataType<std::string>(), "string");
+    EXPECT_STREQ(JsonTools::GetDataType<bool>(), "bool");
+    EXPECT_STREQ((JsonTools::GetDataType<std::map<int, std::string>>()), "dictionary");
+    EXPECT_STREQ(JsonTools::GetDataType<std::vector<int>>(), "array");
+    EXPECT_STREQ((JsonTools::GetDataType<std::array<int, 3>>()), "array");
+    EXPECT_STREQ(JsonTools::GetDataType<std::optional<std::string>>(), "string");
+    EXPECT_STREQ(JsonTools::GetDataType<Plain>(), "other");
+}
+
+}  // namespace
