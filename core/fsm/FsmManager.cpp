@@ -25,11 +25,7 @@ std::string MachineFullName(std::type_index ownerType, const std::string& name) 
 void FsmManager::Init(const ObjectArray& args) {
     (void)args;
     (void)kRegistered;
-    IsInitialized = true;
-    if (InitCallback) {
-        auto callback = InitCallback;
-        callback();
-    }
+    CompleteInit();
 }
 
 void FsmManager::Update(float elapseSeconds, float realElapseSeconds) {

@@ -19,11 +19,7 @@ const bool kRegistered = [] {
 void ProcedureManager::Init(const ObjectArray& args) {
     (void)args;
     (void)kRegistered;
-    IsInitialized = true;
-    if (InitCallback) {
-        auto callback = InitCallback;
-        callback();
-    }
+    CompleteInit();
 }
 
 void ProcedureManager::Update(float elapseSeconds, float realElapseSeconds) {

@@ -36,6 +36,17 @@ public:
     virtual void LateUpdate() {}
     // Releases what the module holds and clears IsInitialized.
     virtual void Shutdown() = 0;
+
+protected:
+    // Marks the initialisation complete and reports it (a copy of the callback runs,
+    // so the callback may store a new one).
+    void CompleteInit() {
+        IsInitialized = true;
+        if (InitCallback) {
+            auto callback = InitCallback;
+            callback();
+        }
+    }
 };
 
 }  // namespace GameFramework
