@@ -1,9 +1,10 @@
 #pragma once
 // The analytics facade. For now it carries the client-error report that the file
-// stores send; each report is kept in SentClientErrors so that what was sent can be
-// checked.
+// stores send and the reports of the user store and the login id; each report is
+// kept (SentClientErrors, SentJsonEvents) so that what was sent can be checked.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace GameFramework {
@@ -26,6 +27,24 @@ public:
     void Reportclient_error(int32_t errorId, const std::string& message);
 
     std::vector<ClientError> SentClientErrors;
+
+    // The JSON events of the user store and the login id.
+    static constexpr const char* SaveUserDataEvent = "vantor_save_userdata";
+    static constexpr const char* LoginUserIDChangeEvent = "login_userid_change";
+
+    // A JSON event as sent: its name and its properties in record order.
+    struct JsonEvent {
+        std::string eventName;
+        std::vector<std::pair<std::string, std::string>> properties;
+    };
+
+    // Sends "vantor_save_userdata" with vantor_data_info = the info text.
+    void ReportSaveUserData(const std::string& info);
+    // Sends "login_userid_change" with login_lastuid and login_uid (an empty id as
+    // "空"); nothing when the previous id is not empty and equals the new one.
+    void ReportLoginUserIDChange(const std::string& preUserId, const std::string& userId);
+
+    std::vector<JsonEvent> SentJsonEvents;
 
 private:
     ReportManager() = default;

@@ -1,11 +1,15 @@
 #pragma once
 // The engine's record JSON utility: fills a record's public fields by name (missing
 // members keep their values, extra members are ignored) and writes them in
-// declaration order. Records describe their fields with BOOST_DESCRIBE_STRUCT.
+// declaration order. A member of another kind, or a number beyond the field's
+// range, leaves the field as it was. Records describe their fields with
+// BOOST_DESCRIBE_STRUCT.
 #include <boost/describe.hpp>
 #include <boost/json.hpp>
 #include <boost/mp11.hpp>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -29,6 +33,37 @@ struct is_string_map<std::map<std::string, V, C, A>> : std::true_type {};
 template <class T>
 constexpr bool is_record = boost::describe::has_describe_members<T>::value;
 
+// A whole number that fits the field; false (field unchanged) otherwise.
+template <class I>
+bool ToInteger(const boost::json::value& v, I& out) {
+    using L = std::numeric_limits<I>;
+    if (v.is_int64()) {
+        const int64_t x = v.get_int64();
+        if constexpr (std::is_signed_v<I>) {
+            if (x < static_cast<int64_t>(L::min()) || x > static_cast<int64_t>(L::max())) return false;
+        } else {
+            if (x < 0 || static_cast<uint64_t>(x) > static_cast<uint64_t>(L::max())) return false;
+        }
+        out = static_cast<I>(x);
+        return true;
+    }
+    if (v.is_uint64()) {
+        const uint64_t x = v.get_uint64();
+        if (x > static_cast<uint64_t>(L::max())) return false;
+        out = static_cast<I>(x);
+        return true;
+    }
+    if (v.is_double()) {
+        // A whole number written with a point or an exponent (3.0, 1e2).
+        const double d = v.get_double();
+        if (!std::isfinite(d) || d != std::trunc(d)) return false;
+        if (d < static_cast<double>(L::min()) || d >= static_cast<double>(L::max()) + 1.0) return false;
+        out = static_cast<I>(d);
+        return true;
+    }
+    return false;
+}
+
 template <class T>
 void Read(const boost::json::value& v, T& out);
 
@@ -40,20 +75,26 @@ void ReadRecord(const boost::json::object& o, T& out) {
     });
 }
 
+// A member of another kind (a text for a number, a number beyond the field's
+// range) leaves the field as it was.
 template <class T>
 void Read(const boost::json::value& v, T& out) {
     if constexpr (std::is_same_v<T, bool>) {
         if (v.is_bool()) out = v.as_bool();
     } else if constexpr (std::is_enum_v<T>) {
-        if (v.is_int64()) out = static_cast<T>(v.as_int64());
-        else if (v.is_uint64()) out = static_cast<T>(v.as_uint64());
-        else if (v.is_double()) out = static_cast<T>(static_cast<int64_t>(v.as_double()));
+        std::underlying_type_t<T> raw{};
+        if (ToInteger(v, raw)) out = static_cast<T>(raw);
     } else if constexpr (std::is_integral_v<T>) {
-        if (v.is_int64()) out = static_cast<T>(v.as_int64());
-        else if (v.is_uint64()) out = static_cast<T>(v.as_uint64());
-        else if (v.is_double()) out = static_cast<T>(v.as_double());
+        T raw{};
+        if (ToInteger(v, raw)) out = raw;
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (v.is_number()) out = static_cast<T>(v.to_number<double>());
+        if (v.is_number()) {
+            const double d = v.to_number<double>();
+            if constexpr (std::is_same_v<T, float>) {
+                if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return;
+            }
+            out = static_cast<T>(d);
+        }
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (v.is_string()) out = std::string(v.as_string());
     } else if constexpr (is_vector<T>::value) {
@@ -71,7 +112,7 @@ void Read(const boost::json::value& v, T& out) {
             for (const auto& [k, e] : v.as_object()) {
                 typename T::mapped_type item{};
                 Read(e, item);
-                out.emplace(std::string(k), std::move(item));
+                out.insert_or_assign(std::string(k), std::move(item));
             }
         }
     } else if constexpr (is_record<T>) {
@@ -175,6 +216,12 @@ bool FromJsonOverwrite(std::string_view text, T& obj) {
     if (ec || !v.is_object()) return false;
     detail::ReadRecord(v.as_object(), obj);
     return true;
+}
+
+// Fills obj from an already parsed JSON object.
+template <class T>
+void FillFromObject(const boost::json::object& o, T& obj) {
+    detail::ReadRecord(o, obj);
 }
 
 // A new record from the text; none when the text is not a JSON object.

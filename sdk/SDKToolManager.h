@@ -1,8 +1,11 @@
 #pragma once
-// The SDK tools facade. For now it carries the toast; each toast shown is kept in
-// ShownToasts so that what was shown can be checked.
+// The SDK tools facade. For now it carries the toast (each toast shown is kept in
+// ShownToasts so that what was shown can be checked), the debug-build flag and the
+// days since the first launch.
 #include <string>
 #include <vector>
+
+#include "core/settings/AppSetting.h"
 
 namespace GameFramework {
 
@@ -16,6 +19,15 @@ public:
     void ShowToast(const std::string& text);
 
     std::vector<std::string> ShownToasts;
+
+    // The platform reports a debug build; always true while the SDK layer is
+    // switched off.
+    bool IsDebugVer = true;
+    // The platform's count of days since the app's first launch; 0 while the SDK
+    // layer is switched off.
+    int GetDaysByFirstLaunch() const { return AppSetting::IsIgnoreSDK ? 0 : DaysByFirstLaunch; }
+    // What the platform answers for the days since the first launch.
+    int DaysByFirstLaunch = 0;
 
 private:
     SDKToolManager() = default;

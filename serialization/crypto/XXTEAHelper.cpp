@@ -59,7 +59,7 @@ inline uint32_t LoadWord(const uint8_t* p, size_t avail) {
 void ToWords(std::span<const uint8_t> bytes, uint32_t* out) {
     const size_t full = bytes.size() / 4;
     if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(out, bytes.data(), full * 4);
+        if (full) std::memcpy(out, bytes.data(), full * 4);
     } else {
         for (size_t i = 0; i < full; ++i) out[i] = LoadWord(bytes.data() + 4 * i, 4);
     }
@@ -68,7 +68,7 @@ void ToWords(std::span<const uint8_t> bytes, uint32_t* out) {
 
 void FromWords(const uint32_t* words, size_t byteCount, uint8_t* out) {
     if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(out, words, byteCount);
+        if (byteCount) std::memcpy(out, words, byteCount);
     } else {
         for (size_t i = 0; i < byteCount; ++i) out[i] = static_cast<uint8_t>(words[i / 4] >> (8 * (i % 4)));
     }

@@ -42,6 +42,9 @@ TEST(XXTEA, CiphertextLengthsAndRoundTrips) {
     }
     EXPECT_TRUE(XXTEAHelper::Encrypt(Bytes(), kKey).empty());
     EXPECT_TRUE(XXTEAHelper::Decrypt(Bytes(), kKey).empty());
+    // A missing key (no settings file) still enciphers and deciphers, as an all-zero key.
+    const Bytes data = B("abcdef");
+    EXPECT_EQ(XXTEAHelper::Decrypt(XXTEAHelper::Encrypt(data, ""), ""), data);
 }
 
 TEST(XXTEA, KnownCiphertextsOfTheStandardAlgorithm) {

@@ -11,6 +11,7 @@
 #include "core/settings/GameConst.h"
 #include "core/settings/GamePath.h"
 #include "data/userdata/GlobalData.h"
+#include "data/userdata/UserDataPrefs.h"
 #include "platform/Log.h"
 #include "serialization/crypto/MD5Utils.h"
 #include "serialization/crypto/XXTEAHelper.h"
@@ -32,7 +33,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         AppSetting::Reset();
-        GlobalData::SetLoginUserID("");
+        // An empty user store (no file read), so that the login id can be set.
+        UserDataPrefs::ResetForTests(true);
         FrameworkSettings::Reset();
         // Keys of the tests' own.
         FrameworkSettings::Set(GameConst::FileKeySetting, "fileKeyT");
@@ -43,7 +45,7 @@ protected:
         ReportManager::Instance()->SentClientErrors.clear();
     }
     void TearDown() override {
-        GlobalData::SetLoginUserID("");
+        UserDataPrefs::ResetForTests();
         GamePath::ResetForTests();
         FrameworkSettings::Reset();
         EngineTest::TearDown();

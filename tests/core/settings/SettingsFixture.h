@@ -6,6 +6,7 @@
 #include "core/settings/GamePath.h"
 #include "core/settings/KeywordEncryption.h"
 #include "data/userdata/GlobalData.h"
+#include "data/userdata/UserDataPrefs.h"
 #include "platform/Log.h"
 #include "tests/support/TestSupport.h"
 
@@ -18,9 +19,11 @@ protected:
         GameFramework::GamePath::ResetForTests();
         GameFramework::FrameworkSettings::Reset();
         GameFramework::KeywordEncryption::KeywordTable.clear();
-        GameFramework::GlobalData::SetLoginUserID("");
+        // An empty user store (no file read), so that the login id can be set.
+        GameFramework::UserDataPrefs::ResetForTests(true);
     }
     void TearDown() override {
+        GameFramework::UserDataPrefs::ResetForTests();
         GameFramework::AppSetting::Reset();
         GameFramework::GamePath::ResetForTests();
         GameFramework::KeywordEncryption::KeywordTable.clear();

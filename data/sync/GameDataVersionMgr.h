@@ -1,0 +1,46 @@
+#pragma once
+// Cloud-save version bookkeeping: a version number per data key of the models
+// that take part in server sync, kept in the per-user version file "GameDataVer".
+//
+// This holds what the data models call: raising a key's local version when a
+// model file is written in server mode, and asking the server for a model's data.
+// The login sync (server versions, downloads, uploads) comes with the game-server
+// layer.
+#include <boost/describe.hpp>
+#include <string>
+#include <vector>
+
+namespace GameFramework {
+
+struct GameDataVersionInfo {
+    std::string dataKey;
+    int versionNumber = -1;
+};
+BOOST_DESCRIBE_STRUCT(GameDataVersionInfo, (), (dataKey, versionNumber))
+
+class GameDataVersionMgr {
+public:
+    static constexpr const char* VersionFileKey = "GameDataVer";
+
+    static GameDataVersionMgr* Instance();
+
+    // Raises the key's local version by one (a new key starts at -1) and saves the
+    // version file. An empty key logs an error and does nothing else.
+    void AddGameVer(const std::string& dataKey);
+    // Asks the server for the data of the keys (protocol 6).
+    void RequestPlayerData(const std::vector<std::string>& keys);
+
+    const std::vector<GameDataVersionInfo>& LocalVersions() const { return localVersions; }
+
+    // A fresh instance (tests).
+    static void ResetForTests();
+
+private:
+    GameDataVersionMgr() = default;
+    void SaveLocalVersions();
+
+    // In the order keys entered.
+    std::vector<GameDataVersionInfo> localVersions;
+};
+
+}  // namespace GameFramework

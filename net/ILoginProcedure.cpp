@@ -1,0 +1,12 @@
+#include "net/ILoginProcedure.h"
+
+#include "data/models/DataManagerPool.h"
+
+namespace GameFramework {
+
+void ILoginProcedure::SetIsLogining(bool logining) {
+    isLogining_ = logining;
+    DataManagerPool::SetGlobalSaveDisabled(logining);
+}
+
+}  // namespace GameFramework
