@@ -16,6 +16,7 @@
 #include "core/registry/GameFrameEntry.h"
 #include "core/settings/AppSetting.h"
 #include "core/settings/GamePath.h"
+#include "data/userdata/UserDataPrefs.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -49,6 +50,11 @@ public:
         paths.FindMineGamePath();
         CLog::GFDefaultLog("RootPath", paths.RootPath());
         CLog::GFDefaultLog("MineGameDataPath", paths.MineGameDataPath());
+        // The user store keeps a launch count across runs.
+        UserDataPrefs::OnInit();
+        const int launches = UserDataPrefs::GetInt("AppLaunchCount") + 1;
+        UserDataPrefs::SetInt("AppLaunchCount", launches);
+        CLog::GFDefaultLog("启动次数", launches);
         StartCoroutine(ReadSettings());
     }
     void Update() override {
@@ -57,7 +63,10 @@ public:
         if (Engine::Time::frameCount() % 60 == 0) CLog::Log(LogTAG::Time, "frame", Engine::Time::frameCount(), "time", Engine::Time::time());
     }
 
-    void OnApplicationQuit() override { GameFrameEntry::Shutdown(); }
+    void OnApplicationQuit() override {
+        UserDataPrefs::OnSave();
+        GameFrameEntry::Shutdown();
+    }
 
 private:
     Engine::Routine InitModules() {
