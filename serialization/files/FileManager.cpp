@@ -209,28 +209,28 @@ void FileManager::CheckDirection(const std::string& folder) {
     if (!fs::is_directory(fs::status(folder, ec))) fs::create_directories(folder);
 }
 
-bool FileManager::SaveFile(const std::string& path, std::string_view text, bool utf8) {
+namespace {
+// Prepares the folder and writes the file. An access error reaches the caller; any
+// other write failure shows the save-error toast and gives false.
+bool SaveWithToast(const std::string& path, std::span<const uint8_t> prefix, std::span<const uint8_t> bytes) {
     try {
-        CheckFileSavePath(path, false);
-        WriteFile(path, utf8 ? std::span<const uint8_t>() : std::span<const uint8_t>(kUtf8Bom), AsBytes(text));
+        FileManager::CheckFileSavePath(path, false);
+        WriteFile(path, prefix, bytes);
         return true;
     } catch (const fs::filesystem_error& e) {
         if (IsAccessError(e.code())) throw;
-        ShowSaveErrorToast();
+        FileManager::ShowSaveErrorToast();
         return false;
     }
 }
+}  // namespace
+
+bool FileManager::SaveFile(const std::string& path, std::string_view text, bool utf8) {
+    return SaveWithToast(path, utf8 ? std::span<const uint8_t>() : std::span<const uint8_t>(kUtf8Bom), AsBytes(text));
+}
 
 bool FileManager::SaveFileBytes(const std::string& path, std::span<const uint8_t> bytes) {
-    try {
-        CheckFileSavePath(path, false);
-        WriteFile(path, {}, bytes);
-        return true;
-    } catch (const fs::filesystem_error& e) {
-        if (IsAccessError(e.code())) throw;
-        ShowSaveErrorToast();
-        return false;
-    }
+    return SaveWithToast(path, {}, bytes);
 }
 
 void FileManager::ReplaceFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
