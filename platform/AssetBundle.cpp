@@ -9,6 +9,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/ZipArchive.h"
 
 namespace Engine {
 namespace {
@@ -31,48 +32,6 @@ std::string FileName(const std::string& path) {
 std::string WithoutExtension(const std::string& name) {
     const size_t dot = name.rfind('.');
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
-// Reads every entry of an archive held in memory; false when it is no ZIP archive.
-bool ReadArchive(const std::vector<uint8_t>& bytes, std::map<std::string, std::string>& out) {
-    zip_error_t err;
-    zip_error_init(&err);
-    zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
-    if (!src) {
-        zip_error_fini(&err);
-        return false;
-    }
-    zip_t* za = zip_open_from_source(src, ZIP_RDONLY, &err);
-    if (!za) {
-        zip_source_free(src);
-        zip_error_fini(&err);
-        return false;
-    }
-    bool ok = true;
-    const zip_int64_t n = zip_get_num_entries(za, 0);
-    for (zip_int64_t i = 0; i < n && ok; ++i) {
-        zip_stat_t st;
-        if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
-            ok = false;
-            break;
-        }
-        zip_file_t* f = zip_fopen_index(za, static_cast<zip_uint64_t>(i), 0);
-        if (!f) {
-            ok = false;
-            break;
-        }
-        std::string data(static_cast<size_t>(st.size), '\0');
-        const zip_int64_t got = data.empty() ? 0 : zip_fread(f, data.data(), st.size);
-        zip_fclose(f);
-        if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) {
-            ok = false;
-            break;
-        }
-        out[st.name] = std::move(data);
-    }
-    zip_close(za);
-    zip_error_fini(&err);
-    return ok;
 }
 
 bool ReadFileFrom(const std::string& path, uint64_t offset, std::vector<uint8_t>& out) {
@@ -100,7 +59,7 @@ AssetBundle::~AssetBundle() {
 
 std::shared_ptr<AssetBundle> AssetBundle::Open(std::vector<uint8_t> bytes, const std::string& origin) {
     auto bundle = std::make_shared<AssetBundle>();
-    if (!ReadArchive(bytes, bundle->entries_)) {
+    if (!Zip::ReadAll(bytes, bundle->entries_)) {
         Debug::LogError("Unable to read header from archive file: " + origin);
         return nullptr;
     }

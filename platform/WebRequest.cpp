@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/Engine.h"
+#include "platform/ZipArchive.h"
 
 namespace Engine {
 namespace {
@@ -25,6 +26,25 @@ std::string PercentDecode(const std::string& s) {
         }
     }
     return out;
+}
+// The bytes a local address names: a file, or for the Android form
+// "jar:file://<archive>!/<entry>" an entry of the archive when <archive> is a ZIP
+// file (the packaged app) and a file below it when it is a folder.
+bool ReadLocal(const std::string& url, const std::string& path, std::vector<uint8_t>& out) {
+    std::error_code ec;
+    if (url.starts_with("jar:file://")) {
+        const std::string rest = url.substr(11);
+        const size_t bang = rest.find("!/");
+        if (bang != std::string::npos) {
+            const std::string archive = PercentDecode(rest.substr(0, bang));
+            if (std::filesystem::is_regular_file(archive, ec))
+                return Zip::ReadEntry(archive, PercentDecode(rest.substr(bang + 2)), out);
+        }
+    }
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    out.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return true;
 }
 }  // namespace
 
@@ -85,14 +105,13 @@ std::shared_ptr<AsyncOperation> WebRequest::SendWebRequest() {
         return op_;
     }
     const std::string path = *local;
-    EngineLoop::Post([self, path] {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) {
+    const std::string url = url_;
+    EngineLoop::Post([self, path, url] {
+        std::vector<uint8_t> bytes;
+        if (!ReadLocal(url, path, bytes)) {
             self->Finish(WebRequestResult::ConnectionError, 0, {}, "Cannot connect to destination host: " + path);
             return;
         }
-        std::ifstream in(path, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (!self->downloadPath.empty()) {
             std::ofstream out(self->downloadPath, std::ios::binary | std::ios::trunc);
             out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

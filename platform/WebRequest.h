@@ -1,6 +1,7 @@
 #pragma once
 // Web requests of the engine stand-in. Local addresses ("file://", the Android
-// "jar:file://<data>!/assets/..." form and plain paths) are served from disk; the
+// "jar:file://<data>!/assets/..." form, whose <data> is the packaged app as a ZIP
+// file or as a folder, and plain paths) are served from disk; the
 // result arrives in the platform-message phase of a later frame, like a real
 // request. Other schemes go to the http transport when one is installed.
 #include <cstdint>
