@@ -112,9 +112,15 @@ void UpdateManager::AddUpdateData(int id, const std::string& actionName, const s
 }
 
 void UpdateManager::SetIndexDict(std::map<int, UpdateHandle> dict) {
+    // An id that keeps its handle keeps its list; the others have no recorded list,
+    // and their removal takes the first occurrence found in the lists.
+    for (auto it = idLists_.begin(); it != idLists_.end();) {
+        auto before = indexDict_.find(it->first);
+        auto after = dict.find(it->first);
+        const bool same = before != indexDict_.end() && after != dict.end() && before->second == after->second;
+        it = same ? std::next(it) : idLists_.erase(it);
+    }
     indexDict_ = std::move(dict);
-    // Ids of a replaced map have no recorded list; their removal searches the lists.
-    idLists_.clear();
 }
 
 int UpdateManager::Add(HandleListType& list, ListKind kind, const UpdateHandle& handle) {
@@ -155,8 +161,8 @@ void UpdateManager::RemoveById(int id) {
         // Exactly this id's registration: one occurrence in its own list.
         EraseFirst(ListOf(kind->second), handle);
         idLists_.erase(kind);
-    } else {
-        if (!EraseFirst(handleList_, handle)) EraseFirst(forceHandleList_, handle);
+    } else if (!EraseFirst(handleList_, handle) && !EraseFirst(forceHandleList_, handle)) {
+        // No recorded list (a replaced map): still one occurrence only.
         EraseFirst(fixedUpdateHandle_, handle);
     }
     indexDict_.erase(entry);
@@ -180,11 +186,19 @@ void UpdateManager::ApplyRemovals() {
         // Each id takes out one occurrence from its own list; the lists are
         // compacted once however many ids were queued.
         std::vector<UpdateHandle> fromList[3];
+        auto flush = [&] {
+            EraseFirstOccurrences(handleList_, fromList[static_cast<size_t>(ListKind::Normal)]);
+            EraseFirstOccurrences(forceHandleList_, fromList[static_cast<size_t>(ListKind::Force)]);
+            EraseFirstOccurrences(fixedUpdateHandle_, fromList[static_cast<size_t>(ListKind::Fixed)]);
+            for (auto& handles : fromList) handles.clear();
+        };
         for (int id : pendingRemoveIds_) {
             auto entry = indexDict_.find(id);
             if (entry == indexDict_.end()) continue;
             auto kind = idLists_.find(id);
             if (kind == idLists_.end()) {
+                // Its removal searches the lists, so the ids before it go first.
+                flush();
                 RemoveById(id);
                 continue;
             }
@@ -193,9 +207,7 @@ void UpdateManager::ApplyRemovals() {
             indexDict_.erase(entry);
             updateDataMap_.erase(id);
         }
-        EraseFirstOccurrences(handleList_, fromList[static_cast<size_t>(ListKind::Normal)]);
-        EraseFirstOccurrences(forceHandleList_, fromList[static_cast<size_t>(ListKind::Force)]);
-        EraseFirstOccurrences(fixedUpdateHandle_, fromList[static_cast<size_t>(ListKind::Fixed)]);
+        flush();
         pendingRemoveIds_.clear();
     }
     if (!pendingRemoveHandles_.empty()) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/registry/GameFrameworkException.h"
+#include "core/util/UtilityText.h"
 #include "platform/TypeRegistry.h"
 
 namespace GameFramework {
@@ -16,9 +18,7 @@ namespace FsmNames {
 std::string TypeFullName(std::type_index type) { return Engine::TypeRegistry::FullName(type); }
 
 std::string MachineFullName(std::type_index ownerType, const std::string& name) {
-    std::string full = TypeFullName(ownerType);
-    if (!name.empty()) full.append(".").append(name);
-    return full;
+    return Utility::Text::GetFullName(ownerType, name);
 }
 }  // namespace FsmNames
 
@@ -51,6 +51,8 @@ std::shared_ptr<FsmBase> FsmManager::GetFsmByFullName(const std::string& fullNam
 }
 
 void FsmManager::AddFsm(std::string fullName, std::shared_ptr<FsmBase> fsm) {
+    // A state's OnInit may have registered a machine of the same full name meanwhile.
+    if (fsms_.count(fullName)) throw GameFrameworkException("Already exist FSM '" + fullName + "'.");
     fsmList_.push_back(fsm);
     fsms_.emplace(std::move(fullName), std::move(fsm));
 }

@@ -121,6 +121,29 @@ TEST_F(MsgDispatcherTest, ClearEventDuringASendFinishesThatSendAndDropsEveryRegi
     EXPECT_FALSE(MsgDispatcher::HasEventListener("Y"));
 }
 
+// A listener that removes itself while it runs and sends again from inside.
+struct SelfRemover {
+    Journal* journal;
+    bool nested = false;
+    void On(ObjectArray*) {
+        journal->calls.push_back("S");
+        MsgDispatcher::RemoveEventListener("X", MsgDispatcher::EventHandler(this, &SelfRemover::On));
+        journal->calls.push_back(MsgDispatcher::HasEventListener("X") ? "still listening" : "name gone");
+        if (nested) MsgDispatcher::SendMessage("X");  // a new send: it sees the change
+    }
+};
+
+TEST_F(MsgDispatcherTest, AHandlerThatRemovesItselfFinishesTheSendAndIsGoneForTheNext) {
+    SelfRemover s{&journal, true};
+    MsgDispatcher::AddEventListener("X", MsgDispatcher::EventHandler(&s, &SelfRemover::On));
+    MsgDispatcher::SendMessage("X");
+    EXPECT_EQ(journal.calls, (std::vector<std::string>{"S", "name gone"}));
+    EXPECT_FALSE(MsgDispatcher::HasEventListener("X"));
+    journal.calls.clear();
+    MsgDispatcher::SendMessage("X");
+    EXPECT_TRUE(journal.calls.empty());
+}
+
 struct ArgsSpy {
     std::vector<ObjectArray*> seen;
     void First(ObjectArray* args) {

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -201,6 +202,94 @@ TEST_F(UpdateManagerTest, RemovingAnIdTakesOnlyItsOwnListsOccurrence) {
     Frame();
     EXPECT_EQ(um->HandleList().size(), 1u);
     EXPECT_TRUE(um->FixedUpdateHandle().empty());
+}
+
+TEST_F(UpdateManagerTest, RemovingAForceIdTakesTheForceOccurrenceNotTheNormalOne) {
+    std::vector<std::string> order;
+    Named n{&order, "N"};
+    const int forceId = UpdateManager::AddForceHandle(n.H());
+    const int normalId = UpdateManager::AddHandle(n.H());
+    UpdateManager::RemoveHandleById(forceId);
+    Frame();
+    EXPECT_TRUE(um->ForceHandleList().empty());
+    EXPECT_EQ(um->HandleList().size(), 1u);
+    EXPECT_EQ(um->IndexDict().count(forceId), 0u);
+    EXPECT_EQ(um->IndexDict().count(normalId), 1u);
+    EXPECT_EQ(order, (std::vector<std::string>{"N"}));
+
+    // The remaining id still removes the remaining registration.
+    UpdateManager::RemoveHandleById(normalId);
+    Frame();
+    EXPECT_TRUE(um->HandleList().empty());
+    EXPECT_TRUE(um->IndexDict().empty());
+}
+
+TEST_F(UpdateManagerTest, RemovingAHandleTakesItsFrameAndFixedOccurrencesButOneId) {
+    Counter c;
+    const int normalId = UpdateManager::AddHandle(c.H());
+    const int fixedId = UpdateManager::AddFixedHandle(c.H());
+    UpdateManager::RemoveHandle(c.H());
+    Frame();
+    EXPECT_TRUE(um->HandleList().empty());
+    EXPECT_TRUE(um->FixedUpdateHandle().empty());
+    EXPECT_EQ(um->IndexDict().count(normalId), 0u);
+    EXPECT_EQ(um->IndexDict().count(fixedId), 1u);
+    const int before = c.calls;
+    Frame(2);
+    EXPECT_EQ(c.calls, before);
+}
+
+TEST_F(UpdateManagerTest, AnIdOfAReplacedMapStillRemovesOneOccurrence) {
+    Counter c;
+    UpdateManager::AddHandle(c.H());
+    const int fixedId = UpdateManager::AddFixedHandle(c.H());
+    // The same map again: each id keeps its own list.
+    um->SetIndexDict(std::map<int, Handle>(um->IndexDict()));
+    UpdateManager::RemoveHandleById(fixedId);
+    Frame();
+    EXPECT_EQ(um->HandleList().size(), 1u);
+    EXPECT_TRUE(um->FixedUpdateHandle().empty());
+
+    // An id the dispatcher never handed out: one occurrence, the first found.
+    UpdateManager::AddFixedHandle(c.H());
+    um->SetIndexDict({{77, c.H()}});
+    UpdateManager::RemoveHandleById(77);
+    Frame();
+    EXPECT_TRUE(um->HandleList().empty());
+    EXPECT_EQ(um->FixedUpdateHandle().size(), 1u);
+    EXPECT_TRUE(um->IndexDict().empty());
+}
+
+TEST_F(UpdateManagerTest, AThrowingFixedHandleEndsThatPhysicsStepAndTheEngineLogsIt) {
+    Engine::LogCapture log;
+    Counter before, after;
+    bool fail = true;
+    UpdateManager::AddFixedHandle(before.H());
+    UpdateManager::AddFixedHandle([&] {
+        if (fail) throw std::runtime_error("fixed handle failed");
+    });
+    UpdateManager::AddFixedHandle(after.H());
+    Frame();
+    EXPECT_EQ(before.calls, 1);
+    EXPECT_EQ(after.calls, 0);
+    EXPECT_TRUE(log.Contains("fixed handle failed"));
+    fail = false;
+    Frame();
+    EXPECT_EQ(before.calls, 2);
+    EXPECT_EQ(after.calls, 1);
+}
+
+TEST_F(UpdateManagerTest, AFixedHandleAddedDuringAPhysicsStepRunsFromTheNextStep) {
+    Counter added;
+    bool once = true;
+    UpdateManager::AddFixedHandle([&] {
+        if (once) UpdateManager::AddFixedHandle(added.H());
+        once = false;
+    });
+    Frame();
+    EXPECT_EQ(added.calls, 0);
+    Frame();
+    EXPECT_EQ(added.calls, 1);
 }
 
 TEST_F(UpdateManagerTest, RemovingAHandleTakesOneOccurrencePerListAndTheFirstIdFound) {

@@ -241,6 +241,21 @@ TEST_F(FsmTest, CreationRunsOnInitBeforeTheMachineIsRegistered) {
     EXPECT_EQ(manager->GetFsm<FsmOwner>(), nullptr);
 }
 
+TEST_F(FsmTest, AMachineRegisteredFromAnOnInitUnderTheSameNameFailsTheOuterCreation) {
+    auto probe = std::make_shared<InitProbe>();
+    probe->hook = [&](Fsm*) { manager->CreateFsm<FsmOwner>("m", &owner, {c}); };
+    try {
+        manager->CreateFsm<FsmOwner>("m", &owner, {probe});
+        ADD_FAILURE() << "no exception";
+    } catch (const GameFrameworkException& e) {
+        EXPECT_STREQ(e.what(), "Already exist FSM 'GameFramework.Tests.FsmOwner.m'.");
+    }
+    // Only the inner machine is registered, once in the table and once in the list.
+    EXPECT_EQ(manager->Count(), 1);
+    ASSERT_EQ(manager->GetAllFsms().size(), 1u);
+    EXPECT_TRUE(manager->GetFsm<FsmOwner>("m")->HasState<StateC>());
+}
+
 TEST_F(FsmTest, StartThenChangeToTheCurrentStateLeavesAndEntersAgain) {
     auto fsm = Create();
     fsm->Start<StateA>();
@@ -337,6 +352,42 @@ TEST_F(FsmTest, EventsReachOnlyTheCurrentStatesHandlers) {
     Journal().clear();
     fsm->FireEvent(std::string("t"), 1);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"StateB.OnEvent(t,none)"}));
+}
+
+TEST_F(FsmTest, AHandlerThatChangesStateLetsTheOtherHandlersOfThatEventRun) {
+    auto fsm = Create();
+    a->Subscribe(1, Handler([&](Fsm* f, const std::any&, const std::any&) {
+        Journal().push_back("change");
+        a->Go<StateB>(f);
+    }));
+    a->Subscribe(1, a->EventHandler());
+    b->Subscribe(1, b->EventHandler());
+    fsm->Start<StateA>();
+    Journal().clear();
+    // The event was handed to A: all of A's handlers run, none of B's.
+    fsm->FireEvent(std::string("s"), 1);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"change", "StateA.OnLeave(false)", "StateB.OnEnter",
+                                                   "StateA.OnEvent(s,none)"}));
+    Journal().clear();
+    fsm->FireEvent(std::string("s"), 1);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"StateB.OnEvent(s,none)"}));
+}
+
+TEST_F(FsmTest, AHandlerSubscribedDuringAnEventRunsFromTheNextEvent) {
+    auto fsm = Create();
+    bool once = true;
+    a->Subscribe(1, Handler([&](Fsm*, const std::any&, const std::any&) {
+        Journal().push_back("first");
+        if (once) a->Subscribe(1, a->EventHandler());
+        once = false;
+    }));
+    fsm->Start<StateA>();
+    Journal().clear();
+    fsm->FireEvent(std::string("s"), 1);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"first"}));
+    Journal().clear();
+    fsm->FireEvent(std::string("s"), 1);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"first", "StateA.OnEvent(s,none)"}));
 }
 
 TEST_F(FsmTest, DataValues) {

@@ -11,6 +11,8 @@
 #include "core/registry/GameFrameworkException.h"
 #include "core/settings/AppSetting.h"
 #include "data/config/ConfigRead.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/TypeRegistry.h"
 #include "tests/support/TestSupport.h"
@@ -325,6 +327,36 @@ TEST_F(GameFrameEntryTest, AnExceptionFromStartOrUpdateEndsThePassAndReachesTheC
     // The registry stays usable.
     GameFrameEntry::ShutdownModule<TimeModule>();
     EXPECT_EQ(ModuleNames(), (std::vector<std::string>{"UIModule"}));
+}
+
+// Ticks the registry every frame, as the game's entry component does.
+class RegistryDriver final : public Engine::Behaviour {
+public:
+    void Update() override { GameFrameEntry::Update(0.02f, 0.02f); }
+};
+
+TEST_F(GameFrameEntryTest, AModuleExceptionInTheFrameLoopGoesToTheEngineErrorLog) {
+    auto time = GameFrameEntry::GetModule<TimeModule>();
+    GameFrameEntry::GetModule<UIModule>();
+    GameFrameEntry::Start();
+    Engine::GameObject::Create("RegistryDriver")->AddComponent<RegistryDriver>();
+    bool fail = true;
+    time->onUpdate = [&] {
+        if (fail) throw std::runtime_error("module update failed");
+    };
+    Engine::LogCapture log;
+    Calls().clear();
+    Engine::EngineLoop::RunFrames(1, 0.02f);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"TimeModule.Update"}));
+    const auto errors = log.Lines(Engine::LogType::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("module update failed"), std::string::npos) << errors[0];
+
+    // The next frame ticks every module again.
+    fail = false;
+    Calls().clear();
+    Engine::EngineLoop::RunFrames(1, 0.02f);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"TimeModule.Update", "UIModule.Update"}));
 }
 
 TEST_F(GameFrameEntryTest, ModulesAddedOrRemovedDuringAnUpdatePass) {
