@@ -99,6 +99,13 @@ void UserDataPrefs::LoadFile() {
     if (!data->UserDataList) return;
     for (UserVariable& v : *data->UserDataList) {
         if (v.Key.empty()) continue;
+        // A number beyond the float range reads as an infinity, which the next save
+        // could not write as JSON: the whole file would be unreadable at the start
+        // after. The slot falls back to 0; the record's other slots stay.
+        if (!std::isfinite(v.FloatVar)) {
+            CLog::Error("UserData中[" + v.Key + "]的浮点数超出范围，按0读取");
+            v.FloatVar = 0;
+        }
         table_->Put(std::move(v));
     }
 }

@@ -155,6 +155,26 @@ TEST_F(UserStoreTest, NonFiniteFloatsAreRefused) {
     EXPECT_TRUE(ReportManager::Instance()->SentClientErrors.empty());
 }
 
+// A float slot beyond the float range reads as 0 with an error line; the other
+// slots and records load, and the next save writes a file that reads back.
+TEST_F(UserStoreTest, OutOfRangeFloatsInTheFileReadAsZero) {
+    StartWith(R"({"UserDataList":[{"Key":"a","StrVar":"s","IntVar":3,"FloatVar":1e300},)"
+              R"({"Key":"b","FloatVar":-3.5e38},{"Key":"c","FloatVar":0.25}]})");
+    EXPECT_TRUE(ClientErrors().empty());
+    EXPECT_EQ(Lines(Engine::LogType::Error).size(), 2u);
+    EXPECT_EQ(UserDataPrefs::GetFloat("a", -1), 0.0f);
+    EXPECT_EQ(UserDataPrefs::GetString("a"), "s");
+    EXPECT_EQ(UserDataPrefs::GetInt("a"), 3);
+    EXPECT_EQ(UserDataPrefs::GetFloat("b", -1), 0.0f);
+    EXPECT_EQ(UserDataPrefs::GetFloat("c"), 0.25f);
+    UserDataPrefs::OnSave();
+    UserDataPrefs::ResetForTests();
+    UserDataPrefs::OnInit();
+    EXPECT_TRUE(ClientErrors().empty());
+    EXPECT_EQ(UserDataPrefs::GetInt("a", -9), 3);
+    EXPECT_EQ(UserDataPrefs::GetFloat("c"), 0.25f);
+}
+
 TEST_F(UserStoreTest, TextsRoundTripThroughTheFile) {
     UserDataPrefs::ResetForTests(true);
     const std::vector<std::string> texts = {"a\"b\\c", "x\x01y\n\tz", "中文", "{\"k\":[1,2]}", "  spaced  ", "\r\n", ""};
@@ -189,6 +209,10 @@ TEST_F(UserStoreTest, LoadingFiles) {
         {R"({"UserDataList":[{"Key":"","IntVar":1},{"Key":"a","IntVar":2},{"Key":"a","IntVar":3},null]})",
          {}, false, {{"", -9}, {"a", 3}}},
         {R"({"Other":1})", {}, false, {{"a", -9}}},
+        // A record with a null or no key is dropped like one with an empty key.
+        {R"({"UserDataList":[{"Key":null,"IntVar":1},{"IntVar":5},{"Key":"a","IntVar":2}]})", {}, false, {{"a", 2}}},
+        {R"({"UserDataList":null})", {}, false, {{"a", -9}}},
+        {"\xEF\xBB\xBF" R"({"UserDataList":[{"Key":"a","IntVar":6}]})", {}, false, {{"a", 6}}},
         {"", {{1001, "数据解析失败"}}, false, {{"a", -9}}},
         {"not json at all", {{1001, "数据解析失败"}}, true, {{"a", -9}}},
         {R"({"UserDataList":[{"Key":"a","IntVar":2.5}]})", {{1001, "数据解析失败"}}, true, {{"a", -9}}},
