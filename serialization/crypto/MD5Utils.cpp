@@ -55,7 +55,8 @@ std::string MD5Utils::MD5(std::string_view text) {
     try {
         return Digest(text.data(), text.size());
     } catch (const std::exception& e) {
-        CLog::Error("MD5计算发生异常[" + std::string(text) + "] [" + e.what() + "]");
+        // The text may be player data, so the line names only its length.
+        CLog::Error("MD5计算发生异常[len=" + std::to_string(text.size()) + "] [" + e.what() + "]");
         return std::string();
     }
 }

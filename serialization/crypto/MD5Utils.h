@@ -12,7 +12,7 @@ class MD5Utils {
 public:
     // The digest of the text's UTF-8 bytes. Never throws: a null text (or a failure
     // of the digest) writes the error line "MD5计算发生异常[<text>] [<error>]" and
-    // gives "".
+    // gives "". The line carries "len=<bytes>" in place of a non-null text.
     static std::string MD5(std::string_view text);
     static std::string MD5(const char* text);
     static std::string MD5(const std::string& text) { return MD5(std::string_view(text)); }

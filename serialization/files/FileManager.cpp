@@ -388,6 +388,11 @@ void FileManager::DelFolder(const std::string& folder) {
 
 void FileManager::DelDir(const std::string& folder) {
     if (!IsDirectoryExists(folder)) return;
+    // A link to a folder is removed itself; what it points to is never touched.
+    if (!IsRealDirectory(folder)) {
+        fs::remove(folder);
+        return;
+    }
     std::vector<std::string> files, folders;
     ListFolder(folder, &files, &folders);
     for (const std::string& f : files) {

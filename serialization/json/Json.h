@@ -197,7 +197,7 @@ K ConvertKey(const std::string& n) {
     } else if constexpr (std::is_same_v<K, int32_t>) {
         return JsonText::ParseInt32(n);
     } else if constexpr (std::is_same_v<K, float>) {
-        return static_cast<float>(JsonText::ParseDouble(n));
+        return JsonText::ToSingle(JsonText::ParseDouble(n));
     } else if constexpr (std::is_same_v<K, double>) {
         return JsonText::ParseDouble(n);
     } else {
@@ -240,7 +240,7 @@ bool Read(const JsonData& node, T& out, int depth) {
             out = static_cast<D>(JsonText::ParseInt64(exact ? src : node.ToString()));
         return true;
     } else if constexpr (std::is_same_v<D, float>) {
-        out = static_cast<float>(JsonText::ParseDouble(node.ToString()));
+        out = JsonText::ToSingle(JsonText::ParseDouble(node.ToString()));
         return true;
     } else if constexpr (std::is_same_v<D, double>) {
         out = JsonText::ParseDouble(node.ToString());

@@ -199,7 +199,7 @@ int32_t JsonData::ToInt() const {
 
 float JsonData::ToFloat() const {
     if (value_.index() == 0) return 0;
-    return static_cast<float>(JsonText::ParseDouble(ToString()));
+    return JsonText::ToSingle(JsonText::ParseDouble(ToString()));
 }
 
 bool JsonData::ToBool() const {

@@ -124,6 +124,15 @@ double ParseDouble(std::string_view text) {
     return v;
 }
 
+float ToSingle(double v) {
+    // The largest float plus half a step: from here on a value rounds to infinity;
+    // values a little above the largest float still round down to it.
+    constexpr double kRoundsToInfinity = 0x1.ffffffp+127;
+    if (std::isfinite(v) && (v >= kRoundsToInfinity || v <= -kRoundsToInfinity))
+        return v > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return static_cast<float>(v);
+}
+
 int32_t ParseInt32(std::string_view text) { return ParseInteger<int32_t>(text); }
 int64_t ParseInt64(std::string_view text) { return ParseInteger<int64_t>(text); }
 

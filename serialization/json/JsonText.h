@@ -12,6 +12,9 @@ namespace GameFramework::JsonText {
 // Throws std::invalid_argument for anything else and std::overflow_error for a
 // value beyond the double range.
 double ParseDouble(std::string_view text);
+// The double rounded to single precision; beyond the single range it becomes an
+// infinity of its sign (a plain cast would be undefined there).
+float ToSingle(double v);
 // Decimal integers with an optional sign and white space around them. Throws
 // std::invalid_argument for a text that is not an integer (2.5, 1E+15) and
 // std::overflow_error for one beyond the range.

@@ -188,6 +188,13 @@ TEST_F(FileStore, DeletesKeepOrRemoveTheFolderAndNeverFollowLinks) {
     fill(dir + "z/");
     fm.DelFolder(dir + "z");
     EXPECT_FALSE(fs::exists(dir + "z"));
+    // A link given as the folder itself: only the link goes.
+    fs::create_directory_symlink(outside, dir + "toplink");
+    fm.DelDir(dir + "toplink");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir + "toplink")));
+    fs::create_directory_symlink(outside, dir + "toplink");
+    fm.DelFolder(dir + "toplink");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir + "toplink")));
     EXPECT_EQ(TestSupport::ReadFile(outside + "precious.txt"), "keep");
     EXPECT_TRUE(FileManager::DeletDir(dir + "missing"));
 }

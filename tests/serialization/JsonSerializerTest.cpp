@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -156,6 +157,35 @@ TEST(JsonRead, ConversionsBetweenKinds) {
     EXPECT_EQ(Json::ToObject<Numbers>(R"({"s":true})")->s, "True");
     // Members in other letter case and unknown members are ignored.
     EXPECT_EQ(Json::ToObject<Numbers>(R"({"I":5,"zz":1})")->i, 0);
+}
+
+TEST(JsonRead, SingleTargetsBeyondTheirRangeBecomeInfinite) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float fmax = std::numeric_limits<float>::max();
+    const struct {
+        const char* text;
+        float expected;
+    } cases[] = {
+        {R"({"f":1e300})", inf},
+        {R"({"f":-1e300})", -inf},
+        {R"({"f":3.4028235e38})", fmax},    // rounds to the largest float
+        {R"({"f":3.4028235677e38})", fmax},  // above it, still rounds down
+        {R"({"f":3.40282357e38})", inf},    // past half a step above it
+        {R"({"f":-3.4028235e38})", -fmax},
+        {R"({"f":1e-300})", 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto n = Json::ToObject<Numbers>(c.text);
+        ASSERT_TRUE(n);
+        EXPECT_EQ(n->f, c.expected);
+        const JsonDataPtr tree = Json::ToObject(c.text);
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(tree->Get(JsonScalar(std::string("f")))->ToFloat(), c.expected);
+    }
+    const auto m = Json::ToObject<std::map<float, int32_t>>(R"({1e300:1})");
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->count(inf), 1u);
 }
 
 TEST(JsonRead, IntegerFieldsRejectWhatIsNoInteger) {
