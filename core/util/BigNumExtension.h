@@ -54,7 +54,9 @@ public:
 
     // About a / b: 100 / first-7-digits-of(b * 100 / a); 0 when either is 0. Where
     // that rule has no answer (a more than 100 times b, or b more than about 10^5
-    // times a) the plain quotient a / b is returned.
+    // times a) the plain quotient a / b is returned. The rule works on the sizes of
+    // a and b, and the result takes the sign of a / b (amounts are meant to be 0 or
+    // more; a minus sign is never counted as one of the 7 digits).
     static float Division(const BigInteger& a, const BigInteger& b);
     // (amount * 100) / trunc(divisor * 100); a divisor below 0.01 in size raises
     // std::domain_error (division by zero).

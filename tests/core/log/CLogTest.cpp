@@ -630,3 +630,19 @@ TEST_F(CLogAllocationTest, DroppedCallsAllocateNothing) {
 
 }  // namespace
 }  // namespace GameFramework
+
+TEST(ObjectTextTest, GeneralFormatAtHighPrecision) {
+    std::string out;
+    GameFramework::AppendGeneral(out, 1267650600228229401496703205376.0, 40);  // 2^100, exact
+    EXPECT_EQ(out, "1267650600228229401496703205376");
+    out.clear();
+    GameFramework::AppendGeneral(out, 1e98, 99);  // a long text, never buffer garbage
+    EXPECT_EQ(out.size(), 98u) << out;  // 1e98 is 9.99…e97 in binary
+    EXPECT_EQ(out.find_first_not_of("0123456789"), std::string::npos) << out;
+    out.clear();
+    GameFramework::AppendGeneral(out, 0.0001, 7);
+    EXPECT_EQ(out, "0.0001");
+    out.clear();
+    GameFramework::AppendGeneral(out, 0.00001, 7);
+    EXPECT_EQ(out, "1E-05");
+}

@@ -90,6 +90,9 @@ TEST_F(BigNumTest, Quotients) {
     EXPECT_EQ(BigNumExtension::Division(BigInteger(7), BigInteger(0)), 0.0f);
     EXPECT_FLOAT_EQ(BigNumExtension::Division(BigInteger(1), BigInteger(4)), 0.25f);
     EXPECT_FLOAT_EQ(BigNumExtension::Division(BigInteger(-3), BigInteger(1)), -100.0f / 33.0f);
+    // A seven-digit quotient keeps all seven digits when the sign is negative too.
+    EXPECT_FLOAT_EQ(BigNumExtension::Division(BigInteger(-1), BigInteger(12345)), -100.0f / 1234500.0f);
+    EXPECT_FLOAT_EQ(BigNumExtension::Division(BigInteger(1), BigInteger(-12345)), -100.0f / 1234500.0f);
     // Outside the 100 / quotient rule: the plain quotient, never infinity.
     EXPECT_FLOAT_EQ(BigNumExtension::Division(BigInteger(100000), BigInteger(1)), 100000.0f);
     EXPECT_FLOAT_EQ(BigNumExtension::Division(BigInteger(1), BigInteger(1000000000)), 1e-9f);
