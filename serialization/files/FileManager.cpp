@@ -492,24 +492,28 @@ std::optional<std::vector<std::string>> FileManager::GetAllFilesExcept(const std
     return out;
 }
 
-std::vector<std::string> FileManager::GetAllFilesIncludeList(const std::string& folder, std::vector<std::string>& extensions) {
+namespace {
+// The files below the folder whose extension is (include) or is not (!include) in
+// the list, compared without case; the list is lower-cased in place.
+std::vector<std::string> FilesByExtensionList(const std::string& folder, std::vector<std::string>& extensions,
+                                              bool include) {
     for (std::string& e : extensions) e = Lower(e);
     std::vector<std::string> out;
     CollectFiles(folder, [&](const std::string& f) {
         const auto e = FilePathHelper::GetExName(f);
-        return e && std::find(extensions.begin(), extensions.end(), Lower(*e)) != extensions.end();
+        const bool listed = e && std::find(extensions.begin(), extensions.end(), Lower(*e)) != extensions.end();
+        return include ? listed : !listed;
     }, out);
     return out;
 }
+}  // namespace
+
+std::vector<std::string> FileManager::GetAllFilesIncludeList(const std::string& folder, std::vector<std::string>& extensions) {
+    return FilesByExtensionList(folder, extensions, true);
+}
 
 std::vector<std::string> FileManager::GetAllFilesExceptList(const std::string& folder, std::vector<std::string>& extensions) {
-    for (std::string& e : extensions) e = Lower(e);
-    std::vector<std::string> out;
-    CollectFiles(folder, [&](const std::string& f) {
-        const auto e = FilePathHelper::GetExName(f);
-        return !e || std::find(extensions.begin(), extensions.end(), Lower(*e)) == extensions.end();
-    }, out);
-    return out;
+    return FilesByExtensionList(folder, extensions, false);
 }
 
 namespace {
