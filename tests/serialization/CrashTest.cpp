@@ -64,7 +64,8 @@ TEST_F(CrashSafety, KilledSaverLeavesAWholeText) {
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            for (int g = start;; ++g) FileCryptoHelper::SaveModelFile("Crash", TextOf(g), false);
+            // Killed mid-loop: the results are read back by the parent.
+            for (int g = start;; ++g) (void)FileCryptoHelper::SaveModelFile("Crash", TextOf(g), false);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(waitUs(rng)));
         ::kill(pid, SIGKILL);

@@ -82,14 +82,16 @@ TEST_F(CryptoStore, ModelFilesRoundTripEncipheredUnderTheGameDataKey) {
     EXPECT_TRUE(ReportManager::Instance()->SentClientErrors.empty());
 }
 
-TEST_F(CryptoStore, LogLinesCarryADigestInPlaceOfTheText) {
+TEST_F(CryptoStore, LogLinesCarryALengthInPlaceOfTheText) {
     Engine::LogCapture capture;
     const std::string text = "secret-player-state";
-    FileCryptoHelper::SaveModelFile("Level", text, true);
-    FileCryptoHelper::ReadModelFile("Level", true);
+    ASSERT_TRUE(FileCryptoHelper::SaveModelFile("Level", text, true));
+    EXPECT_EQ(FileCryptoHelper::ReadModelFile("Level", true), text);
     EXPECT_FALSE(capture.Contains(text));
     EXPECT_FALSE(capture.Contains("dataKeyT"));
-    const std::string summary = "str[len=19 md5=" + MD5Utils::MD5(text) + "]";
+    // A digest of a short text gives the text back: only the length is written.
+    EXPECT_FALSE(capture.Contains(MD5Utils::MD5(text)));
+    const std::string summary = "str[len=19]";
     EXPECT_EQ(capture.Count("Login:存储本地数据文件=savePath:[" + FileCryptoHelper::ModelFilePath("Level", true) + "]  " + summary), 1u);
     EXPECT_EQ(capture.Count("Login:读取本地数据文件=savePath:["), 1u);
     EXPECT_EQ(capture.Count(summary), 2u);
@@ -127,7 +129,7 @@ TEST_F(CryptoStore, FilesByPathAndBytes) {
     EXPECT_EQ(Tools::FileManager::Instance().DecryptString(*Tools::FileManager::ReadFileBytes(p)), "hello");
     EXPECT_EQ(FileCryptoHelper::ReadDecryptedText(root() + "none"), "");
 
-    FileCryptoHelper::SaveGameData(root() + "misc/gd.txt", "gd");
+    EXPECT_TRUE(FileCryptoHelper::SaveGameData(root() + "misc/gd.txt", "gd"));
     EXPECT_EQ(FileCryptoHelper::ReadGameData(root() + "misc/gd.txt"), "gd");
     EXPECT_EQ(FileCryptoHelper::ReadGameData(root() + "none"), "");
     Engine::LogCapture capture;
@@ -180,7 +182,7 @@ TEST_F(CryptoStore, BundleHeaderIsReproducibleAndAdds512Bytes) {
     EXPECT_TRUE(capture.Contains("单独混淆配置文件：" + cfg));
     EXPECT_EQ(S(FileCryptoHelper::DecryptBytes(B(TestSupport::ReadFile(cfg)), "")), content);
 
-    EXPECT_THROW(FileCryptoHelper::EncryptAssetBundle("ui/x", root() + "none", ""), fs::filesystem_error);
+    EXPECT_THROW((void)FileCryptoHelper::EncryptAssetBundle("ui/x", root() + "none", ""), fs::filesystem_error);
 }
 
 TEST_F(CryptoStore, BundleWriteFailureIsReportedToTheCaller) {
@@ -196,7 +198,7 @@ TEST_F(CryptoStore, BundleWriteFailureIsReportedToTheCaller) {
 
 TEST_F(CryptoStore, ClearLocalDataEmptiesAndKeepsTheFolders) {
     const std::string game = root() + AppSetting::MineGameName();
-    FileCryptoHelper::SaveModelFile("Level", "x", true);
+    ASSERT_TRUE(FileCryptoHelper::SaveModelFile("Level", "x", true));
     GamePath::Instance().CreateUserFolder("u1");
     TestSupport::WriteFile(game + "/u1/Other.txt", "y");
     TestSupport::WriteFile(root() + "UserData/UserData.txt", "{}");

@@ -108,7 +108,7 @@ TEST_F(FileStore, SaveFailuresShowOneToastPerThreeSecondsOfGameTime) {
     EXPECT_EQ(SDKToolManager::Instance()->ShownToasts.size(), 3u);
     // A folder in the file's place is an access error, which reaches the caller.
     fs::create_directories(dir + "isdir");
-    EXPECT_THROW(fm.SaveFile(dir + "isdir", "t", true), fs::filesystem_error);
+    EXPECT_THROW((void)fm.SaveFile(dir + "isdir", "t", true), fs::filesystem_error);
     EXPECT_TRUE(ReportManager::Instance()->SentClientErrors.empty());
 }
 
@@ -211,7 +211,7 @@ TEST_F(FileStore, RemoveEmptyDirectory) {
     EXPECT_TRUE(fs::exists(dir + "u/a/b/f.txt"));
     EXPECT_FALSE(fs::exists(dir + "u/empty"));
     EXPECT_FALSE(fm.RemoveEmptyDirectory(dir + "missing"));
-    EXPECT_THROW(fm.RemoveEmptyDirectory(""), std::invalid_argument);
+    EXPECT_THROW((void)fm.RemoveEmptyDirectory(""), std::invalid_argument);
 }
 
 TEST_F(FileStore, CopyMoveAndMoveFolder) {
