@@ -3,6 +3,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "sdk/SDKToolManager.h"
 #include "serialization/files/FileManager.h"
 #include "serialization/files/FilePathHelper.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +32,12 @@ protected:
         SDKToolManager::Instance()->ShownToasts.clear();
         FileManager::nextToastTime = 0;
         dir = root_.str() + "/files/";
+        FileManager::ResetForTests();
+    }
+    void TearDown() override {
+        FileManager::ResetForTests();
+        FileManager::maxReadBytes = 0;
+        EngineTest::TearDown();
     }
     FileManager& fm = FileManager::Instance();
     std::string dir;
@@ -101,10 +109,12 @@ TEST_F(FileStore, SaveFailuresShowOneToastPerThreeSecondsOfGameTime) {
     EXPECT_FALSE(fm.SaveFile(bad, "t", true));
     EXPECT_EQ(SDKToolManager::Instance()->ShownToasts.size(), 2u);
     // A full disk is an input/output error too.
-    fs::create_directories(dir);
-    fs::create_symlink("/dev/full", dir + "full.txt");
-    Engine::EngineLoop::RunFrames(200);
-    EXPECT_FALSE(fm.SaveFile(dir + "full.txt", "t", true));
+    {
+        TestSupport::ScopedFileFault full(Engine::FileIO::Op::Write, ENOSPC);
+        Engine::EngineLoop::RunFrames(200);
+        EXPECT_FALSE(fm.SaveFile(dir + "full.txt", "t", true));
+        EXPECT_EQ(full.injected(), 1);
+    }
     EXPECT_EQ(SDKToolManager::Instance()->ShownToasts.size(), 3u);
     // A folder in the file's place is an access error, which reaches the caller.
     fs::create_directories(dir + "isdir");
@@ -124,7 +134,7 @@ TEST_F(FileStore, AtomicSaveReplacesAndLeavesNoTemporaryFile) {
 TEST_F(FileStore, FailedAtomicSaveKeepsTheTargetAndReports1005) {
     fs::create_directories(dir + "target.txt");  // a folder where the file should go
     TestSupport::WriteFile(dir + "plain", "x");
-    fs::create_symlink("/dev/full", dir + "full.txt.temp");  // writes fail with "no space"
+    TestSupport::ScopedFileFault full(Engine::FileIO::Op::Write, ENOSPC, "full.txt");
     TestSupport::WriteFile(dir + "full.txt", "old");
     const Bytes data{'n', 'e', 'w'};
     struct Case {
@@ -264,7 +274,7 @@ TEST_F(FileStore, MiniGameStorageNeedsTheOtherPlatformSdk) {
     EXPECT_ANY_THROW(fm.SaveWebGLFile("k", "secret value"));
     EXPECT_ANY_THROW(fm.ReadWebGLFile("k"));
     EXPECT_FALSE(capture.Contains("secret value"));
-    EXPECT_TRUE(capture.Contains("调用小游戏存储数据：key[k] value[len=12 md5="));
+    EXPECT_TRUE(capture.Contains("调用小游戏存储数据：key[k] value[len=12]"));
 }
 
 TEST(FilePathHelper, PartsOfPaths) {
