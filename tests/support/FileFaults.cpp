@@ -15,21 +15,48 @@ namespace TestSupport {
 
 using Engine::FileIO::Op;
 
-ScopedFileFault::ScopedFileFault(Op op, int error, std::string pathPart) : injected_(std::make_shared<int>(0)) {
-    auto count = injected_;
-    auto partialDone = std::make_shared<bool>(false);
-    Engine::FileIO::SetFaultHook([=](Op o, const std::string& path) {
-        if (o != op || path.find(pathPart) == std::string::npos) return 0;
-        ++*count;
-        if (error != Engine::FileIO::WritePartial) return error;
+namespace {
+struct Active {
+    Op op;
+    int error;
+    std::string pathPart;
+    std::shared_ptr<int> injected;
+    bool partialDone = false;
+};
+// The faults in force, oldest first; the first that matches an operation decides.
+std::vector<Active*>& Faults() {
+    static std::vector<Active*> faults;
+    return faults;
+}
+int Decide(Op op, const std::string& path) {
+    for (Active* a : Faults()) {
+        if (a->op != op || path.find(a->pathPart) == std::string::npos) continue;
+        ++*a->injected;
+        if (a->error != Engine::FileIO::WritePartial) return a->error;
         // Half of the first write lands, the next one finds the disk full.
-        if (*partialDone) return ENOSPC;
-        *partialDone = true;
+        if (a->partialDone) return ENOSPC;
+        a->partialDone = true;
         return Engine::FileIO::WritePartial;
-    });
+    }
+    return 0;
+}
+}  // namespace
+
+ScopedFileFault::ScopedFileFault(Op op, int error, std::string pathPart) : injected_(std::make_shared<int>(0)) {
+    Faults().push_back(new Active{op, error, std::move(pathPart), injected_});
+    if (Faults().size() == 1) Engine::FileIO::SetFaultHook(Decide);
 }
 
-ScopedFileFault::~ScopedFileFault() { Engine::FileIO::SetFaultHook({}); }
+ScopedFileFault::~ScopedFileFault() {
+    auto& faults = Faults();
+    for (auto it = faults.begin(); it != faults.end(); ++it)
+        if ((*it)->injected == injected_) {
+            delete *it;
+            faults.erase(it);
+            break;
+        }
+    if (faults.empty()) Engine::FileIO::SetFaultHook({});
+}
 
 std::vector<FileFault> SaveFaults() {
     std::vector<FileFault> out;

@@ -13,6 +13,7 @@ namespace TestSupport {
 // While it lives, every `op` on a path that contains `pathPart` fails with
 // `error` (an errno, or FileIO::WriteZero / FileIO::WritePartial; a partial write
 // is followed by ENOSPC on the next write). Counts the faults it injected.
+// Several may be in force at once (main thread only).
 class ScopedFileFault {
 public:
     ScopedFileFault(Engine::FileIO::Op op, int error, std::string pathPart = "");
