@@ -1,7 +1,9 @@
 # Each fuzz target is built from the sources it exercises (the JSON reader and
 # serializer, XXTEA, the configuration readers' text side, and the two core text
 # helpers they use), so the fuzz build
-# does not depend on the rest of the framework compiling with clang.
+# does not depend on the rest of the framework compiling with clang. The targets
+# listed in GF_FUZZ_FRAMEWORK_TARGETS link the framework's libraries instead.
+set(GF_FUZZ_FRAMEWORK_TARGETS fuzz_userstore)
 file(GLOB fuzz_srcs ${CMAKE_SOURCE_DIR}/fuzz/fuzz_*.cpp)
 file(GLOB fuzz_lib_srcs ${CMAKE_SOURCE_DIR}/serialization/json/*.cpp)
 list(APPEND fuzz_lib_srcs
@@ -16,7 +18,11 @@ set_target_properties(gf_fuzz_support PROPERTIES CXX_STANDARD 20 CXX_STANDARD_RE
 foreach(src IN LISTS fuzz_srcs)
   get_filename_component(n ${src} NAME_WE)
   add_executable(${n} ${src})
-  target_link_libraries(${n} PRIVATE gf_fuzz_support)
+  if(n IN_LIST GF_FUZZ_FRAMEWORK_TARGETS)
+    target_link_libraries(${n} PRIVATE gf_framework)
+  else()
+    target_link_libraries(${n} PRIVATE gf_fuzz_support)
+  endif()
   target_link_options(${n} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${n} PROPERTIES CXX_STANDARD 20 CXX_STANDARD_REQUIRED ON)
 endforeach()
