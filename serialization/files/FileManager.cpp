@@ -366,16 +366,7 @@ bool FileManager::DeletDir(const std::string& folder) {
                                                 "folder is a symbolic link", folder, std::make_error_code(std::errc::not_a_directory))));
         return false;
     }
-    std::vector<fs::path> entries;
-    try {
-        for (const fs::directory_entry& e : fs::directory_iterator(folder)) entries.push_back(e.path());
-    } catch (const std::exception& e) {
-        CLog::Log("删除文件夹发生异常=" + FileErrors::FullText(e));
-        return false;
-    }
-    bool ok = true;
-    for (const fs::path& e : entries) ok = FolderWalk::RemoveTreeLogged(e.string()) && ok;
-    return ok;
+    return FolderWalk::EmptyFolderLogged(folder);
 }
 
 bool FileManager::RemoveEmptyDirectory(const std::string& folder) {

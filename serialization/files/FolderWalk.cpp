@@ -48,19 +48,21 @@ std::vector<std::string> Files(const std::string& folder, bool recursive,
     return out;
 }
 
-bool RemoveTreeLogged(const std::string& path) {
-    bool ok = true;
-    if (IsRealDirectory(path)) {
-        std::vector<fs::path> entries;
-        try {
-            for (const fs::directory_entry& e : fs::directory_iterator(path)) entries.push_back(e.path());
-        } catch (const std::exception& e) {
-            CLog::Log("删除文件夹发生异常=" + FileErrors::FullText(e));
-            return false;
-        }
-        for (const fs::path& e : entries) ok = RemoveTreeLogged(e.string()) && ok;
-        if (!ok) return false;
+bool EmptyFolderLogged(const std::string& folder) {
+    std::vector<fs::path> entries;
+    try {
+        for (const fs::directory_entry& e : fs::directory_iterator(folder)) entries.push_back(e.path());
+    } catch (const std::exception& e) {
+        CLog::Log("删除文件夹发生异常=" + FileErrors::FullText(e));
+        return false;
     }
+    bool ok = true;
+    for (const fs::path& e : entries) ok = RemoveTreeLogged(e.string()) && ok;
+    return ok;
+}
+
+bool RemoveTreeLogged(const std::string& path) {
+    if (IsRealDirectory(path) && !EmptyFolderLogged(path)) return false;
     std::error_code ec;
     if (!fs::remove(path, ec) && ec) {
         CLog::Log("删除文件夹发生异常=" + FileErrors::FullText(fs::filesystem_error("remove", path, ec)));

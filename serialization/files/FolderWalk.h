@@ -23,5 +23,7 @@ std::vector<std::string> Files(const std::string& folder, bool recursive,
 // Deletes the path and everything below it without following links, going on past
 // failures; each failure is logged ("删除文件夹发生异常=..."). True when everything went.
 bool RemoveTreeLogged(const std::string& path);
+// Deletes everything in the folder (a real folder) the same way and keeps it.
+bool EmptyFolderLogged(const std::string& folder);
 
 }  // namespace GameFramework::Tools::FolderWalk
