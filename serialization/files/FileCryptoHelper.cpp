@@ -219,8 +219,6 @@ bool FileCryptoHelper::EncryptAssetBundle(const std::string& bundleName, const s
     } catch (const std::exception& e) {
         Engine::Debug::LogError("加密文件错误：" + path);
         Engine::Debug::LogError("异常信息：" + FileErrors::FullText(e));
-        std::error_code ec;
-        fs::remove(path + ".temp", ec);
         return false;
     }
 }

@@ -84,7 +84,8 @@ public:
     // Writes the text in the encoding ("utf-8", "utf-16" little-endian or
     // "us-ascii"), starting with its byte-order mark when it has one.
     void SaveFileByCode(const std::string& path, std::string_view text, const Encoding& encoding);
-    // Appends the text and "\n", UTF-8 without byte-order mark.
+    // Appends the text and "\n", UTF-8 without byte-order mark. The one write that
+    // cannot go through a temporary file; it never opens a link either.
     void SaveLine(const std::string& path, std::string_view text);
     // Writes every text followed by "\n", UTF-8 without byte-order mark.
     void SaveAllLines(const std::string& path, const std::vector<std::string>& lines);
