@@ -1,0 +1,16 @@
+#include "resources/pools/ObjectPoolTypes.h"
+
+#include "platform/TypeRegistry.h"
+#include "resources/pools/ObjectPoolManager.h"
+
+namespace GameFramework {
+
+void RegisterObjectPoolTypes() {
+    Engine::TypeRegistry::Register<ObjectPoolManager, GameFrameModule, IObjectPoolManager>(
+        "GameFramework.ObjectPool.ObjectPoolManager");
+    Engine::TypeRegistry::Register<IObjectPoolManager>("GameFramework.ObjectPool.IObjectPoolManager");
+    Engine::TypeRegistry::Register<ObjectPoolBase>("GameFramework.ObjectPool.ObjectPoolBase");
+    Engine::TypeRegistry::Register<ObjectBase>("GameFramework.ObjectPool.ObjectBase");
+}
+
+}  // namespace GameFramework
