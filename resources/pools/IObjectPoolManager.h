@@ -21,7 +21,7 @@ namespace GameFramework {
 
 // The settings of a new pool; every value not given takes the creation default.
 struct ObjectPoolOptions {
-    std::string name;
+    std::string name{};
     int capacity = ObjectPoolDefaults::Capacity;
     float expireTime = ObjectPoolDefaults::ExpireTime;
     int priority = ObjectPoolDefaults::Priority;
