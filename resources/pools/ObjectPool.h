@@ -293,8 +293,9 @@ private:
     }
 
     // An object that is not in use is not given back again: a count below 0 would
-    // count it as free while a user holds it.
-    void UnspawnEntry(const EntryPtr& entry) {
+    // count it as free while a user holds it. The entry is held for the call, so that
+    // the object's OnUnspawn may change the pool.
+    void UnspawnEntry(EntryPtr entry) {
         if (!entry->IsInUse()) {
             ObjectPoolText::WarnNotInUse(Key(), entry->Name());
             return;
