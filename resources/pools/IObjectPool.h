@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "resources/pools/ObjectBase.h"
+#include "resources/pools/ObjectPoolBase.h"
 
 namespace GameFramework {
 
@@ -18,23 +19,12 @@ template <class T>
 using ReleaseObjectFilterCallback = std::function<std::vector<std::shared_ptr<T>>(
     std::vector<std::shared_ptr<T>>& candidates, int toReleaseCount, PoolDateTime expireTime)>;
 
+// Every pool is also an ObjectPoolBase, through which the manager sees it.
 template <class T>
-class IObjectPool {
+class IObjectPool : public ObjectPoolBase {
 public:
-    virtual ~IObjectPool() = default;
-
-    virtual const std::string& Name() const = 0;
-    virtual int Count() const = 0;
-    virtual int CanReleaseCount() const = 0;
-    virtual bool AllowMultiSpawn() const = 0;
-    virtual float AutoReleaseInterval() const = 0;
-    virtual void SetAutoReleaseInterval(float seconds) = 0;
-    virtual int Capacity() const = 0;
-    virtual void SetCapacity(int capacity) = 0;
-    virtual float ExpireTime() const = 0;
-    virtual void SetExpireTime(float seconds) = 0;
-    virtual int Priority() const = 0;
-    virtual void SetPriority(int priority) = 0;
+    using ObjectPoolBase::Release;
+    using ObjectPoolBase::SetPriority;
 
     // Adds the object at the end of the pool, in use when spawned.
     virtual void Register(const std::shared_ptr<T>& object, bool spawned) = 0;
@@ -49,11 +39,11 @@ public:
     virtual void SetLocked(const void* target, bool locked) = 0;
     virtual void SetPriority(const std::shared_ptr<T>& object, int priority) = 0;
     virtual void SetPriority(const void* target, int priority) = 0;
-    virtual void Release() = 0;
-    virtual void Release(int toReleaseCount) = 0;
     virtual void Release(const ReleaseObjectFilterCallback<T>& filter) = 0;
     virtual void Release(int toReleaseCount, const ReleaseObjectFilterCallback<T>& filter) = 0;
-    virtual void ReleaseAllUnused() = 0;
+
+protected:
+    explicit IObjectPool(std::string name) : ObjectPoolBase(std::move(name)) {}
 };
 
 }  // namespace GameFramework

@@ -75,7 +75,7 @@ private:
 };
 
 template <class T>
-class ObjectPool final : public ObjectPoolBase, public IObjectPool<T> {
+class ObjectPool final : public IObjectPool<T> {
     static_assert(std::is_base_of_v<ObjectBase, T>, "pooled objects derive from ObjectBase");
 
 public:
@@ -85,14 +85,14 @@ public:
     // with "ExpireTime is invalid.". The automatic release interval starts at the
     // expire time.
     ObjectPool(std::string name, bool allowMultiSpawn, int capacity, float expireTime, int priority)
-        : ObjectPoolBase(std::move(name)), allowMultiSpawn_(allowMultiSpawn), autoReleaseInterval_(expireTime),
+        : IObjectPool<T>(std::move(name)), allowMultiSpawn_(allowMultiSpawn), autoReleaseInterval_(expireTime),
           priority_(priority) {
         SetCapacity(capacity);
         SetExpireTime(expireTime);
         autoReleaseTime_ = 0;
     }
 
-    const std::string& Name() const override { return ObjectPoolBase::Name(); }
+    using ObjectPoolBase::Name;
     std::type_index ObjectType() const override { return typeid(T); }
     int Count() const override { return static_cast<int>(entries_.size()); }
     int CanReleaseCount() const override {
@@ -103,19 +103,9 @@ public:
     float AutoReleaseInterval() const override { return autoReleaseInterval_; }
     void SetAutoReleaseInterval(float seconds) override { autoReleaseInterval_ = seconds; }
     int Capacity() const override { return capacity_; }
-    void SetCapacity(int capacity) override {
-        if (capacity < 0) throw GameFrameworkException("Capacity is invalid.");
-        if (capacity_ == capacity) return;
-        capacity_ = capacity;
-        Release();
-    }
+    void SetCapacity(int capacity) override { ChangeSetting(capacity_, capacity, "Capacity is invalid."); }
     float ExpireTime() const override { return expireTime_; }
-    void SetExpireTime(float seconds) override {
-        if (seconds < 0) throw GameFrameworkException("ExpireTime is invalid.");
-        if (expireTime_ == seconds) return;
-        expireTime_ = seconds;
-        Release();
-    }
+    void SetExpireTime(float seconds) override { ChangeSetting(expireTime_, seconds, "ExpireTime is invalid."); }
     int Priority() const override { return priority_; }
     void SetPriority(int priority) override { priority_ = priority; }
 
@@ -272,6 +262,16 @@ public:
 
 private:
     using EntryPtr = std::shared_ptr<PoolEntry<T>>;
+
+    // A negative value fails and keeps the old one; an equal value changes nothing;
+    // a new value is stored and a release pass runs.
+    template <class V>
+    void ChangeSetting(V& setting, V value, const char* invalidMessage) {
+        if (value < 0) throw GameFrameworkException(invalidMessage);
+        if (setting == value) return;
+        setting = value;
+        Release();
+    }
 
     static bool IsCandidate(const PoolEntry<T>& e) { return !e.IsInUse() && !e.Locked(); }
 
