@@ -145,26 +145,20 @@ public:
     }
 
     void SetLocked(const std::shared_ptr<T>& object, bool locked) override {
-        if (!object) throw GameFrameworkException("Object is invalid.");
-        SetLocked(object->Target().get(), locked);
+        SetLocked(TargetOf(object), locked);
     }
     void SetLocked(const void* target, bool locked) override {
-        if (!target) throw GameFrameworkException("Target is invalid.");
-        EntryPtr entry = FindByTarget(target);
-        ObjectPoolText::Log("Object pool '{0}' set locked '{1}' to '{2}.", Key(), entry->Name(),
-                            locked ? "True" : "False");
-        entry->SetLocked(locked);
+        PoolEntry<T>& entry = EntryForChange(target, "Object pool '{0}' set locked '{1}' to '{2}.",
+                                             locked ? "True" : "False");
+        entry.SetLocked(locked);
     }
     void SetPriority(const std::shared_ptr<T>& object, int priority) override {
-        if (!object) throw GameFrameworkException("Object is invalid.");
-        SetPriority(object->Target().get(), priority);
+        SetPriority(TargetOf(object), priority);
     }
     void SetPriority(const void* target, int priority) override {
-        if (!target) throw GameFrameworkException("Target is invalid.");
-        EntryPtr entry = FindByTarget(target);
-        ObjectPoolText::Log("Object pool '{0}' set priority '{1}' to '{2}.", Key(), entry->Name(),
-                            std::to_string(priority));
-        entry->SetPriority(priority);
+        PoolEntry<T>& entry = EntryForChange(target, "Object pool '{0}' set priority '{1}' to '{2}.",
+                                             std::to_string(priority));
+        entry.SetPriority(priority);
     }
 
     // Asks for the excess over the capacity; in-use and locked objects count in it.
@@ -282,6 +276,20 @@ private:
             if (entry->Name() == name && (allowMultiSpawn_ || !entry->IsInUse())) return entry;
         }
         return nullptr;
+    }
+
+    static const void* TargetOf(const std::shared_ptr<T>& object) {
+        if (!object) throw GameFrameworkException("Object is invalid.");
+        return object->Target().get();
+    }
+
+    // The entry of a lock or priority change, after its log line (pool key, object
+    // name, new value).
+    PoolEntry<T>& EntryForChange(const void* target, const char* format, const std::string& value) {
+        if (!target) throw GameFrameworkException("Target is invalid.");
+        PoolEntry<T>& entry = *FindByTarget(target);
+        ObjectPoolText::Log(format, Key(), entry.Name(), value);
+        return entry;
     }
 
     // The first entry whose object stands for that very target; none fails.
