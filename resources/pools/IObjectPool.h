@@ -2,6 +2,8 @@
 // An object pool of one pooled-object type T (derived from ObjectBase) as its users
 // see it: register objects, hand them out by name, take them back by object, by
 // target or by hash code, lock them, change their priorities and release them.
+// A target is found by its address: pass a pointer of the type the pooled object
+// was made with (ObjectBase::Target().get() is always right).
 #include <functional>
 #include <memory>
 #include <string>

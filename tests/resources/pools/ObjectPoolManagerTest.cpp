@@ -182,12 +182,7 @@ TEST_F(ObjectPoolManagerTest, TypeDescriptorChecks) {
     }
 
     // Known to the registry as an ObjectBase, but without a pool factory.
-    struct Unfactoried : PooledThing {
-        using PooledThing::PooledThing;
-    };
-    const auto& bare = Engine::TypeRegistry::Register<Unfactoried, GameFramework::ObjectBase>(
-        "GameFramework.Tests.Unfactoried");
-    EXPECT_EQ(ErrorOf([&] { manager.CreateSingleSpawnObjectPool(&bare); }),
+    EXPECT_EQ(ErrorOf([&] { manager.CreateSingleSpawnObjectPool(Engine::TypeRegistry::Find<Unfactoried>()); }),
               "Object type 'GameFramework.Tests.Unfactoried' is invalid.");
     EXPECT_EQ(manager.Count(), 0);
 }

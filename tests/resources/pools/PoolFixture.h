@@ -40,6 +40,11 @@ public:
     void Release() override { journal.push_back("release " + Name()); }
 };
 
+// A pooled-object type registered without its pool factory.
+struct Unfactoried : PooledThing {
+    using PooledThing::PooledThing;
+};
+
 inline std::shared_ptr<PooledThing> Make(const std::string& name, int priority = 0) {
     return std::make_shared<PooledThing>(name, std::make_shared<Thing>(), priority);
 }
@@ -62,6 +67,7 @@ protected:
         GameFramework::RegisterObjectPoolTypes();
         GameFramework::PooledObjectTypes::Register<PooledThing>("GameFramework.Tests.PooledThing");
         Engine::TypeRegistry::Register<NotPooled>("GameFramework.Tests.NotPooled");
+        Engine::TypeRegistry::Register<Unfactoried, GameFramework::ObjectBase>("GameFramework.Tests.Unfactoried");
         journal.clear();
         if (!GameFramework::CLog::IsShowLog()) GameFramework::CLog::SetIsShowLog(true);
         SetNow(0);
