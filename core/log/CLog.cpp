@@ -14,17 +14,49 @@
 namespace GameFramework {
 namespace {
 
-// The calling thread's line buffer, reused from line to line.
+// The calling thread's line buffer, reused from line to line. Its state is
+// trivially destructible, so it stays readable while the thread's other objects
+// are destroyed (a static object's destructor may still log at exit); the text
+// itself is given back by a guard that goes with the thread, after which every
+// line gets a buffer of its own.
 struct LineBuffer {
-    std::string text;
+    std::string* text = nullptr;
     bool busy = false;
 };
-LineBuffer& ThreadBuffer() {
-    thread_local LineBuffer buffer;
-    return buffer;
-}
+thread_local LineBuffer tLineBuffer;
+
+struct LineBufferRelease {
+    LineBufferRelease() = default;
+    LineBufferRelease(const LineBufferRelease&) = delete;
+    LineBufferRelease& operator=(const LineBufferRelease&) = delete;
+    ~LineBufferRelease() {
+        delete tLineBuffer.text;
+        tLineBuffer.text = nullptr;
+        tLineBuffer.busy = true;
+    }
+};
+
 // Room kept between lines; a buffer grown past it by one long line is given back.
 constexpr size_t kKeptCapacity = 16 * 1024;
+
+// The thread's buffer, emptied, or null while a line of this thread holds it.
+std::string* ClaimLineBuffer() {
+    LineBuffer& b = tLineBuffer;
+    if (b.busy) return nullptr;
+    if (!b.text) {
+        thread_local LineBufferRelease release;
+        b.text = new std::string();
+    }
+    b.busy = true;
+    b.text->clear();
+    return b.text;
+}
+
+void ReleaseLineBuffer() {
+    LineBuffer& b = tLineBuffer;
+    if (b.text && b.text->capacity() > kKeptCapacity) std::string().swap(*b.text);
+    b.busy = false;
+}
 
 // Channel names by bit number (empty for a bit no channel has).
 constexpr std::array<std::string_view, 32> kNameByBit = [] {
@@ -179,11 +211,8 @@ std::string CLog::FrameField() {
 
 CLog::Line::Line(Layout layout, LogTAG tag, std::string_view color)
     : text_(&own_), layout_(layout), coloured_(false), claimed_(false) {
-    LineBuffer& buffer = ThreadBuffer();
-    if (!buffer.busy) {
-        buffer.busy = true;
-        buffer.text.clear();
-        text_ = &buffer.text;
+    if (std::string* shared = ClaimLineBuffer()) {
+        text_ = shared;
         claimed_ = true;
     }
     std::string& out = *text_;
@@ -229,16 +258,13 @@ CLog::Line::Line(Layout layout, LogTAG tag, std::string_view color)
                 break;
         }
     } catch (...) {
-        if (claimed_) buffer.busy = false;
+        if (claimed_) ReleaseLineBuffer();
         throw;
     }
 }
 
 CLog::Line::~Line() {
-    if (!claimed_) return;
-    LineBuffer& buffer = ThreadBuffer();
-    if (buffer.text.capacity() > kKeptCapacity) std::string().swap(buffer.text);
-    buffer.busy = false;
+    if (claimed_) ReleaseLineBuffer();
 }
 
 void CLog::Line::Finish() {

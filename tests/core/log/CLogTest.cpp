@@ -459,6 +459,23 @@ TEST_F(CLogTest, LinesStayWholeWhenAnArgumentLogsOrALineIsVeryLong) {
     EXPECT_EQ(entries[1].text, "<color=#FF8000>[SYS:]short</color>");
 }
 
+// A thread's objects that log while the thread ends (after its line buffer has
+// gone) still write whole lines.
+TEST_F(CLogTest, ALineLoggedWhileItsThreadEndsIsWhole) {
+    struct LogsOnExit {
+        ~LogsOnExit() { CLog::Warning("thread ends", std::string(100, 'y')); }
+    };
+    std::thread worker([] {
+        thread_local LogsOnExit last;  // made before the first line: goes after the buffer
+        CLog::Warning(std::string(100, 'x'));
+    });
+    worker.join();
+    const auto entries = TakeEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].text, kWorkerHead + std::string(100, 'x'));
+    EXPECT_EQ(entries[1].text, kWorkerHead + "thread ends, " + std::string(100, 'y'));
+}
+
 // ---- argument text ----
 
 TEST(CLogObjectsToStringTest, JoinsArgumentsAfterThePrefix) {
