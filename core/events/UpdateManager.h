@@ -11,11 +11,11 @@
 // pass, so a removed handle keeps running until then, fixed-step handles included.
 //
 // Lifetimes: the code that registers a handle removes it (by id, or through the
-// scoped registration of Scoped) before the handle's object dies; since removals
-// are queued, an object must also outlive the frame pass that applies its removal
-// unless it is an engine object. A handle bound to an engine object (a component or
-// scene object) is skipped once that object is destroyed, so a forgotten removal
-// costs a skipped entry instead of a call into freed memory.
+// scoped registration of Scoped) before the handle's object dies. Since a removed
+// handle keeps running until the next frame pass begins, a plain object stays
+// alive until then. A handle bound to an engine object (a component or scene
+// object) is skipped once that object is destroyed, so neither a forgotten nor a
+// pending removal can call into freed memory; the entry stays until it is removed.
 #include <cstdint>
 #include <map>
 #include <string>
