@@ -1,13 +1,13 @@
 #include "platform/PlayerPrefs.h"
 
 #include <boost/json.hpp>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <variant>
 
 #include "platform/Application.h"
+#include "platform/FileIO.h"
 #include "platform/Log.h"
 
 namespace Engine {
@@ -119,17 +119,17 @@ bool PlayerPrefs::Save() {
         doc[k] = std::move(e);
     }
     const std::string path = FilePath();
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << boost::json::serialize(doc);
-        if (!out.good()) return false;
+    const std::string text = boost::json::serialize(doc);
+    try {
+        FileIO::MakeFolders(Application::persistentDataPath());
+        // Through a temporary file created beside it (never through a link), put
+        // in place in one step: a crash leaves the old or the new file.
+        FileIO::ReplaceAtomically(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    } catch (const std::exception& e) {
+        Debug::LogWarning(std::string("PlayerPrefs: ") + e.what());
+        return false;
     }
-    std::filesystem::rename(tmp, path, ec);
-    return !ec;
+    return true;
 }
 
 void PlayerPrefs::Reload() {

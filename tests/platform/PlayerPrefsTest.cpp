@@ -41,7 +41,7 @@ TEST_F(PlayerPrefsTest, PersistToAFileAndReload) {
     EXPECT_FALSE(PlayerPrefs::HasKey("level"));
     PlayerPrefs::DeleteAll();
     EXPECT_FALSE(PlayerPrefs::HasKey("volume"));
-    PlayerPrefs::Save();
+    ASSERT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::Reload();
     EXPECT_FALSE(PlayerPrefs::HasKey("name"));
 }
