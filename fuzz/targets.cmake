@@ -1,7 +1,7 @@
 # Each fuzz target is built from the sources it exercises (the JSON reader and
 # serializer, XXTEA, the configuration readers' text side, and the two core text
-# helpers they use), so the fuzz build
-# does not depend on the rest of the framework compiling with clang.
+# helpers they use; the bundle container from the stand-in layer's library), so
+# the fuzz build does not depend on the rest of the framework compiling with clang.
 file(GLOB fuzz_srcs ${CMAKE_SOURCE_DIR}/fuzz/fuzz_*.cpp)
 file(GLOB fuzz_lib_srcs ${CMAKE_SOURCE_DIR}/serialization/json/*.cpp)
 list(APPEND fuzz_lib_srcs
@@ -20,3 +20,4 @@ foreach(src IN LISTS fuzz_srcs)
   target_link_options(${n} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${n} PROPERTIES CXX_STANDARD 20 CXX_STANDARD_REQUIRED ON)
 endforeach()
+target_link_libraries(fuzz_bundle PRIVATE gf_platform)
