@@ -18,7 +18,7 @@
 #endif
 #endif
 #ifdef GF_TEST_ASAN
-#include <sanitizer/allocator_interface.h>
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 using namespace Engine;
