@@ -61,70 +61,29 @@ TEST_F(ZipArchiveTest, ReadsStoredAndDeflatedEntries) {
 TEST_F(ZipArchiveTest, EntriesThatDisagreeWithTheirRecordsAreErrors) {
     struct Case {
         const char* what;
-        std::function<RawEntry()> entry;
+        bool deflated;
+        std::function<void(RawEntry&)> damage;
         const char* reason;
     };
     const Case cases[] = {
-        {"a small archive recording 4 GiB",
-         [] {
-             RawEntry e = DeflatedEntry("a", kText);
-             e.size = uint64_t{4} << 30;
-             return e;
-         },
-         "can inflate to"},
-        {"a stored entry recording more than it holds",
-         [] {
-             RawEntry e = StoredEntry("a", kText);
-             e.size += 1;
-             return e;
-         },
-         "stored as"},
-        {"a deflated entry recording fewer bytes than it inflates to",
-         [] {
-             RawEntry e = DeflatedEntry("a", kText);
-             e.size -= 1;
-             return e;
-         },
+        {"a small archive recording 4 GiB", true, [](RawEntry& e) { e.size = uint64_t{4} << 30; }, "can inflate to"},
+        {"a stored entry recording more than it holds", false, [](RawEntry& e) { e.size += 1; }, "stored as"},
+        {"a deflated entry recording fewer bytes than it inflates to", true, [](RawEntry& e) { e.size -= 1; },
          "longer than"},
-        {"a deflated entry recording more bytes than it inflates to",
-         [] {
-             RawEntry e = DeflatedEntry("a", kText);
-             e.size += 1;
-             return e;
-         },
-         ""},
-        {"a deflated entry with another checksum",
-         [] {
-             RawEntry e = DeflatedEntry("a", kText);
-             e.crc ^= 1;
-             return e;
-         },
-         "CRC"},
-        {"a stored entry with another checksum",
-         [] {
-             RawEntry e = StoredEntry("a", kText);
-             e.crc ^= 0x80000000u;
-             return e;
-         },
-         "CRC"},
-        {"a changed stored byte",
-         [] {
-             RawEntry e = StoredEntry("a", kText);
-             e.stored[17] = '6';  // "speed":2 becomes "speed":6
-             return e;
-         },
-         "CRC"},
-        {"a method other than store and deflate",
-         [] {
-             RawEntry e = DeflatedEntry("a", kText);
-             e.method = 12;
-             return e;
-         },
-         "not supported"},
+        {"a deflated entry recording more bytes than it inflates to", true, [](RawEntry& e) { e.size += 1; }, ""},
+        {"a deflated entry with another checksum", true, [](RawEntry& e) { e.crc ^= 1; }, "CRC"},
+        {"a stored entry with another checksum", false, [](RawEntry& e) { e.crc ^= 0x80000000u; }, "CRC"},
+        // "speed":2 becomes "speed":6.
+        {"a changed stored byte", false, [](RawEntry& e) { e.stored[17] = '6'; }, "CRC"},
+        {"a method other than store and deflate", true, [](RawEntry& e) { e.method = 12; }, "not supported"},
     };
-    LogCapture log;
     for (const Case& c : cases) {
-        const std::vector<uint8_t> bytes = RawZip({c.entry()});
+        RawEntry entry = c.deflated ? DeflatedEntry("a", kText) : StoredEntry("a", kText);
+        c.damage(entry);
+        const std::vector<uint8_t> bytes = RawZip({entry});
+        if (&c == &cases[0]) {
+            EXPECT_LT(bytes.size(), 400u);
+        }
         std::string error;
         auto archive = Zip::Archive::FromMemory(bytes, error);
         ASSERT_TRUE(archive) << c.what << ": " << error;
@@ -134,7 +93,6 @@ TEST_F(ZipArchiveTest, EntriesThatDisagreeWithTheirRecordsAreErrors) {
         EXPECT_FALSE(error.empty()) << c.what;
         EXPECT_TRUE(out.empty()) << c.what;
     }
-    EXPECT_LT(RawZip({cases[0].entry()}).size(), 400u);
 }
 
 TEST_F(ZipArchiveTest, TheEntryLimitIsASetting) {
