@@ -180,6 +180,29 @@ TEST_F(BundleTest, EntriesInflateWhenTheirAssetLoads) {
     EXPECT_LT(HeapInUse() - before, kEntryBytes + (size_t{4} << 20));
 }
 
+// A bundle of a few hundred bytes whose asset records 4 GiB: refused at open by
+// the bundle limit, and when that allows it, the asset is null; nothing near the
+// recorded size is allocated.
+TEST_F(BundleTest, RecordedSizesAreCheckedBeforeAllocating) {
+    using namespace PlatformTest;
+    RawEntry big = DeflatedEntry("big", "tiny");
+    big.size = uint64_t{4} << 30;
+    const std::vector<uint8_t> archive = RawZip({BundleIndex("big", {"big"}), big});
+    EXPECT_LT(archive.size(), 400u);
+    LogCapture log;
+    const size_t before = HeapInUse();
+    EXPECT_FALSE(AssetBundle::LoadFromMemory(archive));
+    Zip::SetLimits({.maxBundleBytes = uint64_t{8} << 30});
+    auto b = AssetBundle::LoadFromMemory(archive);
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(b->LoadTextAsset("big"));
+    EXPECT_LT(HeapInUse() - before, size_t{1} << 20);
+    const auto errors = log.Lines(LogType::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("beyond the limit of 536870912"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("more than its 6 stored bytes can inflate to"), std::string::npos) << errors[1];
+}
+
 // A damaged entry costs its own asset only: the bundle opens, the other assets
 // load, the damaged one is null with an error line at every load.
 TEST_F(BundleTest, ADamagedEntryGivesNullAndAnErrorWhenItsAssetLoads) {
