@@ -26,6 +26,8 @@ TEST_F(BundleLimitsTest, ThePackagedSettingsHoldTheDefaults) {
     EXPECT_TRUE(log.Lines(Engine::LogType::Error).empty());
 }
 
+// A byte count, or the default with one error line naming the setting (never its
+// value), once per value.
 TEST_F(BundleLimitsTest, AByteCountOrTheDefaultWithAnErrorLine) {
     const uint64_t fallback = Engine::Zip::Limits{}.maxEntryBytes;
     const struct {
@@ -46,10 +48,12 @@ TEST_F(BundleLimitsTest, AByteCountOrTheDefaultWithAnErrorLine) {
         FrameworkSettings::Set(BundleLimits::MaxEntryBytesSetting, c.text);
         Engine::LogCapture log;
         BundleLimits::Install();
+        BundleLimits::Install();
         EXPECT_EQ(Engine::Zip::GetLimits().maxEntryBytes, c.expected) << "[" << c.text << "]";
-        ASSERT_EQ(log.Lines(Engine::LogType::Error).size(), c.errors) << "[" << c.text << "]";
+        const auto errors = log.Lines(Engine::LogType::Error);
+        ASSERT_EQ(errors.size(), c.errors) << "[" << c.text << "]";
         if (c.errors) {
-            EXPECT_TRUE(log.Contains(BundleLimits::MaxEntryBytesSetting));
+            EXPECT_EQ(errors[0], std::string("Framework setting is no byte count: ") + BundleLimits::MaxEntryBytesSetting);
         }
     }
 }
