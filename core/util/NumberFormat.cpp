@@ -81,23 +81,46 @@ void RoundDigits(Digits& n, int pos) {
     }
 }
 
+// a (finite, > 0) as m * 2^e with m odd.
+struct Binary {
+    uint64_t m;
+    int e;
+};
+
+Binary Decompose(double a) {
+    const uint64_t bits = std::bit_cast<uint64_t>(a);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    uint64_t m = bits & ((uint64_t{1} << 52) - 1);
+    int e = -1074;
+    if (biased != 0) {
+        m |= uint64_t{1} << 52;
+        e = biased - 1075;
+    }
+    const int zeros = std::countr_zero(m);
+    return {m >> zeros, e + zeros};
+}
+
 // True when a (finite, > 0) lies exactly half-way between two multiples of
 // 10^-decimals. With a = m * 2^e and m odd that is e == -(decimals + 1) for
 // decimals >= 0, and e == k - 1 with m divisible by 5^k for decimals = -k < 0.
 bool IsDecimalMidpoint(double a, int decimals) {
-    int binaryExponent = 0;
-    const double fraction = std::frexp(a, &binaryExponent);
-    uint64_t m = static_cast<uint64_t>(std::ldexp(fraction, 53));
-    if (m == 0) return false;
-    const int zeros = std::countr_zero(m);
-    m >>= zeros;
-    const int e = binaryExponent - 53 + zeros;
-    if (decimals >= 0) return e == -(decimals + 1);
+    const Binary b = Decompose(a);
+    if (decimals >= 0) return b.e == -(decimals + 1);
     const int k = -decimals;
-    if (k > 22 || e != k - 1) return false;  // 5^23 exceeds any 53-bit m
+    if (k > 22 || b.e != k - 1) return false;  // 5^23 exceeds any 53-bit m
     uint64_t five = 1;
     for (int j = 0; j < k; ++j) five *= 5;
-    return m % five == 0;
+    return b.m % five == 0;
+}
+
+// False when a (finite, > 0) cannot lie half-way at `significant` digits: a
+// midpoint has significant + 1 digits, the last a 5. For e < 0 the exact value has
+// the digits of m * 5^-e, more than 0.69 * -e of them; for e >= 0, m must be a
+// multiple of 5.
+bool MayBeSignificantMidpoint(double a, int significant) {
+    const Binary b = Decompose(a);
+    if (b.e < 0) return -b.e * 69 <= (significant + 1) * 100;
+    return b.m % 5 == 0;
 }
 
 // |v| rounded to `decimals` decimals.
@@ -485,6 +508,15 @@ void ApplyCustom(std::string& out, Digits& n, std::string_view f) {
 void AppendGeneral(std::string& out, double value, int digits, char exponentLetter) {
     if (AppendNonFinite(out, value)) return;
     digits = std::clamp(digits, 1, 300);
+    if (value == 0 || !MayBeSignificantMidpoint(std::fabs(value), digits)) {
+        // No tie to break: the correctly rounded text is the answer.
+        char buf[Digits::kCapacity];
+        const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
+        for (char* p = buf; p != r.ptr; ++p)
+            if (*p == 'e') *p = exponentLetter;
+        out.append(buf, static_cast<size_t>(r.ptr - buf));
+        return;
+    }
     Digits n;
     SignificantDigits(n, value, digits);
     n.negative = std::signbit(value);
@@ -593,6 +625,13 @@ void AppendFloating(std::string& out, double value, bool isSingle, std::string_v
         case 'N':
         case 'P': {
             const int decimals = spec.precision < 0 ? 2 : spec.precision;
+            if (kind == 'F' && !(value != 0 && IsDecimalMidpoint(std::fabs(value), decimals))) {
+                // No tie to break: the correctly rounded text is the answer.
+                char buf[Digits::kCapacity];
+                const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+                out.append(buf, static_cast<size_t>(r.ptr - buf));
+                return;
+            }
             FixedDigits(n, value, kind == 'P' ? decimals + 2 : decimals);
             if (kind == 'P' && n.count != 0) n.scale += 2;
             n.negative = std::signbit(value);
