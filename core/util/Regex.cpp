@@ -3,6 +3,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -127,8 +128,9 @@ struct LookBehindSpan {
 
 // Walks a group's contents from p[i] to the ")" that closes the group (returning
 // its index, or p.size() at the end of the pattern), collecting the look-behind
-// groups that are not inside another one.
-size_t ScanGroup(std::string_view p, size_t i, uint32_t options, std::vector<LookBehindSpan>* spans) {
+// groups that are not inside another one and the "|" that split the group itself.
+size_t ScanGroup(std::string_view p, size_t i, uint32_t options, std::vector<LookBehindSpan>* spans,
+                 std::vector<size_t>* bars = nullptr) {
     while (i < p.size()) {
         const char c = p[i];
         if (c == '\\') {
@@ -145,6 +147,8 @@ size_t ScanGroup(std::string_view p, size_t i, uint32_t options, std::vector<Loo
             i = e == std::string_view::npos ? p.size() : e + 1;
         } else if (c == ')') {
             return i;
+        } else if (c == '|' && bars) {
+            bars->push_back(i++);
         } else if (c != '(') {
             ++i;
         } else if (p.compare(i, 3, "(?#") == 0) {
@@ -170,6 +174,32 @@ size_t ScanGroup(std::string_view p, size_t i, uint32_t options, std::vector<Loo
         }
     }
     return p.size();
+}
+
+// True when a body may look at the text after the point where it ends (a
+// look-ahead, a condition, a verb, "$", "\b", "\B", "\z", "\Z", "\G") or consume a
+// unit that can run past it ("\X", "\R"); such a body is matched on the whole text.
+bool LooksPastItsEnd(std::string_view p) {
+    for (size_t i = 0; i < p.size();) {
+        const char c = p[i];
+        if (c == '\\') {
+            if (i + 1 < p.size() && std::string_view("bBzZGXR").find(p[i + 1]) != std::string_view::npos) return true;
+            if (p.compare(i, 2, "\\Q") == 0) {
+                const size_t e = p.find("\\E", i + 2);
+                i = e == std::string_view::npos ? p.size() : e + 2;
+            } else {
+                i += 2;
+            }
+        } else if (c == '[') {
+            i = SkipClass(p, i);
+        } else if (c == '$' || p.compare(i, 3, "(?=") == 0 || p.compare(i, 3, "(?!") == 0 ||
+                   p.compare(i, 3, "(?(") == 0 || p.compare(i, 2, "(*") == 0) {
+            return true;
+        } else {
+            ++i;
+        }
+    }
+    return false;
 }
 
 pcre2_code* CompileRaw(std::string_view source, uint32_t extraOptions, int& err, PCRE2_SIZE& errOffset) {
@@ -198,6 +228,9 @@ std::invalid_argument PatternError(const std::string& pattern, int err, PCRE2_SI
 struct Regex::LookBehind {
     std::unique_ptr<Regex> body;
     bool negative;
+    // First in a branch of the whole pattern: tested at the end of the branch, at the
+    // position where the attempt started.
+    bool atBranchStart;
 };
 
 Regex::Regex(std::string_view pattern) {
@@ -219,9 +252,13 @@ Regex::Regex(std::string_view body, uint32_t options, const std::string& wholePa
 
 void Regex::Compile(std::string_view pattern, uint32_t options, bool isBody, const std::string& wholePattern) {
     std::vector<LookBehindSpan> spans;
-    ScanGroup(pattern, 0, options, &spans);
-    std::string source = isBody ? OptionText(options) + "(?C" + std::to_string(kBodyStart) + ")(?:" : std::string();
-    size_t from = 0;
+    std::vector<size_t> bars;
+    ScanGroup(pattern, 0, options, &spans, &bars);
+    struct Edit {
+        size_t at, erase;
+        std::string text;
+    };
+    std::vector<Edit> edits;
     for (const LookBehindSpan& span : spans) {
         // A group the engine takes as it is stays as it is.
         const std::string group = OptionText(span.options) + std::string(pattern.substr(span.open, span.close + 1 - span.open));
@@ -235,18 +272,51 @@ void Regex::Compile(std::string_view pattern, uint32_t options, bool isBody, con
         if (lookBehinds_.size() >= kMaxLookBehinds)
             throw std::invalid_argument("Invalid pattern '" + wholePattern + "': too many look-behind groups");
         std::unique_ptr<Regex> body(new Regex(pattern.substr(span.body, span.close - span.body), span.options, wholePattern));
-        source.append(pattern.substr(from, span.open - from));
-        source += "(?C" + std::to_string(lookBehinds_.size() + 1) + ")";
-        source += body->CapturePlaceholders();
-        lookBehinds_.push_back(LookBehind{std::move(body), span.negative});
-        from = span.close + 1;
+        const std::string callout = "(?C" + std::to_string(lookBehinds_.size() + 1) + ")";
+        const auto bar = std::lower_bound(bars.begin(), bars.end(), span.open);
+        const bool atBranchStart = span.open == 0 || (bar != bars.begin() && *(bar - 1) == span.open - 1);
+        if (atBranchStart) {
+            // Tested last, once the rest of the branch has matched.
+            edits.push_back({span.open, span.close + 1 - span.open, body->CapturePlaceholders()});
+            edits.push_back({bar == bars.end() ? pattern.size() : *bar, 0, callout});
+        } else {
+            edits.push_back({span.open, span.close + 1 - span.open, callout + body->CapturePlaceholders()});
+        }
+        lookBehinds_.push_back(LookBehind{std::move(body), span.negative, atBranchStart});
+    }
+    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at < b.at; });
+    std::string source;
+    size_t from = 0;
+    for (const Edit& e : edits) {
+        source.append(pattern.substr(from, e.at - from));
+        source += e.text;
+        from = e.at + e.erase;
     }
     source.append(pattern.substr(from));
-    if (isBody) source += ")(?C" + std::to_string(kBodyEnd) + ")";
-    // Callouts stand for assertions, so no repeat may be made possessive across them.
+    // Callouts stand for assertions the engine cannot see into. A leading ".*" must
+    // not confine the attempts to the starts of lines; a test of the position must
+    // not meet a repeat made possessive because only the pattern's end follows; a
+    // test of where the attempt started must see every attempt.
+    bool testsPosition = false, testsStart = false;
+    for (const LookBehind& lb : lookBehinds_) (lb.atBranchStart ? testsStart : testsPosition) = true;
+    if (isBody) {
+        endAnchored_ = !LooksPastItsEnd(pattern);
+        if (endAnchored_) {
+            // Matched on the text before the position, so it must end at the text's end.
+            source = OptionText(options) + "(?:" + source + ")";
+        } else {
+            source = OptionText(options) + "(?C" + std::to_string(kBodyStart) + ")(?:" + source + ")(?C" +
+                     std::to_string(kBodyEnd) + ")";
+            testsPosition = true;
+        }
+    }
+    uint32_t flags = endAnchored_ ? PCRE2_ENDANCHORED : 0;
+    if (testsPosition || testsStart) flags |= PCRE2_NO_DOTSTAR_ANCHOR;
+    if (testsPosition) flags |= PCRE2_NO_AUTO_POSSESS;
+    if (testsStart) flags |= PCRE2_NO_START_OPTIMIZE;
     int err = 0;
     PCRE2_SIZE errOffset = 0;
-    code_ = CompileRaw(source, PCRE2_NO_AUTO_POSSESS, err, errOffset);
+    code_ = CompileRaw(source, flags, err, errOffset);
     if (!code_) throw PatternError(wholePattern, err, errOffset, false);
 }
 
@@ -303,14 +373,15 @@ int Regex::OnCallout(pcre2_callout_block* block, void* data) {
     if (number == kBodyStart) return block->current_position > self.end_ ? PCRE2_ERROR_NOMATCH : 0;
     if (number == 0 || number > self.lookBehinds_.size()) return 0;
     const LookBehind& lb = self.lookBehinds_[number - 1];
-    const int found = lb.body->MatchesEndingAt(block->subject, block->subject_length, block->current_position);
+    const size_t at = lb.atBranchStart ? block->start_match : block->current_position;
+    const int found = lb.body->MatchesEndingAt(block->subject, block->subject_length, at);
     if (found < 0) return found;
     return (found == 1) != lb.negative ? 0 : 1;
 }
 
 int Regex::MatchesEndingAt(const unsigned char* subject, size_t length, size_t end) const {
     end_ = end;
-    const int rc = Run(subject, length, 0);
+    const int rc = Run(subject, endAnchored_ ? end : length, 0);
     if (rc == PCRE2_ERROR_NOMATCH) return 0;
     return rc < 0 ? rc : 1;
 }

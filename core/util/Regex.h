@@ -8,8 +8,10 @@
 // The engine itself only takes look-behind groups of a fixed length. A pattern
 // with a longer one, such as "(?<=a+)b", compiles each such group ("(?<=...)" or
 // "(?<!...)") on its own and tests it at the position through a callout: does the
-// group match some part of the text that ends exactly there? Capturing groups
-// inside such a group keep their numbers but read as unmatched.
+// group match some part of the text that ends exactly there? (A group that cannot
+// look past its end is matched on the text before the position; one that starts a
+// branch of the pattern is tested once the rest of the branch has matched.)
+// Capturing groups inside such a group keep their numbers but read as unmatched.
 //
 // A Regex object keeps scratch match data, so one object is not for concurrent
 // use; Regex::Cached hands out objects from a per-thread cache.
@@ -108,6 +110,7 @@ private:
     pcre2_real_match_context_8* matchContext_ = nullptr;  // set when callouts are used
     std::vector<LookBehind> lookBehinds_;
     mutable size_t end_ = 0;  // MatchesEndingAt's position, read by the callouts
+    bool endAnchored_ = false;  // a body matched on the text before the position
     uint32_t groupCount_ = 1;
 };
 

@@ -222,6 +222,11 @@ TEST(StringToolsTest, LookBehindOfAnyLength) {
         {"c1b", "(?<=(?<=a)\\d+)b", std::nullopt},
         {"(ab", "(?<=[)(]a*)b", "b"},                 // brackets in a class are no group
         {"key12=value", "(?<=key\\d*=).+", "value"},
+        {"xb", "(?<=a+)b|(?<=x+)b", "b"},             // each branch tests its own
+        {"aaa", "a+(?<=^a{1,2})", "aa"},              // tested where the repeat gives back
+        {"aac", "(?<=a+\\b)c", std::nullopt},         // "\b" sees the text after the position
+        {"aa c", "(?<=a+\\b)\\s", " "},
+        {"aab", "(?<=a+(?=b))b", "b"},
         {"/data/a.tar.gz", "(?<=/[^/]+.)[^/.]+$", "gz"},
     };
     for (const auto& c : cases) EXPECT_EQ(StringTools::GetFirstMatch(c.text, c.pattern), c.first) << c.text << " / " << c.pattern;
