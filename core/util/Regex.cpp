@@ -118,6 +118,14 @@ size_t SkipClass(std::string_view p, size_t i) {
     return p.size();
 }
 
+// Index just after the escape that starts at p[i] (a backslash); "\Q" quotes the
+// text up to "\E".
+size_t SkipEscape(std::string_view p, size_t i) {
+    if (p.compare(i, 2, "\\Q") != 0) return i + 2;
+    const size_t e = p.find("\\E", i + 2);
+    return e == std::string_view::npos ? p.size() : e + 2;
+}
+
 // A look-behind group: "(?<=" or "(?<!" at `open`, its body from `body`, the ")"
 // that closes it at `close`, and the options in force there.
 struct LookBehindSpan {
@@ -134,12 +142,7 @@ size_t ScanGroup(std::string_view p, size_t i, uint32_t options, std::vector<Loo
     while (i < p.size()) {
         const char c = p[i];
         if (c == '\\') {
-            if (p.compare(i, 2, "\\Q") == 0) {
-                const size_t e = p.find("\\E", i + 2);
-                i = e == std::string_view::npos ? p.size() : e + 2;
-            } else {
-                i += 2;
-            }
+            i = SkipEscape(p, i);
         } else if (c == '[') {
             i = SkipClass(p, i);
         } else if (c == '#' && (options & kOptExtended)) {
@@ -184,12 +187,7 @@ bool LooksPastItsEnd(std::string_view p) {
         const char c = p[i];
         if (c == '\\') {
             if (i + 1 < p.size() && std::string_view("bBzZGXR").find(p[i + 1]) != std::string_view::npos) return true;
-            if (p.compare(i, 2, "\\Q") == 0) {
-                const size_t e = p.find("\\E", i + 2);
-                i = e == std::string_view::npos ? p.size() : e + 2;
-            } else {
-                i += 2;
-            }
+            i = SkipEscape(p, i);
         } else if (c == '[') {
             i = SkipClass(p, i);
         } else if (c == '$' || p.compare(i, 3, "(?=") == 0 || p.compare(i, 3, "(?!") == 0 ||
