@@ -528,12 +528,14 @@ void AppendInteger(std::string& out, uint64_t bits, bool isSigned, int byteSize,
     // Magnitude of the value (two's complement for signed types).
     const uint64_t magnitude = negative ? (~bits + 1) : bits;
     Digits n;
-    IntegerDigits(n, magnitude, negative);
     if (!IsStandard(format)) {
+        IntegerDigits(n, magnitude, negative);
         ApplyCustom(out, n, format);
         return;
     }
     const StandardSpec spec = ParseStandard(format);
+    const char kind = static_cast<char>(spec.letter & ~0x20);
+    if (kind != 'D' && kind != 'X') IntegerDigits(n, magnitude, negative);
     switch (spec.letter) {
         case 'D':
         case 'd': {
@@ -571,7 +573,6 @@ void AppendInteger(std::string& out, uint64_t bits, bool isSigned, int byteSize,
         case 'n':
         case 'P':
         case 'p': {
-            const char kind = static_cast<char>(spec.letter & ~0x20);
             if (kind == 'P' && n.count != 0) n.scale += 2;
             WriteFixedKind(out, n, kind, spec.precision < 0 ? 2 : spec.precision);
             return;
