@@ -2,15 +2,17 @@
 
 #include <charconv>
 
+#include "core/util/NumberFormat.h"
+
 namespace GameFramework {
 
 namespace {
 
 // The general format from the shortest text that reads back as v, when that text
 // has at most the digits asked for: it is then the value rounded to those digits
-// (for a normal double and at most 15 digits, half a unit in the last place of v
-// is less than half a unit in the last asked-for digit), so only the layout is
-// left to choose. False when the shortest text is longer.
+// with no tie to break (for a normal double and at most 15 digits, half a unit in
+// the last place of v is less than half a unit in the last asked-for digit), so
+// only the layout is left to choose. False when the shortest text is longer.
 bool AppendGeneralFromShortest(std::string& out, double v, int digits) {
     if (digits > 15 || (v != 0.0 && !std::isnormal(v))) return false;
     char sci[32];
@@ -57,26 +59,8 @@ bool AppendGeneralFromShortest(std::string& out, double v, int digits) {
 }  // namespace
 
 void AppendGeneral(std::string& out, double v, int digits) {
-    if (std::isnan(v)) {
-        out.append("NaN");
-        return;
-    }
-    if (std::isinf(v)) {
-        out.append(v < 0 ? "-Infinity" : "Infinity");
-        return;
-    }
-    // General format: fixed notation unless the exponent is below -4 or not below
-    // the precision, trailing zeros removed, at least two exponent digits ("1E+15",
-    // "1.5E-05"). to_chars never looks at the process locale.
-    if (digits < 1) digits = 1;
-    if (digits > 300) digits = 300;
     if (AppendGeneralFromShortest(out, v, digits)) return;
-    char buf[512];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
-    if (res.ec != std::errc()) return;
-    for (char* p = buf; p != res.ptr; ++p)
-        if (*p == 'e') *p = 'E';
-    out.append(buf, static_cast<size_t>(res.ptr - buf));
+    NumberFormat::AppendGeneral(out, v, digits);
 }
 
 }  // namespace GameFramework

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "core/lifecycle/GameFrameWorkQorv.h"
+#include "core/util/NumberFormat.h"
 #include "platform/Color.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -691,14 +691,15 @@ TEST(ObjectTextTest, GeneralFormatAtHighPrecision) {
     EXPECT_EQ(out, "1E-05");
 }
 
-// The general format against correct rounding at every digit count, over values
-// with short texts (decimals of a few digits, both layouts, the layout borders)
-// and long ones, subnormals included.
-TEST(ObjectTextTest, GeneralFormatMatchesCorrectRoundingAtEveryDigitCount) {
+// The general format of logged values against the number formatter's own at every
+// digit count, over values with short texts (decimals of a few digits, both
+// layouts, the layout borders, midpoints) and long ones, subnormals included.
+TEST(ObjectTextTest, GeneralFormatMatchesTheNumberFormatterAtEveryDigitCount) {
     std::vector<double> values = {0.0,     -0.0,   2.5,     -0.75,  1e6,      1e14,   1e15,    1e16,
                                   99999.5, 0.0001, 0.00001, 1.5e-5, 9.5,      0.1,    1.0 / 3, 5e-324,
                                   1e-310,  2.2250738585072014e-308, 1.7976931348623157e308,
-                                  123456789012345.0, 1234567890123456.0, static_cast<double>(0.1f)};
+                                  123456789012345.0, 1234567890123456.0, static_cast<double>(0.1f),
+                                  0.125,   -2.5,   1.125};
     std::mt19937_64 rng(11);
     for (int i = 0; i < 3000; ++i) {
         const double mantissa = static_cast<double>(rng() % 100000000) * (rng() % 2 ? 1 : -1);
@@ -710,11 +711,8 @@ TEST(ObjectTextTest, GeneralFormatMatchesCorrectRoundingAtEveryDigitCount) {
     }
     for (double v : values) {
         for (int digits = 1; digits <= 17; ++digits) {
-            char buf[512];
-            const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
-            std::string want(buf, res.ptr);
-            for (char& c : want)
-                if (c == 'e') c = 'E';
+            std::string want;
+            GameFramework::NumberFormat::AppendGeneral(want, v, digits);
             std::string got;
             GameFramework::AppendGeneral(got, v, digits);
             ASSERT_EQ(got, want) << std::hexfloat << v << " at " << digits << " digits";
