@@ -213,6 +213,37 @@ bool MoveAside(const std::string& from, const std::string& to) {
     return true;
 }
 
+namespace {
+bool SameContent(const std::string& a, const std::string& b, uint64_t maxBytes) {
+    try {
+        return ReadAll(a, maxBytes) == ReadAll(b, maxBytes);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+}  // namespace
+
+KeepResult KeepAside(const std::string& path, int maxCopies, uint64_t maxBytes) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return {};
+    KeepResult result{KeepResult::Kind::Failed, "", 0};
+    for (int i = 0; i < maxCopies; ++i) {
+        const std::string bad = i == 0 ? path + ".bad" : path + ".bad." + std::to_string(i);
+        struct stat kept {};
+        if (::lstat(bad.c_str(), &kept) == 0) {
+            if (S_ISREG(kept.st_mode) && SameContent(path, bad, maxBytes) && ::unlink(path.c_str()) == 0)
+                return {KeepResult::Kind::AlreadyKept, bad, 0};
+            continue;
+        }
+        if (MoveAside(path, bad)) return {KeepResult::Kind::Kept, bad, 0};
+        if (errno == EEXIST) continue;
+        result.name = bad;
+        result.err = errno;
+        break;
+    }
+    return result;
+}
+
 std::string FirstLinkBelow(const std::string& base, const std::string& path) {
     std::string b = base;
     while (b.size() > 1 && b.back() == '/') b.pop_back();

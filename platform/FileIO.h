@@ -78,6 +78,18 @@ void MakeFolders(const std::string& folder);
 // something, even a link, is never replaced). False (errno set) on failure.
 bool MoveAside(const std::string& from, const std::string& to);
 
+// Keeps a file that cannot be used under the first free name of "<path>.bad",
+// "<path>.bad.1" ... "<path>.bad.<maxCopies - 1>": moved, not copied, so a file that
+// cannot be read is kept too, and nothing that stands at a name is ever replaced
+// (the oldest copies stay). A file whose content equals a kept copy (compared up to
+// maxBytes) is removed instead of kept twice.
+struct KeepResult {
+    enum class Kind { Absent, Kept, AlreadyKept, Failed } kind = Kind::Absent;
+    std::string name;  // the copy's name (Kept, AlreadyKept), or the name that failed
+    int err = 0;       // the errno of a failed move (0 when every name was taken)
+};
+KeepResult KeepAside(const std::string& path, int maxCopies, uint64_t maxBytes);
+
 // The first element of `path` below `base` that is a symbolic link, or "" when
 // there is none (base itself is not checked; a path outside base gives "").
 std::string FirstLinkBelow(const std::string& base, const std::string& path);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -70,18 +69,6 @@ std::string SaveErrorText() {
     return kSaveErrorTextKey;
 }
 
-std::string BadName(const std::string& path, int index) {
-    return index == 0 ? path + ".bad" : path + ".bad." + std::to_string(index);
-}
-
-bool SameContent(const std::string& a, const std::string& b) {
-    try {
-        return FileIO::ReadAll(a, FileManager::MaxReadBytes()) == FileIO::ReadAll(b, FileManager::MaxReadBytes());
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 std::string DecodeText(const Bytes& b) {
     const uint8_t* p = b.data();
     const size_t n = b.size();
@@ -116,13 +103,7 @@ FileManager& FileManager::Instance() {
 
 uint64_t FileManager::MaxReadBytes() {
     if (maxReadBytes != 0) return maxReadBytes;
-    if (FrameworkSettings::Has(MaxReadBytesSetting)) {
-        const std::string text = FrameworkSettings::Get(MaxReadBytesSetting);
-        uint64_t v = 0;
-        const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (r.ec == std::errc() && r.ptr == text.data() + text.size() && v > 0) return v;
-    }
-    return DefaultMaxReadBytes;
+    return FrameworkSettings::GetByteCount(MaxReadBytesSetting).value_or(DefaultMaxReadBytes);
 }
 
 // ---------------------------------------------------------------- writing
@@ -201,26 +182,20 @@ bool FileManager::SaveFileAtomic(const std::string& path, const Bytes* bytes) {
 }
 
 bool FileManager::KeepUnreadable(const std::string& path) {
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(path, ec))) return true;
-    for (int i = 0; i < MaxBadCopies; ++i) {
-        const std::string bad = BadName(path, i);
-        if (fs::exists(fs::symlink_status(bad, ec))) {
-            // The same content is kept already: this file adds nothing.
-            if (fs::is_regular_file(fs::symlink_status(bad, ec)) && SameContent(path, bad) && ::unlink(path.c_str()) == 0)
-                return true;
-            continue;
-        }
-        // Moved, not copied: no read is needed, so a file that cannot be read is
-        // kept too; nothing that stands at the name is ever replaced.
-        if (FileIO::MoveAside(path, bad)) {
-            CLog::Error("无法读取的文件已保留为：" + bad);
+    const FileIO::KeepResult kept = FileIO::KeepAside(path, MaxBadCopies, MaxReadBytes());
+    switch (kept.kind) {
+        case FileIO::KeepResult::Kind::Absent:
+        case FileIO::KeepResult::Kind::AlreadyKept:
             return true;
-        }
-        if (errno == EEXIST) continue;
-        const std::error_code err(errno, std::generic_category());
-        CLog::Error("保留无法读取的文件失败：" + bad + " " + err.message());
-        break;
+        case FileIO::KeepResult::Kind::Kept:
+            CLog::Error("无法读取的文件已保留为：" + kept.name);
+            return true;
+        case FileIO::KeepResult::Kind::Failed:
+            break;
+    }
+    if (kept.err != 0) {
+        const std::error_code err(kept.err, std::generic_category());
+        CLog::Error("保留无法读取的文件失败：" + kept.name + " " + err.message());
     }
     KeptInPlace().insert(path);
     CLog::Error("无法读取的文件无法保留，本次运行不再覆盖：" + path);
