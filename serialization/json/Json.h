@@ -101,7 +101,7 @@ void Write(std::string& out, const T& v, int depth) {
     } else if constexpr (std::is_same_v<D, int64_t> || std::is_same_v<D, long long>) {
         JsonText::AppendNumber(out, static_cast<int64_t>(v));
     } else if constexpr (std::is_same_v<D, float> || std::is_same_v<D, double>) {
-        JsonText::AppendNumber(out, v);
+        JsonText::AppendRoundTrip(out, v);
     } else if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*>) {
         if (!v) throw JsonMapError("Value cannot be null.");
         JsonText::AppendQuoted(out, v);
@@ -243,7 +243,10 @@ bool Read(const JsonData& node, T& out, int depth) {
         out = JsonText::ToSingle(JsonText::ParseDouble(node.ToString()));
         return true;
     } else if constexpr (std::is_same_v<D, double>) {
-        out = JsonText::ParseDouble(node.ToString());
+        // A number read from text parses its source text, so that a double written
+        // with more than 15 digits reads back the same.
+        const auto& src = node.NumberText();
+        out = src.empty() ? JsonText::ParseDouble(node.ToString()) : JsonText::ParseDouble(src);
         return true;
     } else if constexpr (JsonTraits::is_list<D>::value) {
         out.clear();

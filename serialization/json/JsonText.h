@@ -29,6 +29,11 @@ void AppendNumber(std::string& out, int32_t v);
 void AppendNumber(std::string& out, int64_t v);
 void AppendNumber(std::string& out, float v);
 void AppendNumber(std::string& out, double v);
+// Number texts that read back to the same value: the general format with 7 (float)
+// or 15 (double) significant digits when that text reads back the same, else with
+// the fewest more digits that do (at most 9 and 17).
+void AppendRoundTrip(std::string& out, float v);
+void AppendRoundTrip(std::string& out, double v);
 
 // A double quote, the text with '"', '\\' and control characters escaped, a double
 // quote. Other characters are copied byte for byte.
