@@ -76,7 +76,7 @@ void WriteTree(std::string& out, const JsonData& node, int depth) {
             first = false;
             JsonText::AppendQuoted(out, name);
             out.push_back(':');
-            if (const JsonData* c = node.Get(JsonScalar(name)))
+            if (const JsonData* c = node.GetMember(name))
                 WriteTree(out, *c, depth + 1);
             else
                 out.append("null");

@@ -17,6 +17,7 @@
 //   std::optional<UserVariable> back = Json::ToObject<UserVariable>(text);
 #include <boost/describe.hpp>
 #include <boost/mp11.hpp>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -163,7 +164,7 @@ bool ReadRecord(const JsonData& node, T& out, int depth) {
         boost::mp11::mp_for_each<Members>([&](auto D) {
             using F = std::remove_cv_t<std::remove_reference_t<decltype(out.*D.pointer)>>;
             using U = typename JsonTraits::unwrap<F>::type;
-            const JsonData* c = node.Get(JsonScalar(std::string(D.name)));
+            const JsonData* c = node.GetMember(D.name);
             if (!c) return;
             constexpr Kind k = KindOf<U>();
             if constexpr (k == Kind::Other) {
@@ -173,7 +174,7 @@ bool ReadRecord(const JsonData& node, T& out, int depth) {
                 return;
             } else {
                 if constexpr (k == Kind::Dictionary) {
-                    if (c->GetObjDict().empty()) return;
+                    if (c->ChildCount() == 0) return;
                 }
                 F& field = out.*D.pointer;
                 if (!Read(*c, field, depth + 1)) {
@@ -227,12 +228,15 @@ bool Read(const JsonData& node, T& out, int depth) {
         out = JsonText::EqualsLower(node.ToString(), "true");
         return true;
     } else if constexpr (std::is_same_v<D, std::string>) {
-        out = node.ToString();
+        if (const auto text = node.TextValue())
+            out.assign(text->data(), text->size());
+        else
+            out = node.ToString();
         return true;
     } else if constexpr (std::is_same_v<D, int32_t> || std::is_same_v<D, int64_t> || std::is_same_v<D, long long>) {
         // A number read from text parses its source text when that is an integer,
         // so integers beyond 2^53 read back exactly.
-        const std::string& src = node.NumberText();
+        const std::string_view src = node.NumberText();
         const bool exact = !src.empty() && JsonText::IsIntegerText(src);
         if constexpr (std::is_same_v<D, int32_t>)
             out = JsonText::ParseInt32(exact ? src : node.ToString());
@@ -240,16 +244,23 @@ bool Read(const JsonData& node, T& out, int depth) {
             out = static_cast<D>(JsonText::ParseInt64(exact ? src : node.ToString()));
         return true;
     } else if constexpr (std::is_same_v<D, float>) {
-        out = JsonText::ToSingle(JsonText::ParseDouble(node.ToString()));
+        // The double read back from its number text form (15 digits). A number read
+        // from a text of at most 15 significant digits is that double already.
+        const double* d = node.DoubleValue();
+        out = JsonText::ToSingle(d && JsonText::FitsNumberText(node.NumberText()) ? *d
+                                                                                  : JsonText::ParseDouble(node.ToString()));
         return true;
     } else if constexpr (std::is_same_v<D, double>) {
         // A number read from text parses its source text, so that a double written
         // with more than 15 digits reads back the same.
-        const auto& src = node.NumberText();
-        out = src.empty() ? JsonText::ParseDouble(node.ToString()) : JsonText::ParseDouble(src);
+        const std::string_view src = node.NumberText();
+        const double* d = node.DoubleValue();
+        out = src.empty() || !d ? JsonText::ParseDouble(node.ToString()) : *d;
         return true;
     } else if constexpr (JsonTraits::is_list<D>::value) {
         out.clear();
+        if constexpr (std::is_same_v<D, std::vector<typename D::value_type, typename D::allocator_type>>)
+            out.reserve(static_cast<size_t>(std::max(node.Count(), 0)));
         for (int32_t i = 0; i < node.Count(); ++i) {
             const JsonData* e = node.Get(JsonScalar(i));
             if (!e) continue;
@@ -270,16 +281,15 @@ bool Read(const JsonData& node, T& out, int depth) {
     } else if constexpr (KindOf<D>() == Kind::Dictionary) {
         using K = typename D::key_type;
         using V = typename D::mapped_type;
-        if (node.GetObjDict().empty()) return false;
+        if (node.ChildCount() == 0) return false;
         out.clear();
-        for (const JsonData::Child& child : node.GetObjDict()) {
-            const std::string name = ScalarText(child.key);
-            if (!child.node) throw JsonMapError("Map value of key \"" + name + "\" is null.");
+        node.ForEachChild([&](const std::string& name, const JsonData* child) {
+            if (!child) throw JsonMapError("Map value of key \"" + name + "\" is null.");
             V value{};
-            if (!Read(*child.node, value, depth + 1)) continue;
+            if (!Read(*child, value, depth + 1)) return;
             if (!out.emplace(ConvertKey<K>(name), std::move(value)).second)
                 throw JsonMapError("An item with the same key has already been added: \"" + name + "\"");
-        }
+        });
         return true;
     } else if constexpr (KindOf<D>() == Kind::Object) {
         return ReadRecord(node, out, depth);

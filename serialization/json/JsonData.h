@@ -1,17 +1,23 @@
 #pragma once
 // One node of the framework's JSON value tree: an object, an array, a text, a
 // number or a bool. Object members are keyed by their name text, array elements
-// by their integer index; `keys` lists the text form of each key in order of first
-// insertion (through SetValue), without repeats.
+// by their integer index; the keys list holds the text form of each key in order
+// of first insertion (through SetValue), without repeats.
 //
 // A number node read from text keeps the number's source text beside its double,
 // so that integer targets can read integers beyond 2^53 exactly.
+//
+// Storage. A node is small (a kind, a scalar, a text view and a pointer to its
+// container part). The reader builds a whole tree in one JsonArena: nodes, texts
+// and child tables are carved from large blocks, and the tree lives until the last
+// pointer to any of its nodes is gone (every JsonDataPtr into it shares the arena).
+// Nodes made by callers (std::make_shared<JsonData>()) own their parts themselves;
+// a node handed to SetValue is kept alive by the parent that holds it.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -20,6 +26,7 @@
 namespace GameFramework {
 
 class JsonData;
+class JsonArena;
 using JsonDataPtr = std::shared_ptr<JsonData>;
 
 // A scalar value or key. Keys are equal when their type and value are equal (the
@@ -35,31 +42,33 @@ std::string ScalarText(const JsonScalar& v);
 
 class JsonData {
 public:
+    // A child as the children map shows it.
     struct Child {
         JsonScalar key;
         JsonDataPtr node;
-        bool listed = false;  // its key's text has been put into `keys`
+        bool listed = false;  // its key's text is in the keys list
     };
     using Children = std::vector<Child>;
 
     JsonData() = default;
+    ~JsonData();
     JsonData(const JsonData&) = delete;
     JsonData& operator=(const JsonData&) = delete;
 
     // value := v; type := the kind of v's type. A null value raises
     // std::invalid_argument.
-    void SetValue(bool v) { Assign(v, DataType::BOOL); }
-    void SetValue(int32_t v) { Assign(v, DataType::NUMBER); }
-    void SetValue(int64_t v) { Assign(v, DataType::NUMBER); }
-    void SetValue(float v) { Assign(v, DataType::NUMBER); }
-    void SetValue(double v) { Assign(v, DataType::NUMBER); }
-    void SetValue(std::string v) { Assign(std::move(v), DataType::STRING); }
+    void SetValue(bool v);
+    void SetValue(int32_t v);
+    void SetValue(int64_t v);
+    void SetValue(float v);
+    void SetValue(double v);
+    void SetValue(std::string v);
     void SetValue(const char* v);
-    void SetValue(JsonScalarArray v) { Assign(std::move(v), DataType::ARRAY); }
+    void SetValue(JsonScalarArray v);
     void SetValue(const JsonValue& v);
     // Stores node under key (replacing or adding), then lists the key's text in
-    // `keys` unless it is there already. `type` is not changed. A null key raises
-    // std::invalid_argument and stores nothing.
+    // the keys list unless it is there already. `type` is not changed. A null key
+    // raises std::invalid_argument and stores nothing.
     void SetValue(const JsonScalar& key, JsonDataPtr node);
     // type := "array", count := number of items (0 for none), then SetValue(i, item i).
     void SetValue(const std::vector<JsonDataPtr>* list);
@@ -68,22 +77,38 @@ public:
     // The child stored under key, or null.
     JsonData* Get(const JsonScalar& key) const;
     JsonData* operator[](const JsonScalar& key) const { return Get(key); }
-    // Stores node under key without listing the key in `keys` (the indexer's set).
+    // The child stored under the text key name (as Get with a text key).
+    JsonData* GetMember(std::string_view name) const;
+    // Stores node under key without listing the key (the indexer's set).
     void Set(const JsonScalar& key, JsonDataPtr node);
 
-    // `keys` when the type is "object", else null.
+    // The keys list when the type is "object", else null.
     const std::vector<std::string>* GetKeys() const;
-    const Children& GetObjDict() const { return children_; }
+    // Every child in the order it was first stored.
+    Children GetObjDict() const;
+    // Number of children stored (listed or not).
+    size_t ChildCount() const;
+    // Calls fn(key text, child) for every child in the order it was first stored;
+    // the child may be null.
+    template <class F>
+    void ForEachChild(F&& fn) const;
     // Null unless the type is "array": a node per element of an array value, else
     // the children under the integer keys 0 .. count - 1 that exist, in order.
     std::optional<std::vector<JsonDataPtr>> GetList() const;
 
-    const std::string& Type() const { return type_; }
+    const std::string& Type() const;
     int32_t Count() const { return count_; }
-    void SetType(std::string type) { type_ = std::move(type); }
-    const JsonValue& Value() const { return value_; }
+    void SetType(std::string type);
+    JsonValue Value() const;
     // The source text of a number read from JSON text ("" otherwise).
-    const std::string& NumberText() const { return numberText_; }
+    std::string_view NumberText() const { return isNumberText_ ? std::string_view(text_, textLen_) : std::string_view(); }
+    // The text of a text node (none for any other value).
+    std::optional<std::string_view> TextValue() const {
+        if (vkind_ != kVString) return std::nullopt;
+        return std::string_view(text_, textLen_);
+    }
+    // The double of a node whose value is a double (null otherwise).
+    const double* DoubleValue() const { return vkind_ == kVDouble ? &num_.d : nullptr; }
 
     std::string ToString() const;
     // 0 for a null value, else the integer of ToString() (std::invalid_argument for a
@@ -95,42 +120,148 @@ public:
     // By type: "array" GetList(), "bool" ToBool(), "number" ToFloat(), else ToString().
     ValueResult ToValue() const;
 
-    // Reader fast paths: a number with its source text, a text, a bool; a member or
-    // element appended by the reader.
-    void InitNumber(double v, std::string sourceText);
-    void InitString(std::string v) { Assign(std::move(v), DataType::STRING); }
-    void InitArray(std::vector<JsonDataPtr> items);
-
 private:
-    template <class V>
-    void Assign(V&& v, const char* type) {
-        value_ = std::forward<V>(v);
-        type_ = type;
-        numberText_.clear();
-    }
-    static constexpr size_t npos = static_cast<size_t>(-1);
-    size_t Find(const JsonScalar& key) const;
+    friend class JsonArena;
+    friend class JsonHelper;
+
+    enum Kind : uint8_t { kNone, kObject, kArray, kString, kNumber, kBool, kCustom };
+    enum VKind : uint8_t { kVNull, kVBool, kVInt32, kVInt64, kVFloat, kVDouble, kVString, kVArray };
+
+    // A key in a compact form: a text key points at characters owned by the arena
+    // or by the node's own store.
+    struct Key {
+        union {
+            bool b;
+            int32_t i;
+            int64_t l;
+            float f;
+            double d;
+            const char* p;
+        } u{};
+        uint32_t len = 0;
+        uint8_t alt = 0;  // the JsonScalar alternative
+        bool listed = false;
+        bool operator==(const Key& o) const;
+        std::string_view text() const { return std::string_view(u.p, len); }
+    };
+    struct Slot {
+        Key key;
+        JsonData* node = nullptr;
+        // Index of the caller's pointer that keeps node alive, or kNotKept for a
+        // node of the same arena (or none).
+        uint32_t kept = kNotKept;
+    };
+    static constexpr uint32_t kNotKept = 0xFFFFFFFFu;
+    struct Container;
+
+    void AssignScalar(VKind vk, Kind k);
+    void ClearValue();
+    Container& Parts();
+    Key MakeKey(const JsonScalar& key);
+    // A key that refers to the caller's text, for a lookup.
+    static Key LookupKey(const JsonScalar& key);
+    void DropKeysMirror();
+    static JsonScalar KeyScalar(const Key& k);
+    static std::string KeyText(const Key& k);
+    size_t Find(const Key& key) const;
+    size_t FindText(std::string_view name) const;
     size_t Insert(const JsonScalar& key, JsonDataPtr node);
     void ListKey(size_t pos);
-    void BuildIndex() const;
+    JsonDataPtr Share(const Slot& s) const;
 
-    struct KeyHash {
-        size_t operator()(const JsonScalar& k) const noexcept { return std::hash<JsonScalar>{}(k); }
+    Kind kind_ = kNone;
+    VKind vkind_ = kVNull;
+    bool isNumberText_ = false;  // text_ is a number's source text
+    bool inArena_ = false;       // carved from an arena (the arena destroys it)
+    int32_t count_ = 0;
+    union {
+        bool b;
+        int32_t i;
+        int64_t l;
+        float f;
+        double d;
+    } num_{};
+    const char* text_ = nullptr;
+    uint32_t textLen_ = 0;
+    Container* parts_ = nullptr;
+};
+
+// The blocks a parsed tree lives in. Shared by every pointer into the tree.
+class JsonArena {
+public:
+    JsonArena() = default;
+    ~JsonArena();
+    JsonArena(const JsonArena&) = delete;
+    JsonArena& operator=(const JsonArena&) = delete;
+
+    static std::shared_ptr<JsonArena> Create();
+    JsonData* NewNode();
+    // A copy of the characters, kept for the arena's life.
+    const char* CopyText(std::string_view text);
+    void* Allocate(size_t bytes);
+    // Bytes taken from the system for this arena.
+    size_t Reserved() const { return reserved_; }
+    std::shared_ptr<JsonArena> Self() const { return self_.lock(); }
+
+    // An object or array node holding the slots (copied into the arena).
+    void SetChildren(JsonData* node, const JsonData::Slot* slots, size_t n, bool array);
+
+private:
+    struct Block {
+        char* data;
+        size_t size;
+    };
+    char* Grow(size_t bytes);
+
+    std::weak_ptr<JsonArena> self_;
+    std::vector<Block> blocks_;
+    char* cur_ = nullptr;
+    char* end_ = nullptr;
+    size_t reserved_ = 0;
+    // Nodes in the order made; destroyed with the arena.
+    std::vector<JsonData*> nodeBlocks_;
+    size_t nodesInLast_ = 0;
+    size_t nodeBlockSize_ = 0;
+};
+
+// The container part of a node: its children, keys list and what it owns.
+struct JsonData::Container {
+    // What only nodes changed by callers need.
+    struct Owned {
+        std::vector<JsonDataPtr> kept;                    // nodes handed in by callers
+        std::vector<std::unique_ptr<char[]>> texts;       // text keys stored by callers
+        std::string customType;
+        std::string text;              // a text value stored by a caller
+        JsonScalarArray scalarArray;   // the value of a node built from an array of scalars
     };
 
-    std::string type_;
-    int32_t count_ = 0;
-    JsonValue value_;
-    std::string numberText_;
-    Children children_;
-    std::vector<std::string> keys_;
-    // Whether every key equals its position as an int32 (arrays); lookups then
-    // need no index.
-    bool positional_ = true;
-    // Alternative of every listed key when they all share one whose values have
-    // distinct texts (text, bool, int32, int64); -1 none yet, -2 mixed.
-    int listedAlt_ = -1;
-    mutable std::unique_ptr<std::unordered_map<JsonScalar, uint32_t, KeyHash>> index_;
+    Slot* slots = nullptr;
+    uint32_t size = 0;
+    uint32_t capacity = 0;
+    bool slotsOwned = false;   // slots came from the heap (else from the arena)
+    bool inArena = false;      // this part was carved from an arena
+    bool positional = true;    // every key equals its position as an int32
+    bool keysMirror = false;   // the keys list is the keys of all slots, in order
+    int8_t listedAlt = -1;     // alternative of every listed key when they share one; -2 mixed
+    JsonArena* arena = nullptr;  // where the slots' nodes that are not kept live
+    mutable std::unique_ptr<std::vector<std::string>> keys;
+    mutable std::unique_ptr<std::vector<uint32_t>> index;  // open addressing: slot position + 1
+    std::unique_ptr<Owned> owned;
+
+    Owned& Own() {
+        if (!owned) owned = std::make_unique<Owned>();
+        return *owned;
+    }
+    ~Container();
 };
+
+template <class F>
+void JsonData::ForEachChild(F&& fn) const {
+    if (!parts_) return;
+    for (uint32_t i = 0; i < parts_->size; ++i) {
+        const Slot& s = parts_->slots[i];
+        fn(KeyText(s.key), static_cast<const JsonData*>(s.node));
+    }
+}
 
 }  // namespace GameFramework

@@ -1,18 +1,56 @@
 #include "serialization/json/JsonHelper.h"
 
 #include <limits>
+#include <unordered_map>
 
 #include "core/util/Encoding.h"
 #include "serialization/json/JsonText.h"
 
 namespace GameFramework {
 
+int32_t JsonHelper::SequenceLength(int32_t at) const {
+    const auto byte = [&](int32_t i) { return static_cast<unsigned char>(text_[static_cast<size_t>(at + i)]); };
+    const auto cont = [&](int32_t i, unsigned lo, unsigned hi) {
+        return at + i < length_ && byte(i) >= lo && byte(i) <= hi;
+    };
+    const unsigned c = byte(0);
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) return cont(1, 0x80, 0xBF) ? 2 : 1;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (!cont(1, c == 0xE0 ? 0xA0 : 0x80, c == 0xED ? 0x9F : 0xBF)) return 1;
+        return cont(2, 0x80, 0xBF) ? 3 : 2;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (!cont(1, c == 0xF0 ? 0x90 : 0x80, c == 0xF4 ? 0x8F : 0xBF)) return 1;
+        if (!cont(2, 0x80, 0xBF)) return 2;
+        return cont(3, 0x80, 0xBF) ? 4 : 3;
+    }
+    return 1;
+}
+
 int JsonHelper::Next() {
+    if (pendingLow_) {
+        // The second half of a character outside the basic plane.
+        pendingLow_ = false;
+        currentPos_ = position_;
+        position_ += 4;
+        return kOther;
+    }
     while (position_ < length_) {
-        const char c = text_[static_cast<size_t>(position_)];
-        currentPos_ = position_++;
-        if (c == '\r' || c == '\n') continue;
-        return static_cast<unsigned char>(c);
+        const unsigned char c = static_cast<unsigned char>(text_[static_cast<size_t>(position_)]);
+        currentPos_ = position_;
+        if (c < 0x80) {
+            ++position_;
+            if (c == '\r' || c == '\n') continue;
+            return c;
+        }
+        const int32_t n = SequenceLength(position_);
+        if (n == 4) {
+            pendingLow_ = true;  // its first half; the sequence is taken with the second
+            return kOther;
+        }
+        position_ += n;
+        return kOther;
     }
     currentPos_ = length_;
     return kEnd;
@@ -23,6 +61,15 @@ int JsonHelper::NextSignificant() {
         const int c = Next();
         if (c != ' ') return c;
     }
+}
+
+void JsonHelper::Seek(int32_t position) {
+    position_ = position;
+    pendingLow_ = false;
+}
+
+void JsonHelper::AppendCurrent(std::string& out) const {
+    if (position_ > currentPos_) out.append(text_.data() + currentPos_, static_cast<size_t>(position_ - currentPos_));
 }
 
 void JsonHelper::Enter() {
@@ -36,85 +83,149 @@ JsonDataPtr JsonHelper::GetJsonData(std::string_view text) {
     length_ = static_cast<int32_t>(text.size());
     position_ = 0;
     depth_ = 0;
+    pendingLow_ = false;
+    reachedClose_ = false;
+    stack_.clear();
     current_ = NextSignificant();
-    if (current_ == '{') return ReadObject();
-    if (current_ == '[') return ReadArray();
-    return nullptr;
+    if (current_ != '{' && current_ != '[') return nullptr;
+    arena_ = JsonArena::Create();
+    JsonData* root = current_ == '{' ? ReadObject() : ReadArray();
+    JsonDataPtr out(arena_, root);
+    arena_.reset();
+    return out;
 }
 
-JsonDataPtr JsonHelper::ReadObject() {
+void JsonHelper::Finish(JsonData* node, size_t mark, bool array) {
+    arena_->SetChildren(node, stack_.data() + mark, stack_.size() - mark, array);
+    stack_.resize(mark);
+}
+
+void JsonHelper::ReadName(std::string& out) {
+    // Everything up to ":" but quotes and "{", starting with `current`, stopping
+    // early at "}" or the end of the text.
+    int c = current_;
+    for (;;) {
+        if (c == ':' || c == '}' || c == kEnd) break;
+        if (c == '\\') {
+            ReadEscape(out);
+        } else if (c == kOther) {
+            AppendCurrent(out);
+        } else if (c != '"' && c != '{') {
+            out.push_back(static_cast<char>(c));
+        }
+        c = Next();
+    }
+    current_ = c;
+}
+
+JsonData* JsonHelper::ReadObject() {
     Enter();
-    auto node = std::make_shared<JsonData>();
-    node->SetType(DataType::OBJECT);
-    std::string name;
+    JsonData* node = arena_->NewNode();
+    const size_t mark = stack_.size();
+    // Members by name, once an object has many.
+    constexpr size_t kLinearMembers = 32;
+    std::unique_ptr<std::unordered_map<std::string_view, size_t>> byName;
     while (current_ != '}' && position_ < length_) {
         if (current_ == kEnd) break;
         if (current_ != ',') {
-            // The member name: everything up to ":" but quotes and "{", stopping
-            // early at "}" or the end of the text.
-            name.clear();
-            int c = current_;
-            for (;;) {
-                if (c == ':' || c == '}' || c == kEnd) break;
-                if (c == '\\') {
-                    ReadEscape(name);
-                } else if (c != '"' && c != '{') {
-                    name.push_back(static_cast<char>(c));
-                }
-                c = Next();
-            }
-            current_ = c;
-            const std::string_view trimmed = JsonText::Trim(name);
+            word_.clear();
+            ReadName(word_);
+            const std::string_view trimmed = JsonText::Trim(word_);
             if (trimmed.empty()) break;
-            std::string key(trimmed);
-            node->SetValue(JsonScalar(std::move(key)), ReadMemberValue());
+            JsonData::Slot slot;
+            slot.key.alt = 6;
+            slot.key.u.p = arena_->CopyText(trimmed);
+            slot.key.len = static_cast<uint32_t>(trimmed.size());
+            slot.node = ReadMemberValue();
+            // A repeated name replaces the earlier value and keeps its place.
+            const std::string_view name = slot.key.text();
+            size_t found = stack_.size();
+            if (byName) {
+                auto it = byName->find(name);
+                if (it != byName->end()) found = it->second;
+            } else {
+                for (size_t i = mark; i < stack_.size(); ++i) {
+                    if (stack_[i].key.text() == name) {
+                        found = i;
+                        break;
+                    }
+                }
+            }
+            if (found != stack_.size()) {
+                stack_[found].node = slot.node;
+            } else {
+                stack_.push_back(slot);
+                if (byName) {
+                    byName->emplace(name, stack_.size() - 1);
+                } else if (stack_.size() - mark > kLinearMembers) {
+                    byName = std::make_unique<std::unordered_map<std::string_view, size_t>>();
+                    for (size_t i = mark; i < stack_.size(); ++i) byName->emplace(stack_[i].key.text(), i);
+                }
+            }
         }
         current_ = NextSignificant();
     }
+    if (depth_ == 1) reachedClose_ = current_ == '}';
+    Finish(node, mark, false);
     --depth_;
     return node;
 }
 
-JsonDataPtr JsonHelper::ReadMemberValue() {
+JsonData* JsonHelper::ReadMemberValue() {
     current_ = NextSignificant();
     if (current_ == '{') return ReadObject();
     if (current_ == '[') return ReadArray();
     return ReadScalar();
 }
 
-JsonDataPtr JsonHelper::ReadArray() {
+JsonData* JsonHelper::ReadArray() {
     Enter();
-    std::vector<JsonDataPtr> items;
+    JsonData* node = arena_->NewNode();
+    const size_t mark = stack_.size();
     for (;;) {
         current_ = NextSignificant();
         if (current_ == ']' || current_ == kEnd) break;
         if (current_ == ',') continue;
         // A "}" where an element should be is malformed; it is skipped.
         if (current_ == '}') continue;
-        if (current_ == '{') {
-            items.push_back(ReadObject());
-        } else if (current_ == '[') {
-            items.push_back(ReadArray());
-        } else if (JsonDataPtr v = ReadScalar()) {
-            items.push_back(std::move(v));
-        }
+        JsonData* v = current_ == '{' ? ReadObject() : current_ == '[' ? ReadArray() : ReadScalar();
+        if (!v) continue;  // JSON nulls inside arrays are dropped
+        JsonData::Slot slot;
+        slot.key.alt = 2;
+        slot.key.u.i = static_cast<int32_t>(stack_.size() - mark);
+        slot.node = v;
+        stack_.push_back(slot);
     }
-    auto node = std::make_shared<JsonData>();
-    node->InitArray(std::move(items));
+    if (depth_ == 1) reachedClose_ = current_ == ']';
+    Finish(node, mark, true);
     --depth_;
     return node;
 }
 
 void JsonHelper::ReadWord(std::string& out) {
+    // Whole runs at a time: only the delimiters and line breaks are special.
+    pendingLow_ = false;  // a pending second half is read with the bytes that follow
     for (;;) {
-        const int c = Next();
-        if (c == kEnd || c == ',' || c == '"') return;
-        if (c == '}' || c == ']') {
-            // Read again by the enclosing object or array.
-            position_ = currentPos_;
+        int32_t p = position_;
+        while (p < length_) {
+            const char ch = text_[static_cast<size_t>(p)];
+            if (ch == ',' || ch == '"' || ch == '}' || ch == ']' || ch == '\r' || ch == '\n') break;
+            ++p;
+        }
+        out.append(text_.data() + position_, static_cast<size_t>(p - position_));
+        if (p >= length_) {
+            position_ = currentPos_ = length_;
             return;
         }
-        out.push_back(static_cast<char>(c));
+        const char ch = text_[static_cast<size_t>(p)];
+        currentPos_ = p;
+        if (ch == '}' || ch == ']') {
+            // Read again by the enclosing object or array.
+            position_ = p;
+            return;
+        }
+        position_ = p + 1;
+        if (ch == ',' || ch == '"') return;
     }
 }
 
@@ -155,7 +266,7 @@ void JsonHelper::ReadEscape(std::string& out) {
                 if (Next() == '\\' && Next() == 'u' && ReadHex4(low) && low >= 0xDC00 && low <= 0xDFFF) {
                     cp = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
                 } else {
-                    position_ = afterFirst;
+                    Seek(afterFirst);
                     cp = 0xFFFD;
                 }
             } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
@@ -168,56 +279,74 @@ void JsonHelper::ReadEscape(std::string& out) {
     }
     // No escape: the backslash stands for itself and what follows is read as usual.
     out.push_back('\\');
-    position_ = afterBackslash;
+    Seek(afterBackslash);
 }
 
 void JsonHelper::ReadText(std::string& out) {
+    pendingLow_ = false;
     for (;;) {
-        const int c = Next();
-        if (c == kEnd || c == '"') return;
-        if (c == '\\') {
-            ReadEscape(out);
-            continue;
+        int32_t p = position_;
+        while (p < length_) {
+            const char ch = text_[static_cast<size_t>(p)];
+            if (ch == '"' || ch == '\\' || ch == '\r' || ch == '\n') break;
+            ++p;
         }
-        out.push_back(static_cast<char>(c));
+        out.append(text_.data() + position_, static_cast<size_t>(p - position_));
+        if (p >= length_) {
+            position_ = currentPos_ = length_;
+            return;
+        }
+        const char ch = text_[static_cast<size_t>(p)];
+        currentPos_ = p;
+        position_ = p + 1;
+        if (ch == '"') return;
+        if (ch == '\\') ReadEscape(out);
     }
 }
 
-JsonDataPtr JsonHelper::ReadScalar() {
+JsonData* JsonHelper::ReadScalar() {
     const int first = current_;
     const int32_t firstPos = currentPos_;
+    word_.clear();
     if (first == '"') {
-        std::string s;
-        ReadText(s);
-        auto node = std::make_shared<JsonData>();
-        node->InitString(std::move(s));
+        ReadText(word_);
+        JsonData* node = arena_->NewNode();
+        node->text_ = arena_->CopyText(word_);
+        node->textLen_ = static_cast<uint32_t>(word_.size());
+        node->vkind_ = JsonData::kVString;
+        node->kind_ = JsonData::kString;
         return node;
     }
     if (first == 't' || first == 'T' || first == 'f' || first == 'F') {
-        std::string word(1, static_cast<char>(first));
-        ReadWord(word);
-        auto node = std::make_shared<JsonData>();
-        node->SetValue(JsonText::EqualsLower(word, "true"));
+        word_.push_back(static_cast<char>(first));
+        ReadWord(word_);
+        JsonData* node = arena_->NewNode();
+        node->num_.b = JsonText::EqualsLower(word_, "true");
+        node->vkind_ = JsonData::kVBool;
+        node->kind_ = JsonData::kBool;
         return node;
     }
     if (first == 'n' || first == 'N') {
-        std::string word;
-        ReadWord(word);
+        ReadWord(word_);
         return nullptr;
     }
-    std::string word;
-    if (first != kEnd) word.push_back(static_cast<char>(first));
-    ReadWord(word);
-    if (JsonText::EqualsLower(word, "null")) return nullptr;
-    if (word == "}" || word == "]") {
+    if (first != kEnd) AppendCurrent(word_);
+    ReadWord(word_);
+    if (JsonText::EqualsLower(word_, "null")) return nullptr;
+    if (word_ == "}" || word_ == "]") {
         // A missing value: the enclosing object reads that bracket again.
-        position_ = firstPos;
+        Seek(firstPos);
         return nullptr;
     }
-    const std::string_view trimmed = JsonText::Trim(word);
+    const std::string_view trimmed = JsonText::Trim(word_);
     const double v = JsonText::ParseDouble(trimmed);
-    auto node = std::make_shared<JsonData>();
-    node->InitNumber(v, std::string(trimmed));
+    JsonData* node = arena_->NewNode();
+    node->num_.d = v;
+    node->vkind_ = JsonData::kVDouble;
+    node->kind_ = JsonData::kNumber;
+    node->text_ = arena_->CopyText(trimmed);
+    node->textLen_ = static_cast<uint32_t>(trimmed.size());
+    node->isNumberText_ = true;
     return node;
 }
 

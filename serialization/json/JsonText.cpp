@@ -146,6 +146,19 @@ bool IsIntegerText(std::string_view text) {
     return true;
 }
 
+bool FitsNumberText(std::string_view text) {
+    int digits = 0;
+    bool leading = true;
+    for (char c : text) {
+        if (c == 'e' || c == 'E') break;
+        if (!IsDigit(c)) continue;
+        if (leading && c == '0') continue;
+        leading = false;
+        ++digits;
+    }
+    return !text.empty() && digits <= 15;
+}
+
 void AppendNumber(std::string& out, int32_t v) {
     char buf[16];
     auto r = std::to_chars(buf, buf + sizeof buf, v);

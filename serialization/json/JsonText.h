@@ -22,6 +22,9 @@ int32_t ParseInt32(std::string_view text);
 int64_t ParseInt64(std::string_view text);
 // True when the text (white space around it allowed) is a plain decimal integer.
 bool IsIntegerText(std::string_view text);
+// True when a number text has at most 15 significant digits, so the double read
+// from it writes back (15 digits) as the same number.
+bool FitsNumberText(std::string_view text);
 
 // Number texts: integers in decimal, floats in general format with 7 and doubles
 // with 15 significant digits.
