@@ -12,6 +12,7 @@
 #include "sdk/AppUserManager.h"
 #include "serialization/crypto/MD5Utils.h"
 #include "serialization/files/FileCryptoHelper.h"
+#include "serialization/json/Json.h"
 
 namespace GameFramework {
 namespace {
@@ -72,6 +73,12 @@ std::string DataManagerBase::ReadLocalData() {
         const std::string path = LocalFilePath();
         if (!path.empty() && std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > 0 && !ec)
             KeepUnreadableFile();
+    } else if (Json::IsCutShort(text)) {
+        // Model files are written whole, so a JSON text that does not reach its
+        // closing bracket is damage: kept aside, and the model starts afresh.
+        CLog::Error("[" + DataKey() + "]本地数据不完整，无法读取 len=" + std::to_string(text.size()));
+        KeepUnreadableFile();
+        return std::string();
     }
     return text;
 }

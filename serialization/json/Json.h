@@ -327,6 +327,14 @@ public:
     // start or cannot be read. Line breaks (and one blank after each) are removed
     // before reading.
     static JsonDataPtr ToObject(std::string_view text);
+    // As ToObject, but only when the reader reached the closing bracket of the
+    // top-level object or array: a text cut short, which the lenient reader would
+    // close itself, gives null. For stored files that are always written whole.
+    static JsonDataPtr ToCompleteObject(std::string_view text);
+    // Whether the text starts an object or array (its first significant character
+    // is "{" or "[") that the reader cannot read or does not close with its own
+    // bracket: a JSON text cut short.
+    static bool IsCutShort(std::string_view text);
 
     // A new T filled from the text; nullopt when there is no tree or nothing is made.
     // Mapping errors (a fraction for an integer, a map key that does not convert)
@@ -360,6 +368,9 @@ public:
 
 private:
     Json() = default;
+    // The tree of the text (line breaks removed first); closed tells whether the
+    // top-level value was closed. Throws what the reader throws.
+    static JsonDataPtr Parse(std::string_view text, bool& closed);
 };
 
 }  // namespace GameFramework

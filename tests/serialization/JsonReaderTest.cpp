@@ -78,6 +78,59 @@ TEST(JsonReader, LenientTextsGiveTheseTrees) {
     for (const auto& c : cases) EXPECT_EQ(Parse(c.text), c.tree) << "text: " << c.text;
 }
 
+// The reader walks characters: a text that ends in a character outside ASCII ends
+// like one that ends in an ASCII character. A character outside the basic plane
+// counts as its two 16-bit units, an ill-formed byte as one character.
+TEST(JsonReader, TextsEndingInNonAsciiCharactersKeepWhatWasRead) {
+    const ReadCase cases[] = {
+        {"{\"a\":1,\xC3\xA9", "{a=1;}"},             // é
+        {"{\"b\":{}\xE4\xB8\xAD", "{b={};}"},          // 中
+        {"{\"a\":1,x", "{a=1;}"},                      // the same with an ASCII letter
+        {"{\"a\":1,\xE9", "{a=1;}"},                   // an ill-formed byte
+        {"{\"a\":1,\xE4\xB8", "{a=1;}"},              // a cut sequence
+        {"{\"\xC3\xA9\":\"\xE4\xB8\xAD\"}", "{\xC3\xA9='\xE4\xB8\xAD';}"},
+        {"[\"\xF0\x9F\x98\x80\",\xF0\x9F\x98\x80]", "~"},  // an emoji word is no number
+        {"{\xF0\x9F\x98\x80:1}", "{\xF0\x9F\x98\x80=1;}"},
+    };
+    for (const auto& c : cases) {
+        std::string got;
+        try {
+            got = Parse(c.text);
+        } catch (const std::exception&) {
+            got = "~";
+        }
+        EXPECT_EQ(got, c.tree) << "text: " << c.text;
+    }
+    // Two units: after the first half of the emoji one more character is left, so
+    // the member name is read and its missing value is an error.
+    EXPECT_EQ(Json::ToObject("{\"a\":1,\xF0\x9F\x98\x80"), nullptr);
+}
+
+TEST(JsonReader, ReportsWhetherTheTopLevelValueWasClosed) {
+    const std::pair<const char*, bool> cases[] = {
+        {"{}", true},
+        {"[]", true},
+        {R"({"a":[1,{"b":2}]})", true},
+        {R"({"a":1}garbage)", true},
+        {R"({"a":1,})", true},
+        {R"( [1,2] )", true},
+        {R"({"a":1)", false},
+        {R"({"a":[1,{"b":2}])", false},
+        {R"({"a":[1,{"b":2})", false},
+        {R"({"s":"abc)", false},
+        {R"([1,2)", false},
+        {R"({"a":{"b":1}})", true},
+        {R"({"a":{"b":1})", false},
+        {R"({"":1})", false},  // an empty member name ends the object early
+        {"x", false},
+    };
+    for (const auto& [text, closed] : cases) {
+        JsonHelper reader;
+        (void)reader.GetJsonData(text);
+        EXPECT_EQ(reader.ReachedClose(), closed) << text;
+    }
+}
+
 TEST(JsonReader, BadNumberWordsAndTruncatedNamesAreErrors) {
     const char* bad[] = {R"({"a":abc})", R"({"a":1.2.3})", R"({"a")", R"({"a":)", "[1e]", "[--1]", "[1e400]", R"([Infinity])"};
     for (const char* text : bad) {
