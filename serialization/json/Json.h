@@ -236,7 +236,7 @@ bool Read(const JsonData& node, T& out, int depth) {
     } else if constexpr (std::is_same_v<D, int32_t> || std::is_same_v<D, int64_t> || std::is_same_v<D, long long>) {
         // A number read from text parses its source text when that is an integer,
         // so integers beyond 2^53 read back exactly.
-        const std::string_view src = node.NumberText();
+        const std::string src = node.NumberText();
         const bool exact = !src.empty() && JsonText::IsIntegerText(src);
         if constexpr (std::is_same_v<D, int32_t>)
             out = JsonText::ParseInt32(exact ? src : node.ToString());
@@ -247,15 +247,15 @@ bool Read(const JsonData& node, T& out, int depth) {
         // The double read back from its number text form (15 digits). A number read
         // from a text of at most 15 significant digits is that double already.
         const double* d = node.DoubleValue();
-        out = JsonText::ToSingle(d && JsonText::FitsNumberText(node.NumberText()) ? *d
-                                                                                  : JsonText::ParseDouble(node.ToString()));
+        out = JsonText::ToSingle(d && node.FromNumberText() && JsonText::FitsNumberText(node.NumberText())
+                                     ? *d
+                                     : JsonText::ParseDouble(node.ToString()));
         return true;
     } else if constexpr (std::is_same_v<D, double>) {
         // A number read from text parses its source text, so that a double written
         // with more than 15 digits reads back the same.
-        const std::string_view src = node.NumberText();
         const double* d = node.DoubleValue();
-        out = src.empty() || !d ? JsonText::ParseDouble(node.ToString()) : *d;
+        out = d && node.FromNumberText() ? *d : JsonText::ParseDouble(node.ToString());
         return true;
     } else if constexpr (JsonTraits::is_list<D>::value) {
         out.clear();

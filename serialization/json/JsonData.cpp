@@ -1,5 +1,6 @@
 #include "serialization/json/JsonData.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -87,71 +88,88 @@ JsonData::Key JsonData::MakeKey(const JsonScalar& key) {
 // ---- storage
 
 JsonData::Container::~Container() {
-    if (slotsOwned) delete[] slots;
+    if (!tableOwned) return;
+    delete[] items;
+    delete[] slots;
 }
 
 JsonData::~JsonData() {
-    if (!parts_) return;
-    if (parts_->inArena)
-        parts_->~Container();
+    Container* c = PartsOrNull();
+    if (!c) return;
+    if (c->inArena)
+        c->~Container();
     else
-        delete parts_;
+        delete c;
+}
+
+const char* JsonData::Text() const { return HasParts() ? ptr_.parts->text : ptr_.text; }
+
+void JsonData::SetText(const char* text, uint32_t len) {
+    if (HasParts())
+        ptr_.parts->text = text;
+    else
+        ptr_.text = text;
+    len_ = len;
 }
 
 JsonData::Container& JsonData::Parts() {
-    if (!parts_) parts_ = new Container();
-    return *parts_;
+    if (!HasParts()) {
+        auto* c = new Container();
+        c->text = ptr_.text;
+        ptr_.parts = c;
+        flags_ |= kHasParts;
+    }
+    return *ptr_.parts;
 }
 
 void JsonData::ClearValue() {
     vkind_ = kVNull;
-    isNumberText_ = false;
-    text_ = nullptr;
-    textLen_ = 0;
+    flags_ &= static_cast<uint8_t>(~(kNumberText | kIntegerText));
+    SetText(nullptr, 0);
     num_.l = 0;
-    if (parts_ && parts_->owned) {
-        parts_->owned->text.clear();
-        parts_->owned->scalarArray.clear();
+    if (Container* c = PartsOrNull(); c && c->owned) {
+        c->owned->text.clear();
+        c->owned->scalarArray.clear();
     }
-}
-
-void JsonData::AssignScalar(VKind vk, Kind k) {
-    vkind_ = vk;
-    kind_ = k;
 }
 
 void JsonData::SetValue(bool v) {
     ClearValue();
     num_.b = v;
-    AssignScalar(kVBool, kBool);
+    vkind_ = kVBool;
+    kind_ = kBool;
 }
 void JsonData::SetValue(int32_t v) {
     ClearValue();
     num_.i = v;
-    AssignScalar(kVInt32, kNumber);
+    vkind_ = kVInt32;
+    kind_ = kNumber;
 }
 void JsonData::SetValue(int64_t v) {
     ClearValue();
     num_.l = v;
-    AssignScalar(kVInt64, kNumber);
+    vkind_ = kVInt64;
+    kind_ = kNumber;
 }
 void JsonData::SetValue(float v) {
     ClearValue();
     num_.f = v;
-    AssignScalar(kVFloat, kNumber);
+    vkind_ = kVFloat;
+    kind_ = kNumber;
 }
 void JsonData::SetValue(double v) {
     ClearValue();
     num_.d = v;
-    AssignScalar(kVDouble, kNumber);
+    vkind_ = kVDouble;
+    kind_ = kNumber;
 }
 void JsonData::SetValue(std::string v) {
     ClearValue();
     std::string& store = Parts().Own().text;
     store = std::move(v);
-    text_ = store.data();
-    textLen_ = static_cast<uint32_t>(store.size());
-    AssignScalar(kVString, kString);
+    SetText(store.data(), static_cast<uint32_t>(store.size()));
+    vkind_ = kVString;
+    kind_ = kString;
 }
 
 void JsonData::SetValue(const char* v) {
@@ -162,7 +180,8 @@ void JsonData::SetValue(const char* v) {
 void JsonData::SetValue(JsonScalarArray v) {
     ClearValue();
     Parts().Own().scalarArray = std::move(v);
-    AssignScalar(kVArray, kArray);
+    vkind_ = kVArray;
+    kind_ = kArray;
 }
 
 void JsonData::SetValue(const JsonValue& v) {
@@ -186,14 +205,24 @@ JsonValue JsonData::Value() const {
         case kVInt64: return JsonValue(num_.l);
         case kVFloat: return JsonValue(num_.f);
         case kVDouble: return JsonValue(num_.d);
-        case kVString: return JsonValue(std::string(text_, textLen_));
-        case kVArray: return JsonValue(parts_->owned->scalarArray);
+        case kVString: return JsonValue(std::string(Text(), len_));
+        case kVArray: return JsonValue(ptr_.parts->owned->scalarArray);
     }
     return JsonValue();
 }
 
+std::string JsonData::NumberText() const {
+    if (flags_ & kNumberText) return std::string(Text(), len_);
+    if (flags_ & kIntegerText) {
+        std::string out;
+        JsonText::AppendNumber(out, static_cast<int64_t>(num_.d));
+        return out;
+    }
+    return std::string();
+}
+
 const std::string& JsonData::Type() const {
-    if (kind_ == kCustom) return parts_->owned->customType;
+    if (kind_ == kCustom) return ptr_.parts->owned->customType;
     return KindName(kind_);
 }
 
@@ -241,14 +270,14 @@ size_t HashKeyOf(const K& k) {
         case 2: bits = static_cast<uint32_t>(k.u.i); break;
         case 3: bits = static_cast<uint64_t>(k.u.l); break;
         case 4: {
-            float f = k.u.f == 0.0f ? 0.0f : k.u.f;  // 0 and -0 are one key
+            const float f = k.u.f == 0.0f ? 0.0f : k.u.f;  // 0 and -0 are one key
             uint32_t b;
             std::memcpy(&b, &f, sizeof b);
             bits = b;
             break;
         }
         case 5: {
-            double d = k.u.d == 0.0 ? 0.0 : k.u.d;
+            const double d = k.u.d == 0.0 ? 0.0 : k.u.d;
             std::memcpy(&bits, &d, sizeof bits);
             break;
         }
@@ -258,9 +287,24 @@ size_t HashKeyOf(const K& k) {
 
 }  // namespace
 
+JsonData* JsonData::NodeAt(size_t pos) const {
+    const Container& c = *ptr_.parts;
+    return c.itemsForm ? c.items[pos] : c.slots[pos].node;
+}
+
+JsonData::Key JsonData::KeyAt(size_t pos) const {
+    const Container& c = *ptr_.parts;
+    if (!c.itemsForm) return c.slots[pos].key;
+    Key k;
+    k.alt = 2;
+    k.u.i = static_cast<int32_t>(pos);
+    return k;
+}
+
 size_t JsonData::Find(const Key& key) const {
-    if (!parts_) return npos;
-    const Container& c = *parts_;
+    const Container* cp = PartsOrNull();
+    if (!cp) return npos;
+    const Container& c = *cp;
     if (c.positional) {
         if (key.alt == 2 && key.u.i >= 0 && static_cast<uint32_t>(key.u.i) < c.size) return static_cast<size_t>(key.u.i);
         return npos;
@@ -289,34 +333,51 @@ size_t JsonData::Find(const Key& key) const {
     }
 }
 
-size_t JsonData::FindText(std::string_view name) const {
+JsonData* JsonData::Get(const JsonScalar& key) const {
+    const size_t pos = Find(LookupKey(key));
+    return pos == npos ? nullptr : NodeAt(pos);
+}
+
+JsonData* JsonData::GetMember(std::string_view name) const {
     Key k;
     k.alt = 6;
     k.u.p = name.data();
     k.len = static_cast<uint32_t>(name.size());
-    return Find(k);
+    const size_t pos = Find(k);
+    return pos == npos ? nullptr : NodeAt(pos);
 }
 
-JsonData* JsonData::Get(const JsonScalar& key) const {
-    const size_t pos = Find(LookupKey(key));
-    return pos == npos ? nullptr : parts_->slots[pos].node;
+size_t JsonData::ChildCount() const {
+    const Container* c = PartsOrNull();
+    return c ? c->size : 0;
 }
 
-JsonData* JsonData::GetMember(std::string_view name) const {
-    const size_t pos = FindText(name);
-    return pos == npos ? nullptr : parts_->slots[pos].node;
+JsonDataPtr JsonData::Share(size_t pos) const {
+    JsonData* node = NodeAt(pos);
+    if (!node) return nullptr;
+    const Container& c = *ptr_.parts;
+    if (!c.itemsForm && c.slots[pos].key.kept) return c.owned->kept.at(node);
+    return JsonDataPtr(c.arena->Self(), node);
 }
 
-size_t JsonData::ChildCount() const { return parts_ ? parts_->size : 0; }
-
-JsonDataPtr JsonData::Share(const Slot& s) const {
-    if (!s.node) return nullptr;
-    if (s.kept != kNotKept) return parts_->owned->kept[s.kept];
-    return JsonDataPtr(parts_->arena->Self(), s.node);
+void JsonData::ToSlots() {
+    Container& c = *ptr_.parts;
+    if (!c.itemsForm) return;
+    Slot* slots = new Slot[c.capacity ? c.capacity : 1];
+    for (uint32_t i = 0; i < c.size; ++i) {
+        slots[i].key = KeyAt(i);
+        slots[i].node = c.items[i];
+    }
+    if (c.tableOwned) delete[] c.items;
+    c.items = nullptr;
+    c.slots = slots;
+    c.capacity = c.capacity ? c.capacity : 1;
+    c.tableOwned = true;
+    c.itemsForm = false;
 }
 
 void JsonData::DropKeysMirror() {
-    Container& c = *parts_;
+    Container& c = *ptr_.parts;
     if (!c.keysMirror) return;
     // From here on the keys list is kept as callers change it.
     c.keys = std::make_unique<std::vector<std::string>>();
@@ -330,39 +391,31 @@ void JsonData::DropKeysMirror() {
 
 size_t JsonData::Insert(const JsonScalar& key, JsonDataPtr node) {
     Container& c = Parts();
+    ToSlots();
     DropKeysMirror();
     JsonData* raw = node.get();
-    const auto keep = [&](uint32_t reuse) -> uint32_t {
-        if (!node) return kNotKept;
-        std::vector<JsonDataPtr>& keptNodes = c.Own().kept;
-        if (reuse != kNotKept) {
-            keptNodes[reuse] = std::move(node);
-            return reuse;
-        }
-        keptNodes.push_back(std::move(node));
-        return static_cast<uint32_t>(keptNodes.size() - 1);
-    };
+    if (node) c.Own().kept[raw] = std::move(node);
     const size_t pos = Find(LookupKey(key));
     if (pos != npos) {
         Slot& s = c.slots[pos];
-        s.kept = keep(s.kept);
         s.node = raw;
+        s.key.kept = raw != nullptr;
         return pos;
     }
     if (c.size == c.capacity) {
         const uint32_t cap = c.capacity ? c.capacity * 2 : 4;
         Slot* grown = new Slot[cap];
         for (uint32_t i = 0; i < c.size; ++i) grown[i] = c.slots[i];
-        if (c.slotsOwned) delete[] c.slots;
+        if (c.tableOwned) delete[] c.slots;
         c.slots = grown;
         c.capacity = cap;
-        c.slotsOwned = true;
+        c.tableOwned = true;
     }
     const uint32_t at = c.size;
     Slot s;
     s.key = MakeKey(key);
+    s.key.kept = raw != nullptr;
     s.node = raw;
-    s.kept = keep(kNotKept);
     if (c.positional && !(s.key.alt == 2 && s.key.u.i >= 0 && static_cast<uint32_t>(s.key.u.i) == at)) c.positional = false;
     c.slots[at] = s;
     ++c.size;
@@ -382,7 +435,7 @@ size_t JsonData::Insert(const JsonScalar& key, JsonDataPtr node) {
 }
 
 void JsonData::ListKey(size_t pos) {
-    Container& c = *parts_;
+    Container& c = *ptr_.parts;
     Slot& s = c.slots[pos];
     if (s.key.listed) return;
     s.key.listed = true;
@@ -416,30 +469,32 @@ void JsonData::Set(const JsonScalar& key, JsonDataPtr node) {
 void JsonData::SetValue(const std::vector<JsonDataPtr>* list) {
     kind_ = kArray;
     const size_t n = list ? list->size() : 0;
-    count_ = static_cast<int32_t>(n);
+    Parts().count = static_cast<int32_t>(n);
     for (size_t i = 0; i < n; ++i) SetValue(JsonScalar(static_cast<int32_t>(i)), (*list)[i]);
 }
 
 const std::vector<std::string>* JsonData::GetKeys() const {
     static const std::vector<std::string> none;
     if (kind_ != kObject) return nullptr;
-    if (!parts_) return &none;
-    const Container& c = *parts_;
+    const Container* cp = PartsOrNull();
+    if (!cp) return &none;
+    const Container& c = *cp;
     if (c.keysMirror && !c.keys) {
         c.keys = std::make_unique<std::vector<std::string>>();
         c.keys->reserve(c.size);
-        for (uint32_t i = 0; i < c.size; ++i) c.keys->push_back(KeyText(c.slots[i].key));
+        for (uint32_t i = 0; i < c.size; ++i) c.keys->push_back(KeyText(KeyAt(i)));
     }
     return c.keys ? c.keys.get() : &none;
 }
 
 JsonData::Children JsonData::GetObjDict() const {
     Children out;
-    if (!parts_) return out;
-    out.reserve(parts_->size);
-    for (uint32_t i = 0; i < parts_->size; ++i) {
-        const Slot& s = parts_->slots[i];
-        out.push_back(Child{KeyScalar(s.key), Share(s), parts_->keysMirror || s.key.listed});
+    const Container* c = PartsOrNull();
+    if (!c) return out;
+    out.reserve(c->size);
+    for (uint32_t i = 0; i < c->size; ++i) {
+        const Key k = KeyAt(i);
+        out.push_back(Child{KeyScalar(k), Share(i), c->keysMirror || k.listed});
     }
     return out;
 }
@@ -448,7 +503,7 @@ std::optional<std::vector<JsonDataPtr>> JsonData::GetList() const {
     if (kind_ != kArray) return std::nullopt;
     std::vector<JsonDataPtr> out;
     if (vkind_ == kVArray) {
-        const JsonScalarArray& arr = parts_->owned->scalarArray;
+        const JsonScalarArray& arr = ptr_.parts->owned->scalarArray;
         out.reserve(arr.size());
         for (const JsonScalar& e : arr) {
             auto node = std::make_shared<JsonData>();
@@ -459,14 +514,15 @@ std::optional<std::vector<JsonDataPtr>> JsonData::GetList() const {
         }
         return out;
     }
-    if (!parts_) return out;
-    out.reserve(count_ > 0 ? static_cast<size_t>(count_) : 0);
-    for (int32_t i = 0; i < count_; ++i) {
+    const Container* c = PartsOrNull();
+    if (!c) return out;
+    out.reserve(c->count > 0 ? static_cast<size_t>(c->count) : 0);
+    for (int32_t i = 0; i < c->count; ++i) {
         Key k;
         k.alt = 2;
         k.u.i = i;
         const size_t pos = Find(k);
-        if (pos != npos) out.push_back(Share(parts_->slots[pos]));
+        if (pos != npos) out.push_back(Share(pos));
     }
     return out;
 }
@@ -482,7 +538,7 @@ std::string JsonData::ToString() const {
         case kVInt64: JsonText::AppendNumber(out, num_.l); break;
         case kVFloat: JsonText::AppendNumber(out, num_.f); break;
         case kVDouble: JsonText::AppendNumber(out, num_.d); break;
-        case kVString: out.assign(text_, textLen_); break;
+        case kVString: out.assign(Text(), len_); break;
         case kVArray: break;
     }
     return out;
@@ -490,7 +546,7 @@ std::string JsonData::ToString() const {
 
 int32_t JsonData::ToInt() const {
     if (vkind_ == kVNull) return 0;
-    const std::string_view src = NumberText();
+    const std::string src = NumberText();
     if (!src.empty() && JsonText::IsIntegerText(src)) return JsonText::ParseInt32(src);
     return JsonText::ParseInt32(ToString());
 }
@@ -515,9 +571,7 @@ JsonData::ValueResult JsonData::ToValue() const {
 // ---- arena
 
 namespace {
-constexpr size_t kFirstBlock = 4096;
 constexpr size_t kLargestBlock = 1 << 20;
-constexpr size_t kFirstNodeBlock = 64;
 constexpr size_t kLargestNodeBlock = 16384;
 }  // namespace
 
@@ -527,37 +581,42 @@ std::shared_ptr<JsonArena> JsonArena::Create() {
     return arena;
 }
 
+void JsonArena::Expect(size_t textBytes) {
+    // About one node per 8 bytes of text and as many bytes as the text for the
+    // rest; later blocks double.
+    firstBlock_ = std::clamp<size_t>(textBytes, 256, kLargestBlock / 2);
+    firstNodeBlock_ = std::clamp<size_t>(textBytes / 8, 8, kLargestNodeBlock / 2);
+}
+
 JsonArena::~JsonArena() {
-    size_t blockSize = kFirstNodeBlock;
     for (size_t b = 0; b < nodeBlocks_.size(); ++b) {
-        const size_t n = b + 1 == nodeBlocks_.size() ? nodesInLast_ : blockSize;
+        const size_t n = b + 1 == nodeBlocks_.size() ? nodesInLast_ : nodeBlockSizes_[b];
         for (size_t i = 0; i < n; ++i) nodeBlocks_[b][i].~JsonData();
         ::operator delete(nodeBlocks_[b]);
-        if (blockSize < kLargestNodeBlock) blockSize *= 2;
     }
     for (const Block& b : blocks_) ::operator delete(b.data);
 }
 
 JsonData* JsonArena::NewNode() {
-    if (nodeBlocks_.empty() || nodesInLast_ == nodeBlockSize_) {
-        nodeBlockSize_ = nodeBlockSize_ == 0 ? kFirstNodeBlock : std::min(nodeBlockSize_ * 2, kLargestNodeBlock);
-        nodeBlocks_.push_back(static_cast<JsonData*>(::operator new(nodeBlockSize_ * sizeof(JsonData))));
-        reserved_ += nodeBlockSize_ * sizeof(JsonData);
+    if (nodeBlocks_.empty() || nodesInLast_ == nodeBlockSizes_.back()) {
+        const size_t size = nodeBlocks_.empty() ? firstNodeBlock_ : std::min(nodeBlockSizes_.back() * 2, kLargestNodeBlock);
+        nodeBlocks_.push_back(static_cast<JsonData*>(::operator new(size * sizeof(JsonData))));
+        nodeBlockSizes_.push_back(size);
+        reserved_ += size * sizeof(JsonData);
         nodesInLast_ = 0;
     }
     JsonData* node = new (nodeBlocks_.back() + nodesInLast_) JsonData();
     ++nodesInLast_;
-    node->inArena_ = true;
+    node->flags_ = JsonData::kInArena;
     return node;
 }
 
 char* JsonArena::Grow(size_t bytes) {
-    const size_t last = blocks_.empty() ? kFirstBlock / 2 : blocks_.back().size;
-    size_t size = std::min(last * 2, kLargestBlock);
+    const size_t size = blocks_.empty() ? firstBlock_ : std::min(blocks_.back().size * 2, kLargestBlock);
     if (bytes > size / 4) {
         // A large piece gets a block of its own; the current block stays in use.
         char* own = static_cast<char*>(::operator new(bytes));
-        blocks_.insert(blocks_.end() - (blocks_.empty() ? 0 : 1), Block{own, bytes});
+        blocks_.insert(blocks_.empty() ? blocks_.end() : blocks_.end() - 1, Block{own, bytes});
         reserved_ += bytes;
         return own;
     }
@@ -586,20 +645,38 @@ const char* JsonArena::CopyText(std::string_view text) {
     return p;
 }
 
-void JsonArena::SetChildren(JsonData* node, const JsonData::Slot* slots, size_t n, bool array) {
-    node->kind_ = array ? JsonData::kArray : JsonData::kObject;
-    node->count_ = array ? static_cast<int32_t>(n) : 0;
-    if (n == 0) return;
+JsonData::Container* JsonArena::NewContainer(JsonData* node) {
     auto* c = new (Allocate(sizeof(JsonData::Container))) JsonData::Container();
     c->inArena = true;
     c->arena = this;
+    c->keysMirror = true;
+    node->ptr_.parts = c;
+    node->flags_ |= JsonData::kHasParts;
+    return c;
+}
+
+void JsonArena::SetMembers(JsonData* node, const JsonData::Slot* slots, size_t n) {
+    node->kind_ = JsonData::kObject;
+    if (n == 0) return;
+    JsonData::Container* c = NewContainer(node);
     c->slots = static_cast<JsonData::Slot*>(Allocate(n * sizeof(JsonData::Slot)));
     std::memcpy(static_cast<void*>(c->slots), slots, n * sizeof(JsonData::Slot));
     c->size = c->capacity = static_cast<uint32_t>(n);
-    c->positional = array;
-    c->keysMirror = true;
-    c->listedAlt = array ? 2 : 6;
-    node->parts_ = c;
+    c->positional = false;
+    c->listedAlt = 6;
+}
+
+void JsonArena::SetElements(JsonData* node, JsonData* const* items, size_t n) {
+    node->kind_ = JsonData::kArray;
+    if (n == 0) return;
+    JsonData::Container* c = NewContainer(node);
+    c->items = static_cast<JsonData**>(Allocate(n * sizeof(JsonData*)));
+    std::memcpy(static_cast<void*>(c->items), items, n * sizeof(JsonData*));
+    c->size = c->capacity = static_cast<uint32_t>(n);
+    c->count = static_cast<int32_t>(n);
+    c->itemsForm = true;
+    c->positional = true;
+    c->listedAlt = 2;
 }
 
 }  // namespace GameFramework

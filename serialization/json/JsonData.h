@@ -7,8 +7,8 @@
 // A number node read from text keeps the number's source text beside its double,
 // so that integer targets can read integers beyond 2^53 exactly.
 //
-// Storage. A node is small (a kind, a scalar, a text view and a pointer to its
-// container part). The reader builds a whole tree in one JsonArena: nodes, texts
+// Storage. A node is small (24 bytes: a kind, a scalar, and a text or a pointer to
+// its container part). The reader builds a whole tree in one JsonArena: nodes, texts
 // and child tables are carved from large blocks, and the tree lives until the last
 // pointer to any of its nodes is gone (every JsonDataPtr into it shares the arena).
 // Nodes made by callers (std::make_shared<JsonData>()) own their parts themselves;
@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -97,16 +98,18 @@ public:
     std::optional<std::vector<JsonDataPtr>> GetList() const;
 
     const std::string& Type() const;
-    int32_t Count() const { return count_; }
+    int32_t Count() const;
     void SetType(std::string type);
     JsonValue Value() const;
     // The source text of a number read from JSON text ("" otherwise).
-    std::string_view NumberText() const { return isNumberText_ ? std::string_view(text_, textLen_) : std::string_view(); }
+    std::string NumberText() const;
     // The text of a text node (none for any other value).
     std::optional<std::string_view> TextValue() const {
         if (vkind_ != kVString) return std::nullopt;
-        return std::string_view(text_, textLen_);
+        return std::string_view(Text(), len_);
     }
+    // Whether the node is a number read from JSON text.
+    bool FromNumberText() const { return (flags_ & (kNumberText | kIntegerText)) != 0; }
     // The double of a node whose value is a double (null otherwise).
     const double* DoubleValue() const { return vkind_ == kVDouble ? &num_.d : nullptr; }
 
@@ -141,39 +144,47 @@ private:
         uint32_t len = 0;
         uint8_t alt = 0;  // the JsonScalar alternative
         bool listed = false;
+        bool kept = false;  // the node is one a caller handed in (kept alive by us)
         bool operator==(const Key& o) const;
         std::string_view text() const { return std::string_view(u.p, len); }
     };
     struct Slot {
         Key key;
         JsonData* node = nullptr;
-        // Index of the caller's pointer that keeps node alive, or kNotKept for a
-        // node of the same arena (or none).
-        uint32_t kept = kNotKept;
     };
-    static constexpr uint32_t kNotKept = 0xFFFFFFFFu;
     struct Container;
 
-    void AssignScalar(VKind vk, Kind k);
+    enum Flag : uint8_t {
+        kNumberText = 1,    // the text is a number's source text
+        kIntegerText = 2,   // the number's source text is the plain decimal of its value (not stored)
+        kInArena = 4,       // carved from an arena (the arena destroys it)
+        kHasParts = 8,      // ptr_ holds the container part (which then holds the text)
+    };
+
+    bool HasParts() const { return (flags_ & kHasParts) != 0; }
+    Container* PartsOrNull() const { return HasParts() ? ptr_.parts : nullptr; }
+    const char* Text() const;
+    void SetText(const char* text, uint32_t len);
     void ClearValue();
     Container& Parts();
     Key MakeKey(const JsonScalar& key);
     // A key that refers to the caller's text, for a lookup.
     static Key LookupKey(const JsonScalar& key);
+    void ToSlots();
     void DropKeysMirror();
     static JsonScalar KeyScalar(const Key& k);
     static std::string KeyText(const Key& k);
     size_t Find(const Key& key) const;
-    size_t FindText(std::string_view name) const;
+    JsonData* NodeAt(size_t pos) const;
+    Key KeyAt(size_t pos) const;
     size_t Insert(const JsonScalar& key, JsonDataPtr node);
     void ListKey(size_t pos);
-    JsonDataPtr Share(const Slot& s) const;
+    JsonDataPtr Share(size_t pos) const;
 
     Kind kind_ = kNone;
     VKind vkind_ = kVNull;
-    bool isNumberText_ = false;  // text_ is a number's source text
-    bool inArena_ = false;       // carved from an arena (the arena destroys it)
-    int32_t count_ = 0;
+    uint8_t flags_ = 0;
+    uint32_t len_ = 0;  // length of the text
     union {
         bool b;
         int32_t i;
@@ -181,9 +192,10 @@ private:
         float f;
         double d;
     } num_{};
-    const char* text_ = nullptr;
-    uint32_t textLen_ = 0;
-    Container* parts_ = nullptr;
+    union {
+        const char* text;
+        Container* parts;
+    } ptr_{};
 };
 
 // The blocks a parsed tree lives in. Shared by every pointer into the tree.
@@ -203,8 +215,12 @@ public:
     size_t Reserved() const { return reserved_; }
     std::shared_ptr<JsonArena> Self() const { return self_.lock(); }
 
-    // An object or array node holding the slots (copied into the arena).
-    void SetChildren(JsonData* node, const JsonData::Slot* slots, size_t n, bool array);
+    // An object node holding the slots, or an array node holding the elements
+    // (both copied into the arena).
+    void SetMembers(JsonData* node, const JsonData::Slot* slots, size_t n);
+    void SetElements(JsonData* node, JsonData* const* items, size_t n);
+    // Sizes the first blocks for a text of this many bytes.
+    void Expect(size_t textBytes);
 
 private:
     struct Block {
@@ -220,30 +236,39 @@ private:
     size_t reserved_ = 0;
     // Nodes in the order made; destroyed with the arena.
     std::vector<JsonData*> nodeBlocks_;
+    std::vector<size_t> nodeBlockSizes_;
     size_t nodesInLast_ = 0;
-    size_t nodeBlockSize_ = 0;
+    size_t firstBlock_ = 4096;
+    size_t firstNodeBlock_ = 64;
+    JsonData::Container* NewContainer(JsonData* node);
 };
 
 // The container part of a node: its children, keys list and what it owns.
+// Children are held in one of two forms: a table of element pointers keyed by
+// their index (arrays as the reader builds them), or slots of key and pointer.
 struct JsonData::Container {
     // What only nodes changed by callers need.
     struct Owned {
-        std::vector<JsonDataPtr> kept;                    // nodes handed in by callers
-        std::vector<std::unique_ptr<char[]>> texts;       // text keys stored by callers
+        std::unordered_map<const JsonData*, JsonDataPtr> kept;  // nodes handed in by callers
+        std::vector<std::unique_ptr<char[]>> texts;             // text keys stored by callers
         std::string customType;
         std::string text;              // a text value stored by a caller
         JsonScalarArray scalarArray;   // the value of a node built from an array of scalars
     };
 
-    Slot* slots = nullptr;
+    const char* text = nullptr;  // the node's text
+    JsonData** items = nullptr;  // element table (items form)
+    Slot* slots = nullptr;       // slots (slot form)
     uint32_t size = 0;
     uint32_t capacity = 0;
-    bool slotsOwned = false;   // slots came from the heap (else from the arena)
-    bool inArena = false;      // this part was carved from an arena
-    bool positional = true;    // every key equals its position as an int32
-    bool keysMirror = false;   // the keys list is the keys of all slots, in order
-    int8_t listedAlt = -1;     // alternative of every listed key when they share one; -2 mixed
-    JsonArena* arena = nullptr;  // where the slots' nodes that are not kept live
+    int32_t count = 0;           // number of elements of an array node
+    bool itemsForm = false;
+    bool tableOwned = false;     // items or slots came from the heap (else from the arena)
+    bool inArena = false;        // this part was carved from an arena
+    bool positional = true;      // every key equals its position as an int32
+    bool keysMirror = false;     // the keys list is the keys of all children, in order
+    int8_t listedAlt = -1;       // alternative of every listed key when they share one; -2 mixed
+    JsonArena* arena = nullptr;  // where the children that are not kept live
     mutable std::unique_ptr<std::vector<std::string>> keys;
     mutable std::unique_ptr<std::vector<uint32_t>> index;  // open addressing: slot position + 1
     std::unique_ptr<Owned> owned;
@@ -255,13 +280,13 @@ struct JsonData::Container {
     ~Container();
 };
 
+inline int32_t JsonData::Count() const { return HasParts() ? ptr_.parts->count : 0; }
+
 template <class F>
 void JsonData::ForEachChild(F&& fn) const {
-    if (!parts_) return;
-    for (uint32_t i = 0; i < parts_->size; ++i) {
-        const Slot& s = parts_->slots[i];
-        fn(KeyText(s.key), static_cast<const JsonData*>(s.node));
-    }
+    const Container* c = PartsOrNull();
+    if (!c) return;
+    for (uint32_t i = 0; i < c->size; ++i) fn(KeyText(KeyAt(i)), static_cast<const JsonData*>(NodeAt(i)));
 }
 
 }  // namespace GameFramework

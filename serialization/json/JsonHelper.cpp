@@ -7,6 +7,21 @@
 #include "serialization/json/JsonText.h"
 
 namespace GameFramework {
+namespace {
+
+// "0" or an optional "-" and 1 to 15 digits without a leading zero: a text that a
+// double holds exactly and writes back the same.
+bool IsPlainInteger(std::string_view t) {
+    size_t i = t.size() > 1 && t[0] == '-' ? 1 : 0;
+    const size_t digits = t.size() - i;
+    if (digits == 0 || digits > 15) return false;
+    if (t[i] == '0') return t.size() == 1;
+    for (; i < t.size(); ++i)
+        if (t[i] < '0' || t[i] > '9') return false;
+    return true;
+}
+
+}  // namespace
 
 int32_t JsonHelper::SequenceLength(int32_t at) const {
     const auto byte = [&](int32_t i) { return static_cast<unsigned char>(text_[static_cast<size_t>(at + i)]); };
@@ -85,19 +100,16 @@ JsonDataPtr JsonHelper::GetJsonData(std::string_view text) {
     depth_ = 0;
     pendingLow_ = false;
     reachedClose_ = false;
-    stack_.clear();
+    members_.clear();
+    elements_.clear();
     current_ = NextSignificant();
     if (current_ != '{' && current_ != '[') return nullptr;
     arena_ = JsonArena::Create();
+    arena_->Expect(text.size());
     JsonData* root = current_ == '{' ? ReadObject() : ReadArray();
     JsonDataPtr out(arena_, root);
     arena_.reset();
     return out;
-}
-
-void JsonHelper::Finish(JsonData* node, size_t mark, bool array) {
-    arena_->SetChildren(node, stack_.data() + mark, stack_.size() - mark, array);
-    stack_.resize(mark);
 }
 
 void JsonHelper::ReadName(std::string& out) {
@@ -121,6 +133,7 @@ void JsonHelper::ReadName(std::string& out) {
 JsonData* JsonHelper::ReadObject() {
     Enter();
     JsonData* node = arena_->NewNode();
+    std::vector<JsonData::Slot>& stack_ = members_;
     const size_t mark = stack_.size();
     // Members by name, once an object has many.
     constexpr size_t kLinearMembers = 32;
@@ -166,7 +179,8 @@ JsonData* JsonHelper::ReadObject() {
         current_ = NextSignificant();
     }
     if (depth_ == 1) reachedClose_ = current_ == '}';
-    Finish(node, mark, false);
+    arena_->SetMembers(node, stack_.data() + mark, stack_.size() - mark);
+    stack_.resize(mark);
     --depth_;
     return node;
 }
@@ -181,7 +195,7 @@ JsonData* JsonHelper::ReadMemberValue() {
 JsonData* JsonHelper::ReadArray() {
     Enter();
     JsonData* node = arena_->NewNode();
-    const size_t mark = stack_.size();
+    const size_t mark = elements_.size();
     for (;;) {
         current_ = NextSignificant();
         if (current_ == ']' || current_ == kEnd) break;
@@ -189,15 +203,11 @@ JsonData* JsonHelper::ReadArray() {
         // A "}" where an element should be is malformed; it is skipped.
         if (current_ == '}') continue;
         JsonData* v = current_ == '{' ? ReadObject() : current_ == '[' ? ReadArray() : ReadScalar();
-        if (!v) continue;  // JSON nulls inside arrays are dropped
-        JsonData::Slot slot;
-        slot.key.alt = 2;
-        slot.key.u.i = static_cast<int32_t>(stack_.size() - mark);
-        slot.node = v;
-        stack_.push_back(slot);
+        if (v) elements_.push_back(v);  // JSON nulls inside arrays are dropped
     }
     if (depth_ == 1) reachedClose_ = current_ == ']';
-    Finish(node, mark, true);
+    arena_->SetElements(node, elements_.data() + mark, elements_.size() - mark);
+    elements_.resize(mark);
     --depth_;
     return node;
 }
@@ -311,8 +321,7 @@ JsonData* JsonHelper::ReadScalar() {
     if (first == '"') {
         ReadText(word_);
         JsonData* node = arena_->NewNode();
-        node->text_ = arena_->CopyText(word_);
-        node->textLen_ = static_cast<uint32_t>(word_.size());
+        node->SetText(arena_->CopyText(word_), static_cast<uint32_t>(word_.size()));
         node->vkind_ = JsonData::kVString;
         node->kind_ = JsonData::kString;
         return node;
@@ -344,9 +353,13 @@ JsonData* JsonHelper::ReadScalar() {
     node->num_.d = v;
     node->vkind_ = JsonData::kVDouble;
     node->kind_ = JsonData::kNumber;
-    node->text_ = arena_->CopyText(trimmed);
-    node->textLen_ = static_cast<uint32_t>(trimmed.size());
-    node->isNumberText_ = true;
+    if (IsPlainInteger(trimmed)) {
+        // The source text is the value's own decimal: nothing to keep.
+        node->flags_ |= JsonData::kIntegerText;
+    } else {
+        node->SetText(arena_->CopyText(trimmed), static_cast<uint32_t>(trimmed.size()));
+        node->flags_ |= JsonData::kNumberText;
+    }
     return node;
 }
 

@@ -68,7 +68,6 @@ private:
     // Bytes of the UTF-8 sequence at `at`: 1 to 4 (an ill-formed one: its maximal
     // subpart, at least 1).
     int32_t SequenceLength(int32_t at) const;
-    void Finish(JsonData* node, size_t mark, bool array);
 
     std::string_view text_;
     int32_t length_ = 0;
@@ -81,7 +80,8 @@ private:
     int depth_ = 0;
     bool reachedClose_ = false;
     std::shared_ptr<JsonArena> arena_;
-    std::vector<JsonData::Slot> stack_;  // children of the open objects and arrays
+    std::vector<JsonData::Slot> members_;  // members of the open objects
+    std::vector<JsonData*> elements_;      // elements of the open arrays
     std::string word_;
 };
 
