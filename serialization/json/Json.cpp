@@ -36,7 +36,7 @@ std::string RemoveLineBreaks(std::string_view text) {
 JsonDataPtr Json::Parse(std::string_view text, bool& closed) {
     JsonHelper reader;
     JsonDataPtr tree;
-    if (text.find_first_of("\r\n") == std::string_view::npos) {
+    if (text.find('\n') == std::string_view::npos && text.find('\r') == std::string_view::npos) {
         tree = reader.GetJsonData(text);
     } else {
         const std::string flat = RemoveLineBreaks(text);

@@ -19,6 +19,7 @@
 #include <boost/mp11.hpp>
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -236,6 +237,15 @@ bool Read(const JsonData& node, T& out, int depth) {
     } else if constexpr (std::is_same_v<D, int32_t> || std::is_same_v<D, int64_t> || std::is_same_v<D, long long>) {
         // A number read from text parses its source text when that is an integer,
         // so integers beyond 2^53 read back exactly.
+        int64_t plain = 0;
+        if (node.PlainInteger(plain)) {
+            if constexpr (std::is_same_v<D, int32_t>) {
+                if (plain < std::numeric_limits<int32_t>::min() || plain > std::numeric_limits<int32_t>::max())
+                    throw std::overflow_error("Value was either too large or too small.");
+            }
+            out = static_cast<D>(plain);
+            return true;
+        }
         const std::string src = node.NumberText();
         const bool exact = !src.empty() && JsonText::IsIntegerText(src);
         if constexpr (std::is_same_v<D, int32_t>)
@@ -247,9 +257,7 @@ bool Read(const JsonData& node, T& out, int depth) {
         // The double read back from its number text form (15 digits). A number read
         // from a text of at most 15 significant digits is that double already.
         const double* d = node.DoubleValue();
-        out = JsonText::ToSingle(d && node.FromNumberText() && JsonText::FitsNumberText(node.NumberText())
-                                     ? *d
-                                     : JsonText::ParseDouble(node.ToString()));
+        out = JsonText::ToSingle(d && node.ShortNumberText() ? *d : JsonText::ParseDouble(node.ToString()));
         return true;
     } else if constexpr (std::is_same_v<D, double>) {
         // A number read from text parses its source text, so that a double written

@@ -88,9 +88,24 @@ JsonData::Key JsonData::MakeKey(const JsonScalar& key) {
 // ---- storage
 
 JsonData::Container::~Container() {
-    if (!tableOwned) return;
-    delete[] items;
-    delete[] slots;
+    if (tableOwned) delete[] slots;
+}
+
+JsonData::JsonData(JsonData&& o) noexcept
+    : kind_(o.kind_), vkind_(o.vkind_), flags_(o.flags_), len_(o.len_), num_(o.num_), ptr_(o.ptr_) {
+    o.kind_ = kNone;
+    o.vkind_ = kVNull;
+    o.flags_ = 0;
+    o.len_ = 0;
+    o.ptr_.text = nullptr;
+}
+
+JsonData& JsonData::operator=(JsonData&& o) noexcept {
+    if (this != &o) {
+        this->~JsonData();
+        new (this) JsonData(std::move(o));
+    }
+    return *this;
 }
 
 JsonData::~JsonData() {
@@ -221,6 +236,11 @@ std::string JsonData::NumberText() const {
     return std::string();
 }
 
+bool JsonData::ShortNumberText() const {
+    if (flags_ & kIntegerText) return true;
+    return (flags_ & kNumberText) && JsonText::FitsNumberText(std::string_view(Text(), len_));
+}
+
 const std::string& JsonData::Type() const {
     if (kind_ == kCustom) return ptr_.parts->owned->customType;
     return KindName(kind_);
@@ -289,12 +309,15 @@ size_t HashKeyOf(const K& k) {
 
 JsonData* JsonData::NodeAt(size_t pos) const {
     const Container& c = *ptr_.parts;
-    return c.itemsForm ? c.items[pos] : c.slots[pos].node;
+    if (!c.inPlace) return c.slots[pos].node;
+    JsonData* n = &c.nodes[pos];
+    return (n->flags_ & kNullChild) ? nullptr : n;
 }
 
 JsonData::Key JsonData::KeyAt(size_t pos) const {
     const Container& c = *ptr_.parts;
-    if (!c.itemsForm) return c.slots[pos].key;
+    if (!c.inPlace) return c.slots[pos].key;
+    if (c.names) return c.names[pos];
     Key k;
     k.alt = 2;
     k.u.i = static_cast<int32_t>(pos);
@@ -309,9 +332,12 @@ size_t JsonData::Find(const Key& key) const {
         if (key.alt == 2 && key.u.i >= 0 && static_cast<uint32_t>(key.u.i) < c.size) return static_cast<size_t>(key.u.i);
         return npos;
     }
+    // Not positional: slots, or members in place (which always have names).
+    const Key* keys = c.inPlace ? c.names : nullptr;
+    const auto keyAt = [&](uint32_t i) -> const Key& { return keys ? keys[i] : c.slots[i].key; };
     if (c.size <= kLinearLimit) {
         for (uint32_t i = 0; i < c.size; ++i)
-            if (c.slots[i].key == key) return i;
+            if (keyAt(i) == key) return i;
         return npos;
     }
     if (!c.index || c.index->size() < static_cast<size_t>(c.size) * 2) {
@@ -319,7 +345,7 @@ size_t JsonData::Find(const Key& key) const {
         while (cap < static_cast<size_t>(c.size) * 3) cap *= 2;
         c.index = std::make_unique<std::vector<uint32_t>>(cap, 0u);
         for (uint32_t i = 0; i < c.size; ++i) {
-            size_t h = HashKeyOf(c.slots[i].key) & (cap - 1);
+            size_t h = HashKeyOf(keyAt(i)) & (cap - 1);
             while ((*c.index)[h] != 0) h = (h + 1) & (cap - 1);
             (*c.index)[h] = i + 1;
         }
@@ -329,7 +355,7 @@ size_t JsonData::Find(const Key& key) const {
     for (size_t h = HashKeyOf(key) & mask;; h = (h + 1) & mask) {
         const uint32_t at = table[h];
         if (at == 0) return npos;
-        if (c.slots[at - 1].key == key) return at - 1;
+        if (keyAt(at - 1) == key) return at - 1;
     }
 }
 
@@ -356,24 +382,26 @@ JsonDataPtr JsonData::Share(size_t pos) const {
     JsonData* node = NodeAt(pos);
     if (!node) return nullptr;
     const Container& c = *ptr_.parts;
-    if (!c.itemsForm && c.slots[pos].key.kept) return c.owned->kept.at(node);
+    if (!c.inPlace && c.slots[pos].key.kept) return c.owned->kept.at(node);
     return JsonDataPtr(c.arena->Self(), node);
 }
 
 void JsonData::ToSlots() {
     Container& c = *ptr_.parts;
-    if (!c.itemsForm) return;
-    Slot* slots = new Slot[c.capacity ? c.capacity : 1];
+    if (!c.inPlace) return;
+    // The nodes stay in place (the arena keeps them); slots point at them.
+    const uint32_t cap = c.size ? c.size : 1;
+    Slot* slots = new Slot[cap];
     for (uint32_t i = 0; i < c.size; ++i) {
         slots[i].key = KeyAt(i);
-        slots[i].node = c.items[i];
+        slots[i].node = NodeAt(i);
     }
-    if (c.tableOwned) delete[] c.items;
-    c.items = nullptr;
+    c.nodes = nullptr;
+    c.names = nullptr;
     c.slots = slots;
-    c.capacity = c.capacity ? c.capacity : 1;
+    c.capacity = cap;
     c.tableOwned = true;
-    c.itemsForm = false;
+    c.inPlace = false;
 }
 
 void JsonData::DropKeysMirror() {
@@ -571,8 +599,9 @@ JsonData::ValueResult JsonData::ToValue() const {
 // ---- arena
 
 namespace {
-constexpr size_t kLargestBlock = 1 << 20;
-constexpr size_t kLargestNodeBlock = 16384;
+// Blocks stay below the size at which the C library maps memory for each one, so
+// that parse after parse reuses the same heap.
+constexpr size_t kLargestBlock = 64 * 1024;
 }  // namespace
 
 std::shared_ptr<JsonArena> JsonArena::Create() {
@@ -582,33 +611,16 @@ std::shared_ptr<JsonArena> JsonArena::Create() {
 }
 
 void JsonArena::Expect(size_t textBytes) {
-    // About one node per 8 bytes of text and as many bytes as the text for the
-    // rest; later blocks double.
-    firstBlock_ = std::clamp<size_t>(textBytes, 256, kLargestBlock / 2);
-    firstNodeBlock_ = std::clamp<size_t>(textBytes / 8, 8, kLargestNodeBlock / 2);
+    // A small tree takes about three bytes per byte of text; later blocks double.
+    firstBlock_ = std::clamp<size_t>(textBytes * 3, 256, kLargestBlock);
 }
 
 JsonArena::~JsonArena() {
-    for (size_t b = 0; b < nodeBlocks_.size(); ++b) {
-        const size_t n = b + 1 == nodeBlocks_.size() ? nodesInLast_ : nodeBlockSizes_[b];
-        for (size_t i = 0; i < n; ++i) nodeBlocks_[b][i].~JsonData();
-        ::operator delete(nodeBlocks_[b]);
-    }
+    // Only a node with a container part has anything to release.
+    for (const auto& [nodes, n] : nodes_)
+        for (size_t i = 0; i < n; ++i)
+            if (nodes[i].HasParts()) nodes[i].~JsonData();
     for (const Block& b : blocks_) ::operator delete(b.data);
-}
-
-JsonData* JsonArena::NewNode() {
-    if (nodeBlocks_.empty() || nodesInLast_ == nodeBlockSizes_.back()) {
-        const size_t size = nodeBlocks_.empty() ? firstNodeBlock_ : std::min(nodeBlockSizes_.back() * 2, kLargestNodeBlock);
-        nodeBlocks_.push_back(static_cast<JsonData*>(::operator new(size * sizeof(JsonData))));
-        nodeBlockSizes_.push_back(size);
-        reserved_ += size * sizeof(JsonData);
-        nodesInLast_ = 0;
-    }
-    JsonData* node = new (nodeBlocks_.back() + nodesInLast_) JsonData();
-    ++nodesInLast_;
-    node->flags_ = JsonData::kInArena;
-    return node;
 }
 
 char* JsonArena::Grow(size_t bytes) {
@@ -645,36 +657,51 @@ const char* JsonArena::CopyText(std::string_view text) {
     return p;
 }
 
-JsonData::Container* JsonArena::NewContainer(JsonData* node) {
+JsonData::Container* JsonArena::NewContainer(JsonData& node) {
     auto* c = new (Allocate(sizeof(JsonData::Container))) JsonData::Container();
     c->inArena = true;
     c->arena = this;
     c->keysMirror = true;
-    node->ptr_.parts = c;
-    node->flags_ |= JsonData::kHasParts;
+    c->inPlace = true;
+    node.ptr_.parts = c;
+    node.flags_ |= JsonData::kHasParts;
     return c;
 }
 
-void JsonArena::SetMembers(JsonData* node, const JsonData::Slot* slots, size_t n) {
-    node->kind_ = JsonData::kObject;
+JsonData* JsonArena::MoveNodes(JsonData* from, size_t n) {
+    auto* to = static_cast<JsonData*>(Allocate(n * sizeof(JsonData)));
+    for (size_t i = 0; i < n; ++i) new (to + i) JsonData(std::move(from[i]));
+    nodes_.emplace_back(to, n);
+    return to;
+}
+
+JsonData* JsonArena::Adopt(JsonData&& node) { return MoveNodes(&node, 1); }
+
+void JsonArena::SetMembers(JsonData& node, JsonData::Member* members, size_t n) {
+    node.kind_ = JsonData::kObject;
     if (n == 0) return;
     JsonData::Container* c = NewContainer(node);
-    c->slots = static_cast<JsonData::Slot*>(Allocate(n * sizeof(JsonData::Slot)));
-    std::memcpy(static_cast<void*>(c->slots), slots, n * sizeof(JsonData::Slot));
+    auto* names = static_cast<JsonData::Key*>(Allocate(n * sizeof(JsonData::Key)));
+    auto* nodes = static_cast<JsonData*>(Allocate(n * sizeof(JsonData)));
+    for (size_t i = 0; i < n; ++i) {
+        new (names + i) JsonData::Key(members[i].key);
+        new (nodes + i) JsonData(std::move(members[i].node));
+    }
+    nodes_.emplace_back(nodes, n);
+    c->names = names;
+    c->nodes = nodes;
     c->size = c->capacity = static_cast<uint32_t>(n);
     c->positional = false;
     c->listedAlt = 6;
 }
 
-void JsonArena::SetElements(JsonData* node, JsonData* const* items, size_t n) {
-    node->kind_ = JsonData::kArray;
+void JsonArena::SetElements(JsonData& node, JsonData* elements, size_t n) {
+    node.kind_ = JsonData::kArray;
     if (n == 0) return;
     JsonData::Container* c = NewContainer(node);
-    c->items = static_cast<JsonData**>(Allocate(n * sizeof(JsonData*)));
-    std::memcpy(static_cast<void*>(c->items), items, n * sizeof(JsonData*));
+    c->nodes = MoveNodes(elements, n);
     c->size = c->capacity = static_cast<uint32_t>(n);
     c->count = static_cast<int32_t>(n);
-    c->itemsForm = true;
     c->positional = true;
     c->listedAlt = 2;
 }

@@ -55,6 +55,10 @@ public:
     ~JsonData();
     JsonData(const JsonData&) = delete;
     JsonData& operator=(const JsonData&) = delete;
+    // Moves the node's value and children into a new node; the source is left an
+    // empty node. Pointers to the source do not follow.
+    JsonData(JsonData&& other) noexcept;
+    JsonData& operator=(JsonData&& other) noexcept;
 
     // value := v; type := the kind of v's type. A null value raises
     // std::invalid_argument.
@@ -108,6 +112,15 @@ public:
         if (vkind_ != kVString) return std::nullopt;
         return std::string_view(Text(), len_);
     }
+    // A number read from a plain decimal integer text (at most 15 digits): its value.
+    bool PlainInteger(int64_t& v) const {
+        if (!(flags_ & kIntegerText)) return false;
+        v = static_cast<int64_t>(num_.d);
+        return true;
+    }
+    // Whether the node is a number read from a text of at most 15 significant
+    // digits, whose double writes back (15 digits) as the same number.
+    bool ShortNumberText() const;
     // Whether the node is a number read from JSON text.
     bool FromNumberText() const { return (flags_ & (kNumberText | kIntegerText)) != 0; }
     // The double of a node whose value is a double (null otherwise).
@@ -152,12 +165,14 @@ private:
         Key key;
         JsonData* node = nullptr;
     };
+    // A member as the reader collects it: its key and its node in place.
+    struct Member;
     struct Container;
 
     enum Flag : uint8_t {
         kNumberText = 1,    // the text is a number's source text
         kIntegerText = 2,   // the number's source text is the plain decimal of its value (not stored)
-        kInArena = 4,       // carved from an arena (the arena destroys it)
+        kNullChild = 4,     // a child in place that stands for a JSON null
         kHasParts = 8,      // ptr_ holds the container part (which then holds the text)
     };
 
@@ -207,7 +222,6 @@ public:
     JsonArena& operator=(const JsonArena&) = delete;
 
     static std::shared_ptr<JsonArena> Create();
-    JsonData* NewNode();
     // A copy of the characters, kept for the arena's life.
     const char* CopyText(std::string_view text);
     void* Allocate(size_t bytes);
@@ -215,10 +229,12 @@ public:
     size_t Reserved() const { return reserved_; }
     std::shared_ptr<JsonArena> Self() const { return self_.lock(); }
 
-    // An object node holding the slots, or an array node holding the elements
-    // (both copied into the arena).
-    void SetMembers(JsonData* node, const JsonData::Slot* slots, size_t n);
-    void SetElements(JsonData* node, JsonData* const* items, size_t n);
+    // An object node holding the members, or an array node holding the elements
+    // (both moved into the arena).
+    void SetMembers(JsonData& node, JsonData::Member* members, size_t n);
+    void SetElements(JsonData& node, JsonData* elements, size_t n);
+    // The node moved into the arena.
+    JsonData* Adopt(JsonData&& node);
     // Sizes the first blocks for a text of this many bytes.
     void Expect(size_t textBytes);
 
@@ -234,18 +250,17 @@ private:
     char* cur_ = nullptr;
     char* end_ = nullptr;
     size_t reserved_ = 0;
-    // Nodes in the order made; destroyed with the arena.
-    std::vector<JsonData*> nodeBlocks_;
-    std::vector<size_t> nodeBlockSizes_;
-    size_t nodesInLast_ = 0;
+    // Runs of nodes in place; destroyed with the arena.
+    std::vector<std::pair<JsonData*, size_t>> nodes_;
     size_t firstBlock_ = 4096;
-    size_t firstNodeBlock_ = 64;
-    JsonData::Container* NewContainer(JsonData* node);
+    JsonData::Container* NewContainer(JsonData& node);
+    JsonData* MoveNodes(JsonData* from, size_t n);
 };
 
 // The container part of a node: its children, keys list and what it owns.
-// Children are held in one of two forms: a table of element pointers keyed by
-// their index (arrays as the reader builds them), or slots of key and pointer.
+// Children are held in one of two forms: in place, as the reader builds them (the
+// nodes one after another, with their keys or keyed by position), or as slots of
+// key and pointer once a caller changes them.
 struct JsonData::Container {
     // What only nodes changed by callers need.
     struct Owned {
@@ -257,13 +272,14 @@ struct JsonData::Container {
     };
 
     const char* text = nullptr;  // the node's text
-    JsonData** items = nullptr;  // element table (items form)
-    Slot* slots = nullptr;       // slots (slot form)
+    JsonData* nodes = nullptr;   // children in place (in-place form)
+    Key* names = nullptr;        // their keys; none for an array (keyed by position)
+    Slot* slots = nullptr;       // slot form
     uint32_t size = 0;
     uint32_t capacity = 0;
     int32_t count = 0;           // number of elements of an array node
-    bool itemsForm = false;
-    bool tableOwned = false;     // items or slots came from the heap (else from the arena)
+    bool inPlace = false;
+    bool tableOwned = false;     // the slots came from the heap (else from the arena)
     bool inArena = false;        // this part was carved from an arena
     bool positional = true;      // every key equals its position as an int32
     bool keysMirror = false;     // the keys list is the keys of all children, in order
@@ -278,6 +294,11 @@ struct JsonData::Container {
         return *owned;
     }
     ~Container();
+};
+
+struct JsonData::Member {
+    Key key;
+    JsonData node;
 };
 
 inline int32_t JsonData::Count() const { return HasParts() ? ptr_.parts->count : 0; }

@@ -106,8 +106,12 @@ JsonDataPtr JsonHelper::GetJsonData(std::string_view text) {
     if (current_ != '{' && current_ != '[') return nullptr;
     arena_ = JsonArena::Create();
     arena_->Expect(text.size());
-    JsonData* root = current_ == '{' ? ReadObject() : ReadArray();
-    JsonDataPtr out(arena_, root);
+    JsonData root;
+    if (current_ == '{')
+        ReadObject(root);
+    else
+        ReadArray(root);
+    JsonDataPtr out(arena_, arena_->Adopt(std::move(root)));
     arena_.reset();
     return out;
 }
@@ -116,24 +120,43 @@ void JsonHelper::ReadName(std::string& out) {
     // Everything up to ":" but quotes and "{", starting with `current`, stopping
     // early at "}" or the end of the text.
     int c = current_;
+    if (c == ':' || c == '}' || c == kEnd) return;
+    if (c == '\\')
+        ReadEscape(out);
+    else if (c == kOther)
+        AppendCurrent(out);
+    else if (c != '"' && c != '{')
+        out.push_back(static_cast<char>(c));
+    // Then whole runs at a time: only the ASCII characters named above and line
+    // breaks are special (other characters are copied as they are).
+    pendingLow_ = false;
     for (;;) {
-        if (c == ':' || c == '}' || c == kEnd) break;
-        if (c == '\\') {
-            ReadEscape(out);
-        } else if (c == kOther) {
-            AppendCurrent(out);
-        } else if (c != '"' && c != '{') {
-            out.push_back(static_cast<char>(c));
+        int32_t p = position_;
+        while (p < length_) {
+            const char ch = text_[static_cast<size_t>(p)];
+            if (ch == ':' || ch == '}' || ch == '"' || ch == '{' || ch == '\\' || ch == '\r' || ch == '\n') break;
+            ++p;
         }
-        c = Next();
+        out.append(text_.data() + position_, static_cast<size_t>(p - position_));
+        if (p >= length_) {
+            position_ = currentPos_ = length_;
+            current_ = kEnd;
+            return;
+        }
+        const char ch = text_[static_cast<size_t>(p)];
+        currentPos_ = p;
+        position_ = p + 1;
+        if (ch == ':' || ch == '}') {
+            current_ = ch;
+            return;
+        }
+        if (ch == '\\') ReadEscape(out);
     }
-    current_ = c;
 }
 
-JsonData* JsonHelper::ReadObject() {
+bool JsonHelper::ReadObject(JsonData& out) {
     Enter();
-    JsonData* node = arena_->NewNode();
-    std::vector<JsonData::Slot>& stack_ = members_;
+    std::vector<JsonData::Member>& stack_ = members_;
     const size_t mark = stack_.size();
     // Members by name, once an object has many.
     constexpr size_t kLinearMembers = 32;
@@ -145,11 +168,11 @@ JsonData* JsonHelper::ReadObject() {
             ReadName(word_);
             const std::string_view trimmed = JsonText::Trim(word_);
             if (trimmed.empty()) break;
-            JsonData::Slot slot;
+            JsonData::Member slot;
             slot.key.alt = 6;
             slot.key.u.p = arena_->CopyText(trimmed);
             slot.key.len = static_cast<uint32_t>(trimmed.size());
-            slot.node = ReadMemberValue();
+            if (!ReadMemberValue(slot.node)) slot.node.flags_ |= JsonData::kNullChild;
             // A repeated name replaces the earlier value and keeps its place.
             const std::string_view name = slot.key.text();
             size_t found = stack_.size();
@@ -165,9 +188,9 @@ JsonData* JsonHelper::ReadObject() {
                 }
             }
             if (found != stack_.size()) {
-                stack_[found].node = slot.node;
+                stack_[found].node = std::move(slot.node);
             } else {
-                stack_.push_back(slot);
+                stack_.push_back(std::move(slot));
                 if (byName) {
                     byName->emplace(name, stack_.size() - 1);
                 } else if (stack_.size() - mark > kLinearMembers) {
@@ -179,22 +202,21 @@ JsonData* JsonHelper::ReadObject() {
         current_ = NextSignificant();
     }
     if (depth_ == 1) reachedClose_ = current_ == '}';
-    arena_->SetMembers(node, stack_.data() + mark, stack_.size() - mark);
-    stack_.resize(mark);
+    arena_->SetMembers(out, stack_.data() + mark, stack_.size() - mark);
+    stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(mark), stack_.end());
     --depth_;
-    return node;
+    return true;
 }
 
-JsonData* JsonHelper::ReadMemberValue() {
+bool JsonHelper::ReadMemberValue(JsonData& out) {
     current_ = NextSignificant();
-    if (current_ == '{') return ReadObject();
-    if (current_ == '[') return ReadArray();
-    return ReadScalar();
+    if (current_ == '{') return ReadObject(out);
+    if (current_ == '[') return ReadArray(out);
+    return ReadScalar(out);
 }
 
-JsonData* JsonHelper::ReadArray() {
+bool JsonHelper::ReadArray(JsonData& out) {
     Enter();
-    JsonData* node = arena_->NewNode();
     const size_t mark = elements_.size();
     for (;;) {
         current_ = NextSignificant();
@@ -202,14 +224,15 @@ JsonData* JsonHelper::ReadArray() {
         if (current_ == ',') continue;
         // A "}" where an element should be is malformed; it is skipped.
         if (current_ == '}') continue;
-        JsonData* v = current_ == '{' ? ReadObject() : current_ == '[' ? ReadArray() : ReadScalar();
-        if (v) elements_.push_back(v);  // JSON nulls inside arrays are dropped
+        JsonData v;
+        const bool has = current_ == '{' ? ReadObject(v) : current_ == '[' ? ReadArray(v) : ReadScalar(v);
+        if (has) elements_.push_back(std::move(v));  // JSON nulls inside arrays are dropped
     }
     if (depth_ == 1) reachedClose_ = current_ == ']';
-    arena_->SetElements(node, elements_.data() + mark, elements_.size() - mark);
-    elements_.resize(mark);
+    arena_->SetElements(out, elements_.data() + mark, elements_.size() - mark);
+    elements_.erase(elements_.begin() + static_cast<std::ptrdiff_t>(mark), elements_.end());
     --depth_;
-    return node;
+    return true;
 }
 
 void JsonHelper::ReadWord(std::string& out) {
@@ -314,53 +337,50 @@ void JsonHelper::ReadText(std::string& out) {
     }
 }
 
-JsonData* JsonHelper::ReadScalar() {
+bool JsonHelper::ReadScalar(JsonData& node) {
     const int first = current_;
     const int32_t firstPos = currentPos_;
     word_.clear();
     if (first == '"') {
         ReadText(word_);
-        JsonData* node = arena_->NewNode();
-        node->SetText(arena_->CopyText(word_), static_cast<uint32_t>(word_.size()));
-        node->vkind_ = JsonData::kVString;
-        node->kind_ = JsonData::kString;
-        return node;
+        node.SetText(arena_->CopyText(word_), static_cast<uint32_t>(word_.size()));
+        node.vkind_ = JsonData::kVString;
+        node.kind_ = JsonData::kString;
+        return true;
     }
     if (first == 't' || first == 'T' || first == 'f' || first == 'F') {
         word_.push_back(static_cast<char>(first));
         ReadWord(word_);
-        JsonData* node = arena_->NewNode();
-        node->num_.b = JsonText::EqualsLower(word_, "true");
-        node->vkind_ = JsonData::kVBool;
-        node->kind_ = JsonData::kBool;
-        return node;
+        node.num_.b = JsonText::EqualsLower(word_, "true");
+        node.vkind_ = JsonData::kVBool;
+        node.kind_ = JsonData::kBool;
+        return true;
     }
     if (first == 'n' || first == 'N') {
         ReadWord(word_);
-        return nullptr;
+        return false;
     }
     if (first != kEnd) AppendCurrent(word_);
     ReadWord(word_);
-    if (JsonText::EqualsLower(word_, "null")) return nullptr;
+    if (JsonText::EqualsLower(word_, "null")) return false;
     if (word_ == "}" || word_ == "]") {
         // A missing value: the enclosing object reads that bracket again.
         Seek(firstPos);
-        return nullptr;
+        return false;
     }
     const std::string_view trimmed = JsonText::Trim(word_);
     const double v = JsonText::ParseDouble(trimmed);
-    JsonData* node = arena_->NewNode();
-    node->num_.d = v;
-    node->vkind_ = JsonData::kVDouble;
-    node->kind_ = JsonData::kNumber;
+    node.num_.d = v;
+    node.vkind_ = JsonData::kVDouble;
+    node.kind_ = JsonData::kNumber;
     if (IsPlainInteger(trimmed)) {
         // The source text is the value's own decimal: nothing to keep.
-        node->flags_ |= JsonData::kIntegerText;
+        node.flags_ |= JsonData::kIntegerText;
     } else {
-        node->SetText(arena_->CopyText(trimmed), static_cast<uint32_t>(trimmed.size()));
-        node->flags_ |= JsonData::kNumberText;
+        node.SetText(arena_->CopyText(trimmed), static_cast<uint32_t>(trimmed.size()));
+        node.flags_ |= JsonData::kNumberText;
     }
-    return node;
+    return true;
 }
 
 }  // namespace GameFramework

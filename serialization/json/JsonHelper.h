@@ -49,10 +49,11 @@ private:
 
     int Next();
     int NextSignificant();
-    JsonData* ReadObject();
-    JsonData* ReadArray();
-    JsonData* ReadMemberValue();
-    JsonData* ReadScalar();
+    // Each reads a value into out; false for a JSON null (no node).
+    bool ReadObject(JsonData& out);
+    bool ReadArray(JsonData& out);
+    bool ReadMemberValue(JsonData& out);
+    bool ReadScalar(JsonData& out);
     // Appends the bytes of the character last taken.
     void AppendCurrent(std::string& out) const;
     // Collects the word after `current` into out (appended).
@@ -80,8 +81,8 @@ private:
     int depth_ = 0;
     bool reachedClose_ = false;
     std::shared_ptr<JsonArena> arena_;
-    std::vector<JsonData::Slot> members_;  // members of the open objects
-    std::vector<JsonData*> elements_;      // elements of the open arrays
+    std::vector<JsonData::Member> members_;  // members of the open objects
+    std::vector<JsonData> elements_;         // elements of the open arrays
     std::string word_;
 };
 
