@@ -115,6 +115,7 @@ template <class ParseFn>
 void MeasureTree(benchmark::State& s, ParseFn parse) {
     const std::string& t = MemoryText(s.range(0));
     long long peak = 0, kept = 0;
+    JsonArena::ReleaseCachedBlocks();  // every block of the tree counts
     for (auto _ : s) {
         TestSupport::ByteMeter meter;
         auto tree = parse(t);

@@ -340,17 +340,18 @@ size_t JsonData::Find(const Key& key) const {
             if (keyAt(i) == key) return i;
         return npos;
     }
-    if (!c.index || c.index->size() < static_cast<size_t>(c.size) * 2) {
+    std::unique_ptr<std::vector<uint32_t>>& index = c.Own().index;
+    if (!index || index->size() < static_cast<size_t>(c.size) * 2) {
         size_t cap = 16;
         while (cap < static_cast<size_t>(c.size) * 3) cap *= 2;
-        c.index = std::make_unique<std::vector<uint32_t>>(cap, 0u);
+        index = std::make_unique<std::vector<uint32_t>>(cap, 0u);
         for (uint32_t i = 0; i < c.size; ++i) {
             size_t h = HashKeyOf(keyAt(i)) & (cap - 1);
-            while ((*c.index)[h] != 0) h = (h + 1) & (cap - 1);
-            (*c.index)[h] = i + 1;
+            while ((*index)[h] != 0) h = (h + 1) & (cap - 1);
+            (*index)[h] = i + 1;
         }
     }
-    const std::vector<uint32_t>& table = *c.index;
+    const std::vector<uint32_t>& table = *index;
     const size_t mask = table.size() - 1;
     for (size_t h = HashKeyOf(key) & mask;; h = (h + 1) & mask) {
         const uint32_t at = table[h];
@@ -408,12 +409,13 @@ void JsonData::DropKeysMirror() {
     Container& c = *ptr_.parts;
     if (!c.keysMirror) return;
     // From here on the keys list is kept as callers change it.
-    c.keys = std::make_unique<std::vector<std::string>>();
-    c.keys->reserve(c.size);
+    auto keys = std::make_unique<std::vector<std::string>>();
+    keys->reserve(c.size);
     for (uint32_t i = 0; i < c.size; ++i) {
         c.slots[i].key.listed = true;
-        c.keys->push_back(KeyText(c.slots[i].key));
+        keys->push_back(KeyText(c.slots[i].key));
     }
+    c.Own().keys = std::move(keys);
     c.keysMirror = false;
 }
 
@@ -447,16 +449,16 @@ size_t JsonData::Insert(const JsonScalar& key, JsonDataPtr node) {
     if (c.positional && !(s.key.alt == 2 && s.key.u.i >= 0 && static_cast<uint32_t>(s.key.u.i) == at)) c.positional = false;
     c.slots[at] = s;
     ++c.size;
-    if (c.index) {
+    if (c.owned && c.owned->index) {
         // Add to the table, or drop it to be rebuilt larger at the next lookup.
-        std::vector<uint32_t>& table = *c.index;
+        std::vector<uint32_t>& table = *c.owned->index;
         if (table.size() >= static_cast<size_t>(c.size) * 2) {
             const size_t mask = table.size() - 1;
             size_t h = HashKeyOf(s.key) & mask;
             while (table[h] != 0) h = (h + 1) & mask;
             table[h] = at + 1;
         } else {
-            c.index.reset();
+            c.owned->index.reset();
         }
     }
     return at;
@@ -467,7 +469,8 @@ void JsonData::ListKey(size_t pos) {
     Slot& s = c.slots[pos];
     if (s.key.listed) return;
     s.key.listed = true;
-    if (!c.keys) c.keys = std::make_unique<std::vector<std::string>>();
+    std::unique_ptr<std::vector<std::string>>& keys = c.Own().keys;
+    if (!keys) keys = std::make_unique<std::vector<std::string>>();
     const int alt = s.key.alt;
     // Keys of one alternative among text, bool, int32 and int64 have distinct texts
     // when they are distinct, so no search is needed while all listed keys share one.
@@ -475,13 +478,13 @@ void JsonData::ListKey(size_t pos) {
     std::string text = KeyText(s.key);
     if (distinctTexts && (c.listedAlt == -1 || c.listedAlt == alt)) {
         c.listedAlt = static_cast<int8_t>(alt);
-        c.keys->push_back(std::move(text));
+        keys->push_back(std::move(text));
         return;
     }
     c.listedAlt = -2;
-    for (const std::string& k : *c.keys)
+    for (const std::string& k : *keys)
         if (k == text) return;
-    c.keys->push_back(std::move(text));
+    keys->push_back(std::move(text));
 }
 
 void JsonData::SetValue(const JsonScalar& key, JsonDataPtr node) {
@@ -507,12 +510,13 @@ const std::vector<std::string>* JsonData::GetKeys() const {
     const Container* cp = PartsOrNull();
     if (!cp) return &none;
     const Container& c = *cp;
-    if (c.keysMirror && !c.keys) {
-        c.keys = std::make_unique<std::vector<std::string>>();
-        c.keys->reserve(c.size);
-        for (uint32_t i = 0; i < c.size; ++i) c.keys->push_back(KeyText(KeyAt(i)));
+    if (c.keysMirror && !(c.owned && c.owned->keys)) {
+        auto keys = std::make_unique<std::vector<std::string>>();
+        keys->reserve(c.size);
+        for (uint32_t i = 0; i < c.size; ++i) keys->push_back(KeyText(KeyAt(i)));
+        c.Own().keys = std::move(keys);
     }
-    return c.keys ? c.keys.get() : &none;
+    return c.owned && c.owned->keys ? c.owned->keys.get() : &none;
 }
 
 JsonData::Children JsonData::GetObjDict() const {
@@ -611,8 +615,28 @@ std::shared_ptr<JsonArena> JsonArena::Create() {
 }
 
 void JsonArena::Expect(size_t textBytes) {
-    // A small tree takes about three bytes per byte of text; later blocks double.
-    firstBlock_ = std::clamp<size_t>(textBytes * 3, 256, kLargestBlock);
+    // A tree of records takes about five bytes per byte of text; later blocks
+    // double.
+    firstBlock_ = std::clamp<size_t>(textBytes * 6, 256, kLargestBlock);
+}
+
+namespace {
+// Full-size blocks of finished trees, kept per thread for the next parse (at most
+// kCachedBlocks of them): parse after parse then reuses memory that is already
+// mapped instead of asking the system again.
+constexpr size_t kCachedBlocks = 64;
+struct BlockCache {
+    std::vector<void*> blocks;
+    ~BlockCache() {
+        for (void* b : blocks) ::operator delete(b);
+    }
+};
+thread_local BlockCache t_blockCache;
+}  // namespace
+
+void JsonArena::ReleaseCachedBlocks() {
+    for (void* b : t_blockCache.blocks) ::operator delete(b);
+    t_blockCache.blocks.clear();
 }
 
 JsonArena::~JsonArena() {
@@ -620,7 +644,12 @@ JsonArena::~JsonArena() {
     for (const auto& [nodes, n] : nodes_)
         for (size_t i = 0; i < n; ++i)
             if (nodes[i].HasParts()) nodes[i].~JsonData();
-    for (const Block& b : blocks_) ::operator delete(b.data);
+    for (const Block& b : blocks_) {
+        if (b.size == kLargestBlock && t_blockCache.blocks.size() < kCachedBlocks)
+            t_blockCache.blocks.push_back(b.data);
+        else
+            ::operator delete(b.data);
+    }
 }
 
 char* JsonArena::Grow(size_t bytes) {
@@ -632,7 +661,13 @@ char* JsonArena::Grow(size_t bytes) {
         reserved_ += bytes;
         return own;
     }
-    char* data = static_cast<char*>(::operator new(size));
+    char* data;
+    if (size == kLargestBlock && !t_blockCache.blocks.empty()) {
+        data = static_cast<char*>(t_blockCache.blocks.back());
+        t_blockCache.blocks.pop_back();
+    } else {
+        data = static_cast<char*>(::operator new(size));
+    }
     blocks_.push_back(Block{data, size});
     reserved_ += size;
     cur_ = data;

@@ -225,6 +225,9 @@ public:
     // A copy of the characters, kept for the arena's life.
     const char* CopyText(std::string_view text);
     void* Allocate(size_t bytes);
+    // Gives back the blocks that finished trees left for the calling thread's next
+    // parses (at most 4 MB are kept).
+    static void ReleaseCachedBlocks();
     // Bytes taken from the system for this arena.
     size_t Reserved() const { return reserved_; }
     std::shared_ptr<JsonArena> Self() const { return self_.lock(); }
@@ -262,13 +265,16 @@ private:
 // nodes one after another, with their keys or keyed by position), or as slots of
 // key and pointer once a caller changes them.
 struct JsonData::Container {
-    // What only nodes changed by callers need.
+    // What only some nodes need: those changed by callers, big objects and
+    // objects whose keys list was asked for.
     struct Owned {
         std::unordered_map<const JsonData*, JsonDataPtr> kept;  // nodes handed in by callers
         std::vector<std::unique_ptr<char[]>> texts;             // text keys stored by callers
         std::string customType;
         std::string text;              // a text value stored by a caller
         JsonScalarArray scalarArray;   // the value of a node built from an array of scalars
+        std::unique_ptr<std::vector<std::string>> keys;  // the keys list, once asked for or changed
+        std::unique_ptr<std::vector<uint32_t>> index;    // open addressing: slot position + 1
     };
 
     const char* text = nullptr;  // the node's text
@@ -285,11 +291,9 @@ struct JsonData::Container {
     bool keysMirror = false;     // the keys list is the keys of all children, in order
     int8_t listedAlt = -1;       // alternative of every listed key when they share one; -2 mixed
     JsonArena* arena = nullptr;  // where the children that are not kept live
-    mutable std::unique_ptr<std::vector<std::string>> keys;
-    mutable std::unique_ptr<std::vector<uint32_t>> index;  // open addressing: slot position + 1
-    std::unique_ptr<Owned> owned;
+    mutable std::unique_ptr<Owned> owned;
 
-    Owned& Own() {
+    Owned& Own() const {
         if (!owned) owned = std::make_unique<Owned>();
         return *owned;
     }

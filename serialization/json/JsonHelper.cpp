@@ -1,5 +1,7 @@
 #include "serialization/json/JsonHelper.h"
 
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <unordered_map>
 
@@ -91,7 +93,32 @@ void JsonHelper::Enter() {
     if (++depth_ > MaxDepth) throw JsonReadError("JSON nesting is deeper than " + std::to_string(MaxDepth) + " levels.");
 }
 
+namespace {
+// The readers' working lists, kept per thread so that parse after parse reuses
+// them; a list grown past this many entries is given back after its parse.
+constexpr size_t kKeptScratch = 4096;
+}  // namespace
+
+thread_local std::vector<JsonData::Member> JsonHelper::tMembers_;
+thread_local std::vector<JsonData> JsonHelper::tElements_;
+
 JsonDataPtr JsonHelper::GetJsonData(std::string_view text) {
+    // Borrow the thread's working lists for this parse; give them back (empty)
+    // however it ends.
+    members_.swap(tMembers_);
+    elements_.swap(tElements_);
+    struct Return {
+        JsonHelper& r;
+        ~Return() {
+            r.arena_.reset();
+            r.members_.clear();
+            r.elements_.clear();
+            if (r.members_.capacity() > kKeptScratch) std::vector<JsonData::Member>().swap(r.members_);
+            if (r.elements_.capacity() > kKeptScratch) std::vector<JsonData>().swap(r.elements_);
+            r.members_.swap(tMembers_);
+            r.elements_.swap(tElements_);
+        }
+    } giveBack{*this};
     if (text.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
         throw JsonReadError("JSON text is too long.");
     text_ = text;
@@ -100,8 +127,7 @@ JsonDataPtr JsonHelper::GetJsonData(std::string_view text) {
     depth_ = 0;
     pendingLow_ = false;
     reachedClose_ = false;
-    members_.clear();
-    elements_.clear();
+    for (Name& n : names_) n = Name{};
     current_ = NextSignificant();
     if (current_ != '{' && current_ != '[') return nullptr;
     arena_ = JsonArena::Create();
@@ -111,9 +137,7 @@ JsonDataPtr JsonHelper::GetJsonData(std::string_view text) {
         ReadObject(root);
     else
         ReadArray(root);
-    JsonDataPtr out(arena_, arena_->Adopt(std::move(root)));
-    arena_.reset();
-    return out;
+    return JsonDataPtr(arena_, arena_->Adopt(std::move(root)));
 }
 
 void JsonHelper::ReadName(std::string& out) {
@@ -154,6 +178,16 @@ void JsonHelper::ReadName(std::string& out) {
     }
 }
 
+const char* JsonHelper::InternName(std::string_view name) {
+    const size_t h = (name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
+                      static_cast<unsigned char>(name.back())) % std::size(names_);
+    Name& slot = names_[h];
+    if (slot.text && slot.len == name.size() && std::memcmp(slot.text, name.data(), name.size()) == 0) return slot.text;
+    slot.text = arena_->CopyText(name);
+    slot.len = static_cast<uint32_t>(name.size());
+    return slot.text;
+}
+
 bool JsonHelper::ReadObject(JsonData& out) {
     Enter();
     std::vector<JsonData::Member>& stack_ = members_;
@@ -170,7 +204,7 @@ bool JsonHelper::ReadObject(JsonData& out) {
             if (trimmed.empty()) break;
             JsonData::Member slot;
             slot.key.alt = 6;
-            slot.key.u.p = arena_->CopyText(trimmed);
+            slot.key.u.p = InternName(trimmed);
             slot.key.len = static_cast<uint32_t>(trimmed.size());
             if (!ReadMemberValue(slot.node)) slot.node.flags_ |= JsonData::kNullChild;
             // A repeated name replaces the earlier value and keeps its place.
@@ -181,7 +215,9 @@ bool JsonHelper::ReadObject(JsonData& out) {
                 if (it != byName->end()) found = it->second;
             } else {
                 for (size_t i = mark; i < stack_.size(); ++i) {
-                    if (stack_[i].key.text() == name) {
+                    const JsonData::Key& k = stack_[i].key;
+                    // Interned names mostly share their characters.
+                    if (k.len == name.size() && (k.u.p == name.data() || std::memcmp(k.u.p, name.data(), k.len) == 0)) {
                         found = i;
                         break;
                     }
@@ -369,17 +405,24 @@ bool JsonHelper::ReadScalar(JsonData& node) {
         return false;
     }
     const std::string_view trimmed = JsonText::Trim(word_);
+    if (IsPlainInteger(trimmed)) {
+        // The source text is the value's own decimal: exact in a double, and
+        // nothing to keep.
+        int64_t n = 0;
+        for (char ch : trimmed)
+            if (ch != '-') n = n * 10 + (ch - '0');
+        node.num_.d = static_cast<double>(trimmed[0] == '-' ? -n : n);
+        node.vkind_ = JsonData::kVDouble;
+        node.kind_ = JsonData::kNumber;
+        node.flags_ |= JsonData::kIntegerText;
+        return true;
+    }
     const double v = JsonText::ParseDouble(trimmed);
     node.num_.d = v;
     node.vkind_ = JsonData::kVDouble;
     node.kind_ = JsonData::kNumber;
-    if (IsPlainInteger(trimmed)) {
-        // The source text is the value's own decimal: nothing to keep.
-        node.flags_ |= JsonData::kIntegerText;
-    } else {
-        node.SetText(arena_->CopyText(trimmed), static_cast<uint32_t>(trimmed.size()));
-        node.flags_ |= JsonData::kNumberText;
-    }
+    node.SetText(arena_->CopyText(trimmed), static_cast<uint32_t>(trimmed.size()));
+    node.flags_ |= JsonData::kNumberText;
     return true;
 }
 

@@ -83,7 +83,18 @@ private:
     std::shared_ptr<JsonArena> arena_;
     std::vector<JsonData::Member> members_;  // members of the open objects
     std::vector<JsonData> elements_;         // elements of the open arrays
+    // The thread's lists, lent to each parse.
+    static thread_local std::vector<JsonData::Member> tMembers_;
+    static thread_local std::vector<JsonData> tElements_;
     std::string word_;
+    // Names met in this parse, by a small hash: repeated member names (every
+    // record of a list has the same ones) share one copy in the arena.
+    struct Name {
+        const char* text = nullptr;
+        uint32_t len = 0;
+    };
+    Name names_[64];
+    const char* InternName(std::string_view name);
 };
 
 }  // namespace GameFramework
