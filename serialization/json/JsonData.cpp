@@ -658,7 +658,6 @@ char* JsonArena::Grow(size_t bytes) {
         // A large piece gets a block of its own; the current block stays in use.
         char* own = static_cast<char*>(::operator new(bytes));
         blocks_.insert(blocks_.empty() ? blocks_.end() : blocks_.end() - 1, Block{own, bytes});
-        reserved_ += bytes;
         return own;
     }
     char* data;
@@ -669,7 +668,6 @@ char* JsonArena::Grow(size_t bytes) {
         data = static_cast<char*>(::operator new(size));
     }
     blocks_.push_back(Block{data, size});
-    reserved_ += size;
     cur_ = data;
     end_ = data + size;
     return nullptr;

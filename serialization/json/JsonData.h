@@ -228,8 +228,6 @@ public:
     // Gives back the blocks that finished trees left for the calling thread's next
     // parses (at most 4 MB are kept).
     static void ReleaseCachedBlocks();
-    // Bytes taken from the system for this arena.
-    size_t Reserved() const { return reserved_; }
     std::shared_ptr<JsonArena> Self() const { return self_.lock(); }
 
     // An object node holding the members, or an array node holding the elements
@@ -252,7 +250,6 @@ private:
     std::vector<Block> blocks_;
     char* cur_ = nullptr;
     char* end_ = nullptr;
-    size_t reserved_ = 0;
     // Runs of nodes in place; destroyed with the arena.
     std::vector<std::pair<JsonData*, size_t>> nodes_;
     size_t firstBlock_ = 4096;

@@ -179,6 +179,43 @@ TEST(JsonReader, NumberNodesKeepTheirSourceText) {
     EXPECT_FLOAT_EQ(tree->Get("f")->ToFloat(), 2.5f);
 }
 
+// A tree from the reader takes the node API's changes like a tree built by hand,
+// and a node taken from it keeps the whole tree alive.
+TEST(JsonData, ReaderTreesTakeChangesAndOutliveTheirRoot) {
+    JsonDataPtr root = Json::ToObject(R"({"a":1,"b":[10,20,30],"n":null})");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(*root->GetKeys(), (std::vector<std::string>{"a", "b", "n"}));
+    EXPECT_EQ(root->Get("n"), nullptr);
+    EXPECT_EQ(root->GetObjDict().size(), 3u);
+
+    auto extra = std::make_shared<JsonData>();
+    extra->SetValue(std::string("x"));
+    root->SetValue("c", extra);
+    root->Set("hidden", extra);
+    root->SetValue("a", extra);  // replaces a, keeps its place
+    EXPECT_EQ(*root->GetKeys(), (std::vector<std::string>{"a", "b", "n", "c"}));
+    EXPECT_EQ(root->Get("a"), extra.get());
+    EXPECT_EQ(root->Get("hidden"), extra.get());
+    EXPECT_EQ(root->GetObjDict().size(), 5u);
+
+    JsonData* list = root->Get("b");
+    ASSERT_TRUE(list);
+    list->SetValue(3, extra);  // an element added by hand after the read ones
+    list->SetValue(0, nullptr);
+    EXPECT_EQ(list->Count(), 3);
+    EXPECT_EQ(list->Get(3), extra.get());
+    list->SetType("object");
+    EXPECT_EQ(*list->GetKeys(), (std::vector<std::string>{"0", "1", "2", "3"}));
+    list->SetType("array");
+
+    std::vector<JsonDataPtr> elements = *list->GetList();
+    ASSERT_EQ(elements.size(), 3u);
+    EXPECT_EQ(elements[0], nullptr);
+    root.reset();
+    EXPECT_EQ(elements[1]->ToInt(), 20);  // still alive: it shares the tree
+    EXPECT_EQ(elements[2]->ToString(), "30");
+}
+
 TEST(JsonData, SetValueForms) {
     JsonData node;
     EXPECT_EQ(node.Type(), "");
