@@ -148,36 +148,18 @@ void JsonData::ClearValue() {
     }
 }
 
-void JsonData::SetValue(bool v) {
+void JsonData::SetScalar(VKind vk, Kind k, Bits bits) {
     ClearValue();
-    num_.b = v;
-    vkind_ = kVBool;
-    kind_ = kBool;
+    num_ = bits;
+    vkind_ = vk;
+    kind_ = k;
 }
-void JsonData::SetValue(int32_t v) {
-    ClearValue();
-    num_.i = v;
-    vkind_ = kVInt32;
-    kind_ = kNumber;
-}
-void JsonData::SetValue(int64_t v) {
-    ClearValue();
-    num_.l = v;
-    vkind_ = kVInt64;
-    kind_ = kNumber;
-}
-void JsonData::SetValue(float v) {
-    ClearValue();
-    num_.f = v;
-    vkind_ = kVFloat;
-    kind_ = kNumber;
-}
-void JsonData::SetValue(double v) {
-    ClearValue();
-    num_.d = v;
-    vkind_ = kVDouble;
-    kind_ = kNumber;
-}
+
+void JsonData::SetValue(bool v) { SetScalar(kVBool, kBool, Bits{.b = v}); }
+void JsonData::SetValue(int32_t v) { SetScalar(kVInt32, kNumber, Bits{.i = v}); }
+void JsonData::SetValue(int64_t v) { SetScalar(kVInt64, kNumber, Bits{.l = v}); }
+void JsonData::SetValue(float v) { SetScalar(kVFloat, kNumber, Bits{.f = v}); }
+void JsonData::SetValue(double v) { SetScalar(kVDouble, kNumber, Bits{.d = v}); }
 void JsonData::SetValue(std::string v) {
     ClearValue();
     std::string& store = Parts().Own().text;

@@ -145,15 +145,17 @@ private:
 
     // A key in a compact form: a text key points at characters owned by the arena
     // or by the node's own store.
+    // A scalar's bits (p: a text key's characters).
+    union Bits {
+        bool b;
+        int32_t i;
+        int64_t l;
+        float f;
+        double d;
+        const char* p;
+    };
     struct Key {
-        union {
-            bool b;
-            int32_t i;
-            int64_t l;
-            float f;
-            double d;
-            const char* p;
-        } u{};
+        Bits u{};
         uint32_t len = 0;
         uint8_t alt = 0;  // the JsonScalar alternative
         bool listed = false;
@@ -181,6 +183,7 @@ private:
     const char* Text() const;
     void SetText(const char* text, uint32_t len);
     void ClearValue();
+    void SetScalar(VKind vk, Kind k, Bits bits);
     Container& Parts();
     Key MakeKey(const JsonScalar& key);
     // A key that refers to the caller's text, for a lookup.
@@ -200,13 +203,7 @@ private:
     VKind vkind_ = kVNull;
     uint8_t flags_ = 0;
     uint32_t len_ = 0;  // length of the text
-    union {
-        bool b;
-        int32_t i;
-        int64_t l;
-        float f;
-        double d;
-    } num_{};
+    Bits num_{};
     union {
         const char* text;
         Container* parts;

@@ -153,24 +153,9 @@ void JsonHelper::ReadName(std::string& out) {
         out.push_back(static_cast<char>(c));
     // Then whole runs at a time: only the ASCII characters named above and line
     // breaks are special (other characters are copied as they are).
-    pendingLow_ = false;
     for (;;) {
-        int32_t p = position_;
-        while (p < length_) {
-            const char ch = text_[static_cast<size_t>(p)];
-            if (ch == ':' || ch == '}' || ch == '"' || ch == '{' || ch == '\\' || ch == '\r' || ch == '\n') break;
-            ++p;
-        }
-        out.append(text_.data() + position_, static_cast<size_t>(p - position_));
-        if (p >= length_) {
-            position_ = currentPos_ = length_;
-            current_ = kEnd;
-            return;
-        }
-        const char ch = text_[static_cast<size_t>(p)];
-        currentPos_ = p;
-        position_ = p + 1;
-        if (ch == ':' || ch == '}') {
+        const int ch = TakeRun<':', '}', '"', '{', '\\'>(out);
+        if (ch == kEnd || ch == ':' || ch == '}') {
             current_ = ch;
             return;
         }
@@ -272,29 +257,14 @@ bool JsonHelper::ReadArray(JsonData& out) {
 }
 
 void JsonHelper::ReadWord(std::string& out) {
-    // Whole runs at a time: only the delimiters and line breaks are special.
-    pendingLow_ = false;  // a pending second half is read with the bytes that follow
     for (;;) {
-        int32_t p = position_;
-        while (p < length_) {
-            const char ch = text_[static_cast<size_t>(p)];
-            if (ch == ',' || ch == '"' || ch == '}' || ch == ']' || ch == '\r' || ch == '\n') break;
-            ++p;
-        }
-        out.append(text_.data() + position_, static_cast<size_t>(p - position_));
-        if (p >= length_) {
-            position_ = currentPos_ = length_;
-            return;
-        }
-        const char ch = text_[static_cast<size_t>(p)];
-        currentPos_ = p;
+        const int ch = TakeRun<',', '"', '}', ']'>(out);
         if (ch == '}' || ch == ']') {
             // Read again by the enclosing object or array.
-            position_ = p;
+            position_ = currentPos_;
             return;
         }
-        position_ = p + 1;
-        if (ch == ',' || ch == '"') return;
+        if (ch == kEnd || ch == ',' || ch == '"') return;
     }
 }
 
@@ -352,23 +322,9 @@ void JsonHelper::ReadEscape(std::string& out) {
 }
 
 void JsonHelper::ReadText(std::string& out) {
-    pendingLow_ = false;
     for (;;) {
-        int32_t p = position_;
-        while (p < length_) {
-            const char ch = text_[static_cast<size_t>(p)];
-            if (ch == '"' || ch == '\\' || ch == '\r' || ch == '\n') break;
-            ++p;
-        }
-        out.append(text_.data() + position_, static_cast<size_t>(p - position_));
-        if (p >= length_) {
-            position_ = currentPos_ = length_;
-            return;
-        }
-        const char ch = text_[static_cast<size_t>(p)];
-        currentPos_ = p;
-        position_ = p + 1;
-        if (ch == '"') return;
+        const int ch = TakeRun<'"', '\\'>(out);
+        if (ch == kEnd || ch == '"') return;
         if (ch == '\\') ReadEscape(out);
     }
 }

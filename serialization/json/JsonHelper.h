@@ -56,6 +56,30 @@ private:
     bool ReadScalar(JsonData& out);
     // Appends the bytes of the character last taken.
     void AppendCurrent(std::string& out) const;
+    // Appends the characters from `position` up to the first of Stops (line breaks
+    // are skipped; other characters are copied as they are, whole runs at a time),
+    // takes that character and returns it, or kEnd at the end of the text.
+    template <char... Stops>
+    int TakeRun(std::string& out) {
+        pendingLow_ = false;  // a pending second half is copied with the bytes that follow
+        for (;;) {
+            int32_t p = position_;
+            while (p < length_) {
+                const char ch = text_[static_cast<size_t>(p)];
+                if (((ch == Stops) || ...) || ch == '\r' || ch == '\n') break;
+                ++p;
+            }
+            out.append(text_.data() + position_, static_cast<size_t>(p - position_));
+            if (p >= length_) {
+                position_ = currentPos_ = length_;
+                return kEnd;
+            }
+            const char ch = text_[static_cast<size_t>(p)];
+            currentPos_ = p;
+            position_ = p + 1;
+            if (ch != '\r' && ch != '\n') return static_cast<unsigned char>(ch);
+        }
+    }
     // Collects the word after `current` into out (appended).
     void ReadWord(std::string& out);
     void ReadText(std::string& out);
