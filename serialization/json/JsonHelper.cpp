@@ -110,9 +110,10 @@ JsonDataPtr JsonHelper::GetJsonData(std::string_view text) {
     struct Return {
         JsonHelper& r;
         ~Return() {
-            r.arena_.reset();
+            // Nodes left by a failed parse go before the arena their parts live in.
             r.members_.clear();
             r.elements_.clear();
+            r.arena_.reset();
             if (r.members_.capacity() > kKeptScratch) std::vector<JsonData::Member>().swap(r.members_);
             if (r.elements_.capacity() > kKeptScratch) std::vector<JsonData>().swap(r.elements_);
             r.members_.swap(tMembers_);

@@ -132,7 +132,9 @@ TEST(JsonReader, ReportsWhetherTheTopLevelValueWasClosed) {
 }
 
 TEST(JsonReader, BadNumberWordsAndTruncatedNamesAreErrors) {
-    const char* bad[] = {R"({"a":abc})", R"({"a":1.2.3})", R"({"a")", R"({"a":)", "[1e]", "[--1]", "[1e400]", R"([Infinity])"};
+    // The last ones fail after whole objects and arrays were read.
+    const char* bad[] = {R"({"a":abc})", R"({"a":1.2.3})", R"({"a")", R"({"a":)", "[1e]", "[--1]", "[1e400]",
+                         R"([Infinity])", R"([{"a":[1,{"c":2}]},{"b":x}])", R"({"a":{"b":[1]},"c":[{"d":1},y]})"};
     for (const char* text : bad) {
         JsonHelper reader;
         EXPECT_ANY_THROW(reader.GetJsonData(text)) << text;
