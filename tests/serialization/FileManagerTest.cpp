@@ -288,6 +288,8 @@ TEST(FilePathHelper, PartsOfPaths) {
     const Case cases[] = {
         {"/data/x/README", "README", "README"},
         {"/data/a.tar.gz", "gz", "a.tar.gz"},
+        {"/data/v1.2/file", "file", "file"},  // dots of a folder do not count
+        {"C:\\dir\\a.b\\c.txt", "txt", "c.txt"},
         {"dir/sub/file.txt", "txt", "file.txt"},
         {"C:\\dir\\file.ab", "ab", "file.ab"},
         {"file.txt", std::nullopt, std::nullopt},
