@@ -162,10 +162,11 @@ bool ReadRecord(const JsonData& node, T& out, int depth) {
         static_assert(std::is_default_constructible_v<T>, "a record read from JSON needs a no-argument constructor");
         out = T();
         using Members = boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
+        size_t hint = 0;  // members written by this serializer come in field order
         boost::mp11::mp_for_each<Members>([&](auto D) {
             using F = std::remove_cv_t<std::remove_reference_t<decltype(out.*D.pointer)>>;
             using U = typename JsonTraits::unwrap<F>::type;
-            const JsonData* c = node.GetMember(D.name);
+            const JsonData* c = node.GetMember(D.name, hint);
             if (!c) return;
             constexpr Kind k = KindOf<U>();
             if constexpr (k == Kind::Other) {

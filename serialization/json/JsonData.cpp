@@ -356,6 +356,23 @@ JsonData* JsonData::GetMember(std::string_view name) const {
     return pos == npos ? nullptr : NodeAt(pos);
 }
 
+JsonData* JsonData::GetMember(std::string_view name, size_t& hint) const {
+    const Container* c = PartsOrNull();
+    if (!c) return nullptr;
+    if (hint < c->size && !c->positional) {
+        const Key& k = c->inPlace ? c->names[hint] : c->slots[hint].key;
+        if (k.alt == 6 && k.len == name.size() && std::memcmp(k.u.p, name.data(), name.size()) == 0) return NodeAt(hint++);
+    }
+    Key k;
+    k.alt = 6;
+    k.u.p = name.data();
+    k.len = static_cast<uint32_t>(name.size());
+    const size_t pos = Find(k);
+    if (pos == npos) return nullptr;
+    hint = pos + 1;
+    return NodeAt(pos);
+}
+
 size_t JsonData::ChildCount() const {
     const Container* c = PartsOrNull();
     return c ? c->size : 0;

@@ -84,6 +84,9 @@ public:
     JsonData* operator[](const JsonScalar& key) const { return Get(key); }
     // The child stored under the text key name (as Get with a text key).
     JsonData* GetMember(std::string_view name) const;
+    // The same, trying the child at position hint first; hint then moves past the
+    // child found, so members looked up in their stored order are found at once.
+    JsonData* GetMember(std::string_view name, size_t& hint) const;
     // Stores node under key without listing the key (the indexer's set).
     void Set(const JsonScalar& key, JsonDataPtr node);
 
