@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/settings/AppSetting.h"
+#include "sdk/android/AndroidCallMacros.h"
 
 namespace GameFramework {
 
@@ -19,6 +20,12 @@ public:
     void ShowToast(const std::string& text);
 
     std::vector<std::string> ShownToasts;
+
+    // The platform's exit dialog (routed).
+    void ShowExitDialog();
+    // Hands an exception report to the platform (routed).
+    void ReportException(int32_t etype, const SdkText& ename, const SdkText& message, const SdkText& stackTrace,
+                         bool quitProgram);
 
     // The platform reports a debug build; always true while the SDK layer is
     // switched off.
