@@ -105,7 +105,7 @@ std::optional<std::map<std::string, std::string>> Util::DataParseUserInfo(std::s
         }
         return out;
     } catch (const std::exception& e) {
-        CLog::Error("解析登陆用户数据时发生错误Data=", LengthAndDigest(data), "异常信息:", e.what());
+        CLog::Error("解析登陆用户数据时发生错误Data=" + LengthAndDigest(data) + "异常信息:" + e.what());
         return std::nullopt;
     }
 }

@@ -6,6 +6,7 @@
 #include "core/events/MsgDispatcher.h"
 #include "core/settings/AppSetting.h"
 #include "core/settings/PathComponent.h"
+#include "core/util/ObjectText.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -64,8 +65,8 @@ ISDK* ZelSDKManager::CurrentOtherPlatformSdk() {
 void ZelSDKManager::Awake() { maxTouchPoint = static_cast<float>(Engine::Screen::height()) - 100.0f; }
 
 void ZelSDKManager::InitSDK() {
-    CLog::ReleaseLog("初始化SDK: useCommonGameActHelper=", useCommonGameActHelper ? "True" : "False", " 请确保",
-                     useCommonGameActHelper ? "keep_sign_code=0" : "keep_sign_code=1");
+    CLog::ReleaseLog(std::string("初始化SDK: useCommonGameActHelper=") + (useCommonGameActHelper ? "True" : "False") +
+                     " 请确保" + (useCommonGameActHelper ? "keep_sign_code=0" : "keep_sign_code=1"));
     CloseAdsTips = false;
     if (M().hooks.invalidateVideoBtnData) M().hooks.invalidateVideoBtnData();
     ZelSDKManager* manager = Instance();
@@ -103,7 +104,7 @@ bool ZelSDKManager::IsXYXNativeMode() { return AppSetting::IsXYXNativeMode(); }
 
 void ZelSDKManager::OtherPlatformSdk(ISDK* sdk) {
     otherPlatformSdk = sdk;
-    CLog::GFDefaultLog("设置其他渠道SDK：", sdk ? sdk->ToString() : std::string());
+    CLog::GFDefaultLog("设置其他渠道SDK：" + (sdk ? sdk->ToString() : std::string()));
 }
 
 int ZelSDKManager::AddBackPressed(std::function<void(const std::string&)> listener) {
@@ -186,7 +187,7 @@ void ZelSDKManager::showVantorGame(const std::string& data) {
     const std::string name = CallbackData(data).Text("gameName");
     // The name becomes a folder name of the game: only one plain path component.
     if (!name.empty() && !IsSafePathComponent(name)) {
-        CLog::Error("showVantorGame: 游戏名不可用作文件夹名，已拒绝 len=", name.size());
+        CLog::Error("showVantorGame: 游戏名不可用作文件夹名，已拒绝 len=" + std::to_string(name.size()));
         return;
     }
     if (StartGame) {
@@ -197,7 +198,7 @@ void ZelSDKManager::showVantorGame(const std::string& data) {
 }
 
 void ZelSDKManager::notifyScreenSizeChanged(const std::string& data) {
-    CLog::ReleaseLog("notifyScreenSizeChanged:", data);
+    CLog::ReleaseLog("notifyScreenSizeChanged:" + data);
     if (M().hooks.notifyScreenSizeChanged) M().hooks.notifyScreenSizeChanged();
 }
 
@@ -206,15 +207,15 @@ void ZelSDKManager::applicationWillResignActive(const std::string&) {
 }
 
 void ZelSDKManager::isRequestLocationInEeaOrUnknownCallback(const std::string& data) {
-    CLog::ReleaseLog("isRequestLocationInEeaOrUnknownCallback:", data);
+    CLog::ReleaseLog("isRequestLocationInEeaOrUnknownCallback:" + data);
     const bool result = CallbackData(data).Bool("result");
-    CLog::SDKLog("收到SDK发送的GDPR消息：", result);
+    CLog::SDKLog(std::string("收到SDK发送的GDPR消息：") + (result ? "True" : "False"));
     SetSDKFunctionState(SDKOpenFunction::GDPRUser, result);
     ReshsdkFunctionBtnState(SDKOpenFunction::GDPRUser);
 }
 
 bool ZelSDKManager::GetSDKOpenFunctionState(SDKOpenFunction function, bool IsRefresh) {
-    CLog::SDKLog(ToString(function), "==IsRefresh==", IsRefresh);
+    CLog::SDKLog(ToString(function) + "==IsRefresh==" + ToText(IsRefresh));
     auto it = dicFunctionState.find(function);
     bool state;
     if (it == dicFunctionState.end() || IsRefresh) {
@@ -223,7 +224,7 @@ bool ZelSDKManager::GetSDKOpenFunctionState(SDKOpenFunction function, bool IsRef
     } else {
         state = it->second;
     }
-    CLog::SDKLog(ToString(function), "==Get==", state);
+    CLog::SDKLog(ToString(function) + "==Get==" + ToText(state));
     return state;
 }
 
@@ -239,10 +240,10 @@ void ZelSDKManager::SetStateRule(SDKOpenFunction function, std::function<bool()>
 void ZelSDKManager::SetSDKFunctionState(SDKOpenFunction function, bool state) {
     auto it = dicFunctionState.find(function);
     if (it != dicFunctionState.end()) {
-        CLog::SDKLog(ToString(function), "======", state);
+        CLog::SDKLog(ToString(function) + "======" + ToText(state));
         it->second = state;
     } else {
-        CLog::SDKLog(ToString(function), "Add======", state);
+        CLog::SDKLog(ToString(function) + "Add======" + ToText(state));
         dicFunctionState.emplace(function, state);
     }
 }
