@@ -17,6 +17,7 @@
 #include "core/settings/AppSetting.h"
 #include "core/settings/GamePath.h"
 #include "data/userdata/UserDataPrefs.h"
+#include "platform/AndroidLibrary.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -25,6 +26,8 @@
 #include "platform/Thread.h"
 #include "platform/Time.h"
 #include "platform/TypeRegistry.h"
+#include "sdk/SdkBridge.h"
+#include "sdk/ZelSDKManager.h"
 
 using namespace GameFramework;
 
@@ -56,6 +59,8 @@ public:
         UserDataPrefs::SetInt("AppLaunchCount", launches);
         CLog::GFDefaultLog("启动次数", launches);
         StartCoroutine(ReadSettings());
+        ZelSDKManager::Instance()->AdddStartGameAction(
+            [](const std::string& name) { CLog::GFDefaultLog("showVantorGame: " + name); });
     }
     void Update() override {
         if (GameFrameEntry::IsStarted())
@@ -121,6 +126,12 @@ int main(int argc, char** argv) {
     Engine::EngineLoop::AddStartupHook(Engine::StartupHook::BeforeSceneLoad, [] {
         GameFrameWorkQorv::MainThreadId = Engine::Thread::CurrentId();
         CLog::ReleaseLog("启动");
+        // The stand-in Android library answers from the packaged device profile.
+        SdkBridge::Register();
+        std::string error;
+        if (!Engine::AndroidLibrary::LoadProfileFile(Engine::Application::dataPath() + "/AndroidDevice.json", &error))
+            CLog::Error("AndroidDevice.json: " + error);
+        ZelSDKManager::InitSDK();
     });
     Engine::SceneManager::RegisterScene("Boot", [](Engine::Scene&) {
         Engine::GameObject::Create("BootDriver")->AddComponent<BootDriver>();
