@@ -260,3 +260,40 @@ TEST(IsdkDefaults, ShowVideoWithTagAndWebGlDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AndroidCallsTest, SecretsNeverReachALogLine) {
+    for (const char* method : {"serverLoginGetUserInfoStatic", "loginGetCurrentUserInfo", "getClipboardMsg",
+                               "getUmengAppKey", "getDeviceId", "getUUID", "getAndroidId", "getIMEI", "getIMSI",
+                               "getLocalMacAddress"})
+        AndroidLibrary::Answer(method, Engine::AndroidText(std::string("MARK-") + method));
+    Engine::LogCapture log;
+    SdkRoute::ServerNoUiLoginAppStatic("wx", "open", "MARK-pw1");
+    SdkRoute::ServerNoUiLoginSwitchAccount("wx", "open", "MARK-pw2");
+    SdkRoute::CopyMsgToClipboard("MARK-clip");
+    SdkRoute::LoginUploadUserDataStatic("key", "MARK-value");
+    SdkRoute::RedeemVerifyCodeStatic("MARK-code1");
+    SdkRoute::RedeemOffCodeStatic("info", "MARK-code2");
+    SdkRoute::ServerLoginGetUnionCodeStatic("phone", "MARK-number");
+    SdkRoute::SetGameLoginAccountId("MARK-account");
+    SdkRoute::SetUserProperty("MARK-json", true);
+    EXPECT_EQ(SdkRoute::ServerLoginGetUserInfoStatic(), SdkText("MARK-serverLoginGetUserInfoStatic"));
+    SdkRoute::LoginGetCurrentUserInfo();
+    SdkRoute::GetClipboardMsg();
+    SdkRoute::GetUmengAppKey();
+    EXPECT_EQ(SdkRoute::GetDeviceId(), SdkText("MARK-getDeviceId"));  // returned unchanged, logged without it
+    SdkRoute::GetUUID();
+    SdkRoute::GetAndroidId();
+    SdkRoute::GetIMEI();
+    SdkRoute::GetIMSI();
+    SdkRoute::GetLocalMacAddress();
+    EXPECT_EQ(log.Count("调用安卓"), 19u);
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.find("MARK"), std::string::npos) << line;
+    EXPECT_TRUE(log.Contains("调用安卓setUserProperty: jsonString[]isSaveToLocal[True]"));
+    // The stand-in still receives the values.
+    EXPECT_EQ(std::get<Engine::AndroidText>(AndroidLibrary::CallsOf("copyMsgToClipboard")[0]->args[0]),
+              SdkText("MARK-clip"));
+}
+
+}  // namespace
