@@ -16,6 +16,7 @@
 #include "core/registry/GameFrameEntry.h"
 #include "core/settings/AppSetting.h"
 #include "core/settings/GamePath.h"
+#include "core/startup/FrameworkTypes.h"
 #include "data/userdata/UserDataPrefs.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
     Engine::Debug::SetStderrSink(true, /*stripMarkup=*/!::isatty(2));
 
     Engine::EngineLoop::AddStartupHook(Engine::StartupHook::BeforeSceneLoad, [] {
+        RegisterAllTypes();
         GameFrameWorkQorv::MainThreadId = Engine::Thread::CurrentId();
         CLog::ReleaseLog("启动");
     });

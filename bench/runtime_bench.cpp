@@ -140,7 +140,7 @@ BENCH_MODULE(MineGameLogicModule, 12)
 BENCH_MODULE(ObjectPoolManager, 70)
 
 void BM_GameFrameEntryUpdate(benchmark::State& state) {
-    GameFrameEntry::ResetForTest();
+    GameFrameEntry::ResetForTests();
     GameFrameEntry::GetModule<VersionMondule>();
     GameFrameEntry::GetModule<AssetbundleModule>();
     GameFrameEntry::GetModule<ResourcesModule>();
@@ -156,7 +156,7 @@ void BM_GameFrameEntryUpdate(benchmark::State& state) {
     GameFrameEntry::Start();
     for (auto _ : state) GameFrameEntry::Update(0.016f, 0.016f);
     state.SetItemsProcessed(state.iterations() * 12);
-    GameFrameEntry::ResetForTest();
+    GameFrameEntry::ResetForTests();
 }
 BENCHMARK(BM_GameFrameEntryUpdate);
 

@@ -6,7 +6,7 @@ file(GLOB fuzz_srcs ${CMAKE_SOURCE_DIR}/fuzz/fuzz_*.cpp)
 file(GLOB fuzz_lib_srcs ${CMAKE_SOURCE_DIR}/serialization/json/*.cpp)
 list(APPEND fuzz_lib_srcs
   ${CMAKE_SOURCE_DIR}/serialization/crypto/XXTEAHelper.cpp
-  ${CMAKE_SOURCE_DIR}/core/util/ObjectText.cpp
+  ${CMAKE_SOURCE_DIR}/core/base/ObjectText.cpp
   ${CMAKE_SOURCE_DIR}/core/util/Encoding.cpp
   ${CMAKE_SOURCE_DIR}/data/config/ConfigText.cpp)
 add_library(gf_fuzz_support STATIC ${fuzz_lib_srcs})

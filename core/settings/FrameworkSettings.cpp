@@ -100,7 +100,7 @@ void FrameworkSettings::Set(const std::string& key, const std::string& value) {
     s.values[key] = value;
 }
 
-void FrameworkSettings::Reset() {
+void FrameworkSettings::ResetForTests() {
     auto& s = S();
     std::lock_guard lock(s.m);
     s.loaded = false;

@@ -25,7 +25,7 @@ public:
     // Replaces a value in memory (tests, tools).
     static void Set(const std::string& key, const std::string& value);
     // Forgets everything read; the next Get reads the file again.
-    static void Reset();
+    static void ResetForTests();
 
     static std::string EnvironmentName(const std::string& key);
 };

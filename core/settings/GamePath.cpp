@@ -6,7 +6,6 @@
 #include "core/log/CLog.h"
 #include "core/settings/AppSetting.h"
 #include "core/settings/PathComponent.h"
-#include "data/userdata/GlobalData.h"
 #include "platform/Application.h"
 
 namespace GameFramework {
@@ -99,7 +98,7 @@ void GamePath::ReshMineGameDataPath() {
         return;
     }
     mineGameDataBasePath_ = rootPath_ + game + "/";
-    const std::string& user = GlobalData::LoginUserID();
+    const std::string user = LoginUserIdQuery ? LoginUserIdQuery() : std::string();
     mineGameDataPath_ = mineGameDataBasePath_;
     if (!user.empty() && SafeUserId(user)) mineGameDataPath_ += user + "/";
 }

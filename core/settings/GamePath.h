@@ -7,6 +7,7 @@
 //   LocalFile/<game>/[<user id>/]         per-game and per-user data files
 // plus the platform's address of the read-only streaming-assets folder. Every
 // folder path ends with "/".
+#include <functional>
 #include <string>
 
 namespace GameFramework {
@@ -33,6 +34,11 @@ public:
     void CreateUserFolder(const std::string& userId);
 
     static std::string GetXcodeIosPath();
+
+    // The login user id (GlobalData::LoginUserID), asked when the game data path is
+    // built; the data folder installs it when it registers. Without it there is no
+    // user folder.
+    static inline std::function<std::string()> LoginUserIdQuery;
 
     // Forgets the instance; the next Instance() builds the tree anew (tests).
     static void ResetForTests();

@@ -4,7 +4,7 @@
 #include <boost/describe.hpp>
 #include <cstdint>
 
-#include "ui/lang/LangTypes.h"
+#include "core/settings/LangTypes.h"
 
 namespace GameFramework {
 

@@ -24,7 +24,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "core/util/ObjectText.h"
+#include "core/base/ObjectText.h"
 
 namespace GameFramework {
 namespace Utility {

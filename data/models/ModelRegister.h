@@ -38,7 +38,7 @@ public:
     // The attribute of a registered class, or null.
     static const ModelRegister* Find(std::type_index type);
     // Forgets every registration (tests).
-    static void ClearForTests() { Classes().clear(); }
+    static void ResetForTests() { Classes().clear(); }
 
 private:
     static void Add(Entry entry);

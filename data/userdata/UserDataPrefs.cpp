@@ -6,10 +6,10 @@
 #include <system_error>
 #include <vector>
 
-#include "ads_analytics/ReportManager.h"
 #include "core/log/CLog.h"
 #include "core/settings/GamePath.h"
 #include "data/models/DataManagerPool.h"
+#include "data/userdata/UserDataHooks.h"
 #include "data/userdata/UserDataKey.h"
 #include "serialization/crypto/MD5Utils.h"
 #include "serialization/files/FileErrors.h"
@@ -21,7 +21,7 @@ namespace {
 constexpr int32_t kUserDataUnreadable = 1001;
 
 void ReportUnreadable(const char* message) {
-    if (ReportManager* r = ReportManager::Instance()) r->Reportclient_error(kUserDataUnreadable, message);
+    FileErrors::ReportClientError(kUserDataUnreadable, message);
 }
 }  // namespace
 
@@ -135,7 +135,7 @@ void UserDataPrefs::OnSave() {
     std::string info = "空";
     if (const UserVariable* login = Record(UserDataKey::LoginUserID))
         info = login->StrVar && !login->StrVar->empty() ? *login->StrVar : std::string("userId空");
-    if (ReportManager* r = ReportManager::Instance()) r->ReportSaveUserData(info);
+    if (UserDataHooks::ReportSaveUserData) UserDataHooks::ReportSaveUserData(info);
 }
 
 const UserVariable* UserDataPrefs::Record(const std::string& key) { return table_ ? table_->Find(key) : nullptr; }

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "ads_analytics/ReportManager.h"
 #include "core/log/CLog.h"
 #include "core/settings/AppSetting.h"
 #include "core/settings/GameConst.h"
@@ -77,8 +76,7 @@ std::string FileCryptoHelper::ReadModelFile(const std::string& dataKey, bool aut
             CLog::GameModelLog("Login:读取本地数据文件=savePath:[" + path + "]  str[" + FileErrors::TextSummary(text) + "]");
         return text;
     } catch (const std::exception& e) {
-        if (ReportManager* r = ReportManager::Instance())
-            r->Reportclient_error(kModelFileUnreadable, "path=" + dataKey + " exceptionName=" + FileErrors::ShortName(e));
+        FileErrors::ReportClientError(kModelFileUnreadable, "path=" + dataKey + " exceptionName=" + FileErrors::ShortName(e));
         CLog::Error("读取[" + dataKey + "]本地文件发生异常:" + FileErrors::FullText(e));
         return std::string();
     }

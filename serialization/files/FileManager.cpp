@@ -9,12 +9,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "ads_analytics/ReportManager.h"
+#include "core/base/GameFrameworkException.h"
 #include "core/log/CLog.h"
-#include "core/registry/GameFrameworkException.h"
 #include "core/util/Encoding.h"
 #include "platform/Time.h"
-#include "sdk/SDKToolManager.h"
 #include "serialization/files/FileCryptoHelper.h"
 #include "serialization/files/FileErrors.h"
 #include "serialization/files/FilePathHelper.h"
@@ -256,9 +254,8 @@ bool FileManager::SaveFileAtomic(const std::string& path, const Bytes* bytes) {
         return true;
     } catch (const std::exception& e) {
         CLog::Error("存储数据发生异常：" + FileErrors::FullText(e));
-        if (ReportManager* r = ReportManager::Instance())
-            r->Reportclient_error(kAtomicSaveFailed,
-                                  "path=" + path + "  tempFilePath=" + temp + " exceptionName=" + FileErrors::ShortName(e));
+        FileErrors::ReportClientError(kAtomicSaveFailed,
+                                      "path=" + path + "  tempFilePath=" + temp + " exceptionName=" + FileErrors::ShortName(e));
         std::error_code ec;
         if (fs::exists(fs::symlink_status(temp, ec))) fs::remove(temp, ec);
         return false;
@@ -586,7 +583,7 @@ void FileManager::ShowSaveErrorToast() {
     const float clock = static_cast<float>(Engine::Time::time());
     if (clock <= nextToastTime) return;
     nextToastTime = clock + 3.0f;
-    if (SDKToolManager* tools = SDKToolManager::Instance()) tools->ShowToast(SaveErrorText());
+    FileErrors::ShowToast(SaveErrorText());
 }
 
 }  // namespace GameFramework::Tools

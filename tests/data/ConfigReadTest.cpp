@@ -69,14 +69,14 @@ class ConfigReadTest : public TestSupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        AppSetting::Reset();
+        AppSetting::ResetForTests();
         ConfigRead::ResetForTests();
         if (!CLog::IsShowLog()) CLog::SetIsShowLog(true);
     }
     void TearDown() override {
         if (bundle_) bundle_->Unload(true);
         ConfigRead::ResetForTests();
-        AppSetting::Reset();
+        AppSetting::ResetForTests();
         EngineTest::TearDown();
     }
     // A config bundle of the tables (name -> text), handed to the reader.

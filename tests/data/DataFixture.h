@@ -14,13 +14,13 @@
 #include "core/settings/FrameworkSettings.h"
 #include "core/settings/GameConst.h"
 #include "core/settings/GamePath.h"
+#include "data/login/ILoginProcedure.h"
 #include "data/models/DataManagerPool.h"
 #include "data/models/ModelRegister.h"
 #include "data/sync/GameDataVersionMgr.h"
 #include "data/userdata/GlobalData.h"
 #include "data/userdata/UserDataPrefs.h"
 #include "net/HttpManager.h"
-#include "net/ILoginProcedure.h"
 #include "platform/Log.h"
 #include "sdk/AppUserManager.h"
 #include "sdk/SDKToolManager.h"
@@ -43,25 +43,25 @@ protected:
     }
     static void ResetAll() {
         using namespace GameFramework;
-        GameFrameEntry::ResetForTest();
+        GameFrameEntry::ResetForTests();
         MsgDispatcher::ClearEvent();
-        AppSetting::Reset();
-        FrameworkSettings::Reset();
+        AppSetting::ResetForTests();
+        FrameworkSettings::ResetForTests();
         GamePath::ResetForTests();
         UserDataPrefs::ResetForTests();
         GlobalData::ResetForTests();
         DataManagerPool::ResetForTests();
-        ModelRegister::ClearForTests();
+        ModelRegister::ResetForTests();
         GameDataVersionMgr::ResetForTests();
         ILoginProcedure::accountType = AccountType::None;
         ILoginProcedure::IsLoginInvalid = false;
-        AppUserManager::Instance()->LoginProcedure = nullptr;
-        ReportManager::Instance()->SentClientErrors.clear();
-        ReportManager::Instance()->SentJsonEvents.clear();
-        SDKToolManager::Instance()->IsDebugVer = true;
-        SDKToolManager::Instance()->DaysByFirstLaunch = 0;
-        HttpManager::Instance()->RefusedUploads.clear();
-        HttpManager::Instance()->RefusedDataRequests.clear();
+        AppUserManager::Instance().LoginProcedure = nullptr;
+        ReportManager::Instance().SentClientErrors.clear();
+        ReportManager::Instance().SentJsonEvents.clear();
+        SDKToolManager::Instance().IsDebugVer = true;
+        SDKToolManager::Instance().DaysByFirstLaunch = 0;
+        HttpManager::Instance().RefusedUploads.clear();
+        HttpManager::Instance().RefusedDataRequests.clear();
     }
     // Log lines (texts after the "[time-frame]" head) of one level.
     std::vector<std::string> Lines(Engine::LogType type) const {

@@ -78,15 +78,15 @@ void SaveGeneration(ProgressModel& model, int g) {
     model.data.generation = g;
     model.data.body = BodyOf(g);
     UserDataPrefs::OnSave();
-    DataManagerPool::Instance()->SaveData();
+    DataManagerPool::Instance().SaveData();
 }
 
 TEST_F(SaveCrashTest, KilledSaverLeavesWholeStates) {
     UserDataPrefs::ResetForTests(true);
-    DataManagerPool::Instance()->isAutoCreate = false;
-    DataManagerPool::Instance()->OnInit();
+    DataManagerPool::Instance().isAutoCreate = false;
+    DataManagerPool::Instance().OnInit();
     auto model = std::make_shared<ProgressModel>();
-    DataManagerPool::Instance()->AddModel(model);
+    DataManagerPool::Instance().AddModel(model);
     SaveGeneration(*model, 0);
     ASSERT_EQ(StoreGeneration(userDataFile()), 0);
     ASSERT_EQ(ModelGeneration(), 0);
@@ -122,7 +122,7 @@ TEST_F(SaveCrashTest, KilledSaverLeavesWholeStates) {
         lastSaved = saved;
         generation = store + 1;
     }
-    EXPECT_TRUE(ReportManager::Instance()->SentClientErrors.empty());
+    EXPECT_TRUE(ReportManager::Instance().SentClientErrors.empty());
 }
 
 }  // namespace

@@ -40,15 +40,15 @@ class CrashSafety : public TestSupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        AppSetting::Reset();
-        FrameworkSettings::Reset();
+        AppSetting::ResetForTests();
+        FrameworkSettings::ResetForTests();
         FrameworkSettings::Set(GameConst::GameDataKeySetting, "crashKey");
         GamePath::ResetForTests();
         GamePath::Instance().FindMineGamePath();
     }
     void TearDown() override {
         GamePath::ResetForTests();
-        FrameworkSettings::Reset();
+        FrameworkSettings::ResetForTests();
         EngineTest::TearDown();
     }
 };
@@ -76,7 +76,7 @@ TEST_F(CrashSafety, KilledSaverLeavesAWholeText) {
         generation = std::stoi(text.substr(4, text.find(';') - 4)) + 1;
         EXPECT_GE(generation, start) << "an older text came back";
     }
-    EXPECT_TRUE(ReportManager::Instance()->SentClientErrors.empty());
+    EXPECT_TRUE(ReportManager::Instance().SentClientErrors.empty());
 }
 
 }  // namespace

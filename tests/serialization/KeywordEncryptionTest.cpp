@@ -19,12 +19,12 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         KeywordEncryption::ResetForTests();
-        FrameworkSettings::Reset();
+        FrameworkSettings::ResetForTests();
         FrameworkSettings::Set(GameConst::FileKeySetting, "mapKey01");
     }
     void TearDown() override {
         KeywordEncryption::ResetForTests();
-        FrameworkSettings::Reset();
+        FrameworkSettings::ResetForTests();
         EngineTest::TearDown();
     }
     // Enciphers the text as the packaging tool does and puts it where the map is read.

@@ -7,8 +7,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "core/base/GameFrameworkException.h"
 #include "core/fsm/FsmManager.h"
-#include "core/registry/GameFrameworkException.h"
 #include "platform/TypeRegistry.h"
 #include "tests/support/CountingAllocator.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/base/GameFrameworkException.h"
 #include "core/fsm/FsmManager.h"
 #include "core/fsm/ProcedureManager.h"
 #include "core/log/CLog.h"
 #include "core/registry/GameFrameEntry.h"
-#include "core/registry/GameFrameworkException.h"
 #include "platform/Log.h"
 #include "platform/TypeRegistry.h"
 #include "tests/support/TestSupport.h"
@@ -75,7 +75,7 @@ public:
     void SetUp() override {
         EngineTest::SetUp();
         (void)kRegistered;
-        GameFrameEntry::ResetForTest();
+        GameFrameEntry::ResetForTests();
         fsm = GameFrameEntry::GetModule<FsmManager>();
         procedures = GameFrameEntry::GetModule<ProcedureManager>();
         GameFrameEntry::Initialize(fsm, nullptr, {});
@@ -83,7 +83,7 @@ public:
     }
     void TearDown() override {
         CLog::SetIsShowLog(true);
-        GameFrameEntry::ResetForTest();
+        GameFrameEntry::ResetForTests();
         EngineTest::TearDown();
     }
     void RegisterAll() { procedures->Register({launch, menu, game}); }

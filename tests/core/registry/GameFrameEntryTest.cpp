@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/base/GameFrameworkException.h"
 #include "core/fsm/FsmManager.h"
 #include "core/fsm/ProcedureManager.h"
 #include "core/registry/GameFrameEntry.h"
-#include "core/registry/GameFrameworkException.h"
 #include "core/settings/AppSetting.h"
 #include "data/config/ConfigRead.h"
 #include "platform/Engine.h"
@@ -148,12 +148,12 @@ class GameFrameEntryTest : public TestSupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        GameFrameEntry::ResetForTest();
+        GameFrameEntry::ResetForTests();
         GameFrameEntry::disposableActions.Clear();
         Calls().clear();
     }
     void TearDown() override {
-        GameFrameEntry::ResetForTest();
+        GameFrameEntry::ResetForTests();
         GameFrameEntry::disposableActions.Clear();
         GameFramework::AppSetting::SetUseNewRes(false);
         EngineTest::TearDown();

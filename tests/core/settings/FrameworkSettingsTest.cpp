@@ -28,7 +28,7 @@ TEST_F(SettingsTest, EnvironmentOverridesAValue) {
 
 TEST_F(SettingsTest, MissingOrBrokenFileGivesEmptyValuesAndOneErrorPerKey) {
     for (const char* content : {static_cast<const char*>(nullptr), "[1,2]", "{broken"}) {
-        FrameworkSettings::Reset();
+        FrameworkSettings::ResetForTests();
         const std::string path = dataDir() + "/FrameworkSettings.json";
         std::filesystem::remove(path);
         if (content) TestSupport::WriteFile(path, content);

@@ -15,16 +15,16 @@ class SettingsTest : public TestSupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        GameFramework::AppSetting::Reset();
+        GameFramework::AppSetting::ResetForTests();
         GameFramework::GamePath::ResetForTests();
-        GameFramework::FrameworkSettings::Reset();
+        GameFramework::FrameworkSettings::ResetForTests();
         GameFramework::KeywordEncryption::KeywordTable.clear();
         // An empty user store (no file read), so that the login id can be set.
         GameFramework::UserDataPrefs::ResetForTests(true);
     }
     void TearDown() override {
         GameFramework::UserDataPrefs::ResetForTests();
-        GameFramework::AppSetting::Reset();
+        GameFramework::AppSetting::ResetForTests();
         GameFramework::GamePath::ResetForTests();
         GameFramework::KeywordEncryption::KeywordTable.clear();
         EngineTest::TearDown();

@@ -1,4 +1,4 @@
-#include "core/util/ObjectText.h"
+#include "core/base/ObjectText.h"
 
 #include <charconv>
 
