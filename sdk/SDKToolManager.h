@@ -16,8 +16,9 @@ public:
 
     // The facade's instance, created on first access.
     static SDKToolManager& Instance() { return InstanceSlot<SDKToolManager>::Get(); }
-    // Drops the instance with its fields and sink (tests).
-    static void ResetForTests() { InstanceSlot<SDKToolManager>::ResetForTests(); }
+    // A fresh instance with its fields at their start values; the toast sink stays,
+    // it belongs to whoever installed it (tests).
+    static void ResetForTests();
 
     // Shows the text as a short toast, unless the SDK layer is switched off
     // (AppSetting::IsIgnoreSDK).

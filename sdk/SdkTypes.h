@@ -10,7 +10,7 @@ namespace GameFramework {
 void RegisterSdkTypes();
 
 namespace SdkTypes {
-// Drops the SDK facades with their fields and sinks (tests).
+// Fresh SDK facades with their fields at their start values (tests).
 void ResetForTests();
 }  // namespace SdkTypes
 

@@ -122,7 +122,7 @@ TEST_F(SaveCrashTest, KilledSaverLeavesWholeStates) {
         lastSaved = saved;
         generation = store + 1;
     }
-    EXPECT_TRUE(ReportManager::Instance().SentClientErrors.empty());
+    EXPECT_TRUE(reports.clientErrors.empty());
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "core/settings/GameConst.h"
 #include "core/settings/GamePath.h"
 #include "serialization/files/FileCryptoHelper.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/FrameworkTest.h"
 
 using namespace GameFramework;
 
@@ -36,20 +36,12 @@ bool IsWhole(const std::string& text) {
     return text == TextOf(g);
 }
 
-class CrashSafety : public TestSupport::EngineTest {
+class CrashSafety : public TestSupport::FrameworkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        AppSetting::ResetForTests();
-        FrameworkSettings::ResetForTests();
+        FrameworkTest::SetUp();
         FrameworkSettings::Set(GameConst::GameDataKeySetting, "crashKey");
-        GamePath::ResetForTests();
         GamePath::Instance().FindMineGamePath();
-    }
-    void TearDown() override {
-        GamePath::ResetForTests();
-        FrameworkSettings::ResetForTests();
-        EngineTest::TearDown();
     }
 };
 
@@ -76,7 +68,7 @@ TEST_F(CrashSafety, KilledSaverLeavesAWholeText) {
         generation = std::stoi(text.substr(4, text.find(';') - 4)) + 1;
         EXPECT_GE(generation, start) << "an older text came back";
     }
-    EXPECT_TRUE(ReportManager::Instance().SentClientErrors.empty());
+    EXPECT_TRUE(reports.clientErrors.empty());
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "serialization/crypto/XXTEAHelper.h"
 #include "serialization/files/FileCryptoHelper.h"
 #include "serialization/files/FileManager.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/FrameworkTest.h"
 
 namespace fs = std::filesystem;
 using namespace GameFramework;
@@ -28,27 +28,17 @@ namespace {
 Bytes B(std::string_view s) { return Bytes(s.begin(), s.end()); }
 std::string S(const Bytes& b) { return std::string(b.begin(), b.end()); }
 
-class CryptoStore : public TestSupport::EngineTest {
+class CryptoStore : public TestSupport::FrameworkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        AppSetting::ResetForTests();
+        FrameworkTest::SetUp();
         // An empty user store (no file read), so that the login id can be set.
         UserDataPrefs::ResetForTests(true);
-        FrameworkSettings::ResetForTests();
         // Keys of the tests' own.
         FrameworkSettings::Set(GameConst::FileKeySetting, "fileKeyT");
         FrameworkSettings::Set(GameConst::GameDataKeySetting, "dataKeyT");
         FrameworkSettings::Set(GameConst::DefaultConfigKeySetting, "configKeyT");
-        GamePath::ResetForTests();
         GamePath::Instance().FindMineGamePath();
-        ReportManager::Instance().SentClientErrors.clear();
-    }
-    void TearDown() override {
-        UserDataPrefs::ResetForTests();
-        GamePath::ResetForTests();
-        FrameworkSettings::ResetForTests();
-        EngineTest::TearDown();
     }
     std::string root() const { return GamePath::Instance().RootPath(); }
 };
@@ -79,7 +69,7 @@ TEST_F(CryptoStore, ModelFilesRoundTripEncipheredUnderTheGameDataKey) {
     EXPECT_EQ(FileCryptoHelper::ReadModelFile("Empty", false), "");
     FileCryptoHelper::DeleteModelFile("Empty", false);
     EXPECT_FALSE(fs::exists(FileCryptoHelper::ModelFilePath("Empty", false)));
-    EXPECT_TRUE(ReportManager::Instance().SentClientErrors.empty());
+    EXPECT_TRUE(reports.clientErrors.empty());
 }
 
 TEST_F(CryptoStore, LogLinesCarryADigestInPlaceOfTheText) {
@@ -97,14 +87,14 @@ TEST_F(CryptoStore, LogLinesCarryADigestInPlaceOfTheText) {
 
 TEST_F(CryptoStore, UnreadableModelFilesReadAsEmptyAndReport1006) {
     EXPECT_EQ(FileCryptoHelper::ReadModelFile("Missing", true), "");
-    EXPECT_TRUE(ReportManager::Instance().SentClientErrors.empty());
+    EXPECT_TRUE(reports.clientErrors.empty());
 
     const std::string path = FileCryptoHelper::ModelFilePath("Broken", true);
     TestSupport::WriteFile(path, S(XXTEAHelper::Encrypt(B("some longer text here"), "otherKey")));
     Engine::LogCapture capture;
     EXPECT_EQ(FileCryptoHelper::ReadModelFile("Broken", true), "");
-    ASSERT_EQ(ReportManager::Instance().SentClientErrors.size(), 1u);
-    const auto& r = ReportManager::Instance().SentClientErrors[0];
+    ASSERT_EQ(reports.clientErrors.size(), 1u);
+    const auto& r = reports.clientErrors[0];
     EXPECT_EQ(r.errorId, 1006);
     EXPECT_EQ(r.message, "path=Broken exceptionName=XXTEADecryptError");
     EXPECT_EQ(capture.Count("读取[Broken]本地文件发生异常:"), 1u);
@@ -115,8 +105,8 @@ TEST_F(CryptoStore, FailedModelSaveKeepsTheOldTextAndSaysSo) {
     fs::create_directories(FileCryptoHelper::ModelFilePath("Level", true) + ".temp");  // the temporary file cannot be made
     EXPECT_FALSE(FileCryptoHelper::SaveModelFile("Level", "new", true));
     EXPECT_EQ(FileCryptoHelper::ReadModelFile("Level", true), "old");
-    ASSERT_EQ(ReportManager::Instance().SentClientErrors.size(), 1u);
-    EXPECT_EQ(ReportManager::Instance().SentClientErrors[0].errorId, 1005);
+    ASSERT_EQ(reports.clientErrors.size(), 1u);
+    EXPECT_EQ(reports.clientErrors[0].errorId, 1005);
 }
 
 TEST_F(CryptoStore, FilesByPathAndBytes) {

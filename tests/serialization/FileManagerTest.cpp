@@ -13,7 +13,7 @@
 #include "sdk/SDKToolManager.h"
 #include "serialization/files/FileManager.h"
 #include "serialization/files/FilePathHelper.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/FrameworkTest.h"
 
 namespace fs = std::filesystem;
 using namespace GameFramework;
@@ -22,13 +22,10 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-class FileStore : public TestSupport::EngineTest {
+class FileStore : public TestSupport::FrameworkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        ReportManager::Instance().SentClientErrors.clear();
-        SDKToolManager::Instance().ShownToasts.clear();
-        FileManager::nextToastTime = 0;
+        FrameworkTest::SetUp();
         dir = root_.str() + "/files/";
     }
     FileManager& fm = FileManager::Instance();
@@ -96,20 +93,20 @@ TEST_F(FileStore, SaveFailuresShowOneToastPerThreeSecondsOfGameTime) {
     Engine::EngineLoop::RunFrames(6);  // the clock must be past the initial 0
     EXPECT_FALSE(fm.SaveFile(bad, "t", true));
     EXPECT_FALSE(FileManager::SaveFileBytes(bad, Bytes{1}));
-    EXPECT_EQ(SDKToolManager::Instance().ShownToasts, (std::vector<std::string>{"GF.SaveDataError"}));
+    EXPECT_EQ(toasts.shown, (std::vector<std::string>{"GF.SaveDataError"}));
     Engine::EngineLoop::RunFrames(200);  // > 3 s of game time
     EXPECT_FALSE(fm.SaveFile(bad, "t", true));
-    EXPECT_EQ(SDKToolManager::Instance().ShownToasts.size(), 2u);
+    EXPECT_EQ(toasts.shown.size(), 2u);
     // A full disk is an input/output error too.
     fs::create_directories(dir);
     fs::create_symlink("/dev/full", dir + "full.txt");
     Engine::EngineLoop::RunFrames(200);
     EXPECT_FALSE(fm.SaveFile(dir + "full.txt", "t", true));
-    EXPECT_EQ(SDKToolManager::Instance().ShownToasts.size(), 3u);
+    EXPECT_EQ(toasts.shown.size(), 3u);
     // A folder in the file's place is an access error, which reaches the caller.
     fs::create_directories(dir + "isdir");
     EXPECT_THROW(fm.SaveFile(dir + "isdir", "t", true), fs::filesystem_error);
-    EXPECT_TRUE(ReportManager::Instance().SentClientErrors.empty());
+    EXPECT_TRUE(reports.clientErrors.empty());
 }
 
 TEST_F(FileStore, AtomicSaveReplacesAndLeavesNoTemporaryFile) {
@@ -118,7 +115,7 @@ TEST_F(FileStore, AtomicSaveReplacesAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(FileManager::SaveFileAtomic(path, Bytes{'n', 'e', 'w', '!'}));
     EXPECT_EQ(TestSupport::ReadFile(path), "new!");
     EXPECT_FALSE(fs::exists(path + ".temp"));
-    EXPECT_TRUE(ReportManager::Instance().SentClientErrors.empty());
+    EXPECT_TRUE(reports.clientErrors.empty());
 }
 
 TEST_F(FileStore, FailedAtomicSaveKeepsTheTargetAndReports1005) {
@@ -136,10 +133,10 @@ TEST_F(FileStore, FailedAtomicSaveKeepsTheTargetAndReports1005) {
                           {dir + "full.txt", "filesystem_error"}};
     for (const Case& c : cases) {
         Engine::LogCapture capture;
-        ReportManager::Instance().SentClientErrors.clear();
+        reports.clientErrors.clear();
         EXPECT_FALSE(FileManager::SaveFileAtomic(c.path, data)) << c.path;
-        ASSERT_EQ(ReportManager::Instance().SentClientErrors.size(), 1u);
-        const auto& r = ReportManager::Instance().SentClientErrors[0];
+        ASSERT_EQ(reports.clientErrors.size(), 1u);
+        const auto& r = reports.clientErrors[0];
         EXPECT_EQ(r.eventName, "vantor_error");
         EXPECT_EQ(r.errorId, 1005);
         EXPECT_EQ(r.message, "path=" + c.path + "  tempFilePath=" + c.path + ".temp exceptionName=" + c.exceptionName);
@@ -150,7 +147,7 @@ TEST_F(FileStore, FailedAtomicSaveKeepsTheTargetAndReports1005) {
     EXPECT_EQ(TestSupport::ReadFile(dir + "full.txt"), "old");
     EXPECT_TRUE(fs::is_directory(dir + "target.txt"));
     EXPECT_FALSE(FileManager::SaveFileAtomic(dir + "n.txt", nullptr));
-    EXPECT_TRUE(SDKToolManager::Instance().ShownToasts.empty());
+    EXPECT_TRUE(toasts.shown.empty());
 }
 
 TEST_F(FileStore, AtomicSaveOnAFullFileSystem) {
@@ -163,7 +160,7 @@ TEST_F(FileStore, AtomicSaveOnAFullFileSystem) {
     EXPECT_FALSE(FileManager::SaveFileAtomic(path, Bytes(200000, 'b')));
     EXPECT_EQ(TestSupport::ReadFile(path), std::string(1000, 'a'));
     EXPECT_FALSE(fs::exists(path + ".temp"));
-    EXPECT_EQ(ReportManager::Instance().SentClientErrors.size(), 1u);
+    EXPECT_EQ(reports.clientErrors.size(), 1u);
     ::umount(mnt.c_str());
 }
 

@@ -8,24 +8,17 @@
 #include "platform/Log.h"
 #include "platform/WebRequest.h"
 #include "serialization/crypto/XXTEAHelper.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/FrameworkTest.h"
 
 using namespace GameFramework;
 
 namespace {
 
-class KeywordMap : public TestSupport::EngineTest {
+class KeywordMap : public TestSupport::FrameworkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        KeywordEncryption::ResetForTests();
-        FrameworkSettings::ResetForTests();
+        FrameworkTest::SetUp();
         FrameworkSettings::Set(GameConst::FileKeySetting, "mapKey01");
-    }
-    void TearDown() override {
-        KeywordEncryption::ResetForTests();
-        FrameworkSettings::ResetForTests();
-        EngineTest::TearDown();
     }
     // Enciphers the text as the packaging tool does and puts it where the map is read.
     void WriteMap(const std::string& text) {

@@ -46,6 +46,18 @@ std::string ReadFile(const std::filesystem::path& p) {
     return ss.str();
 }
 
+std::string Body(const std::string& line) {
+    const size_t close = line.find(']');
+    return line.rfind('[', 0) == 0 && close != std::string::npos ? line.substr(close + 1) : line;
+}
+
+std::vector<std::string> Bodies(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    out.reserve(lines.size());
+    for (const std::string& line : lines) out.push_back(Body(line));
+    return out;
+}
+
 void EngineTest::SetUp() {
     Engine::EngineLoop::Reset();
     Engine::Application::Reset();

@@ -50,12 +50,12 @@ class ProcedureLaunch final : public TestProcedure {};
 class ProcedureMenu final : public TestProcedure {};
 class ProcedureGame final : public TestProcedure {};
 
-const bool kRegistered = [] {
+// The tests' own types, registered by the fixture.
+void RegisterTestTypes() {
     Engine::TypeRegistry::Register<ProcedureLaunch>("GameFramework.Tests.ProcedureLaunch");
     Engine::TypeRegistry::Register<ProcedureMenu>("GameFramework.Tests.ProcedureMenu");
     Engine::TypeRegistry::Register<ProcedureGame>("GameFramework.Tests.ProcedureGame");
-    return true;
-}();
+}
 
 std::string EnterLine(const std::string& name) { return "Enter 'GameFramework.Tests." + name + "' procedure."; }
 std::string LeaveLine(const std::string& name) { return "Leave 'GameFramework.Tests." + name + "' procedure."; }
@@ -74,7 +74,7 @@ class ProcedureManagerTest : public TestSupport::EngineTest {
 public:
     void SetUp() override {
         EngineTest::SetUp();
-        (void)kRegistered;
+        RegisterTestTypes();
         GameFrameEntry::ResetForTests();
         fsm = GameFrameEntry::GetModule<FsmManager>();
         procedures = GameFrameEntry::GetModule<ProcedureManager>();

@@ -31,17 +31,19 @@ public:
 using namespace GameFramework;
 
 namespace {
-const bool kRegistered = [] {
+// The tests' own types, registered by the fixture.
+void RegisterTestTypes() {
     Engine::TypeRegistry::Register<TestQorv, Engine::Component>("GameFramework.TestQorv");
     Engine::TypeRegistry::Register<TestPlain>("GameFramework.TestPlain");
-    return true;
-}();
+}
 
-class SingletonTest : public TestSupport::EngineTest {};
+class SingletonTest : public TestSupport::EngineTest {
+protected:
+    static void SetUpTestSuite() { RegisterTestTypes(); }
+};
 }  // namespace
 
 TEST_F(SingletonTest, AutoCreatesOneObjectKeptAcrossScenes) {
-    (void)kRegistered;
     TestQorv* a = TestQorv::I();
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->gameObject()->name(), "TestQorv_AutoCreated");

@@ -169,7 +169,7 @@ TEST_F(SettingsTest, LoadProjectSettingFailuresLeaveTheSettingUnset) {
             EXPECT_FALSE(AppSetting::PSetting);
             auto warnings = log.Lines(Engine::LogType::Warning);
             ASSERT_EQ(warnings.size(), 1u);
-            EXPECT_TRUE(Body(warnings[0]).starts_with(c.warning)) << warnings[0];
+            EXPECT_TRUE(TestSupport::Body(warnings[0]).starts_with(c.warning)) << warnings[0];
         } else {
             ASSERT_TRUE(AppSetting::PSetting);
             EXPECT_EQ(AppSetting::PSetting->langLibrary, 0);
