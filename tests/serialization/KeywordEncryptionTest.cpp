@@ -63,4 +63,17 @@ TEST_F(KeywordMap, MissingOrDamagedFileLeavesTheTableEmpty) {
     EXPECT_EQ(capture.Count("关键字："), 2u);
 }
 
+TEST_F(KeywordMap, WithoutTheFileStoresDecipherEveryMapIsUnreadable) {
+    WriteMap("a|b");
+    Engine::LogCapture capture;
+    {
+        TestSupport::WithoutHook noDecipher(KeywordEncryption::Decipher);
+        Load();
+    }
+    EXPECT_TRUE(KeywordEncryption::KeywordTable.empty());
+    EXPECT_EQ(capture.Count("关键字："), 1u);
+    Load();
+    EXPECT_EQ(KeywordEncryption::GetValue("a"), "b");
+}
+
 }  // namespace
