@@ -10,11 +10,6 @@
 
 namespace GameFramework {
 namespace {
-std::unique_ptr<GamePath>& Slot() {
-    static std::unique_ptr<GamePath> slot;
-    return slot;
-}
-
 // Creates a folder with its missing parents; failures reach the caller as
 // filesystem errors.
 void CreateIfMissing(const std::string& path) {
@@ -39,13 +34,9 @@ bool SafeUserId(const std::string& id) {
 }
 }  // namespace
 
-GamePath& GamePath::Instance() {
-    auto& slot = Slot();
-    if (!slot) slot.reset(new GamePath());
-    return *slot;
-}
+GamePath& GamePath::Instance() { return InstanceSlot<GamePath>::Get(); }
 
-void GamePath::ResetForTests() { Slot().reset(); }
+void GamePath::ResetForTests() { InstanceSlot<GamePath>::ResetForTests(); }
 
 GamePath::GamePath() {
     if (!initialised_) InitPaths();

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "core/base/InstanceSlot.h"
+
 namespace GameFramework {
 
 class GamePath {
@@ -44,6 +46,7 @@ public:
     static void ResetForTests();
 
 private:
+    friend class InstanceSlot<GamePath>;
     GamePath();
     void InitPaths();
     void InitStreamingAssetsPath();

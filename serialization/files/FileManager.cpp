@@ -187,8 +187,8 @@ std::string DecodeText(const Bytes& b) {
 }  // namespace
 
 FileManager& FileManager::Instance() {
-    static FileManager* instance = new FileManager();
-    return *instance;
+    static FileManager& instance = *new FileManager();
+    return instance;
 }
 
 // ---------------------------------------------------------------- writing

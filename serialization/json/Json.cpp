@@ -3,7 +3,7 @@
 namespace GameFramework {
 
 Json& Json::Instance() {
-    static Json instance;
+    static Json& instance = *new Json();
     return instance;
 }
 

@@ -109,4 +109,10 @@ TEST_F(SingletonTest, PlainAndControllerSingletons) {
     TestControl* c = TestControl::I();
     EXPECT_EQ(TestControl::I(), c);
     EXPECT_EQ(TestControl::constructed, 1);
+
+    // The test reset drops the instance; the next access builds a new one.
+    TestControl::ResetForTests();
+    TestControl::I();
+    EXPECT_EQ(TestControl::constructed, 2);
+    TestControl::ResetForTests();
 }
