@@ -12,6 +12,7 @@
 #include "core/base/GameFrameworkException.h"
 #include "core/log/CLog.h"
 #include "core/util/Encoding.h"
+#include "platform/AsciiText.h"
 #include "platform/Time.h"
 #include "serialization/files/FileCryptoHelper.h"
 #include "serialization/files/FileErrors.h"
@@ -87,12 +88,6 @@ std::string FolderPart(const std::string& path) {
 std::string JoinPath(const std::string& folder, const std::string& name) {
     if (folder.empty() || folder.back() == '/') return folder + name;
     return folder + "/" + name;
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
 }
 
 bool IsRealDirectory(const fs::path& p) {
@@ -469,12 +464,12 @@ void FileManager::MoveFolder(const std::string& source, const std::string& targe
 
 std::optional<std::vector<std::string>> FileManager::GetAllFiles(const std::string& folder, const std::string& extension) {
     if (!IsDirectoryExists(folder)) return std::nullopt;
-    const std::string ext = Lower(extension);
+    const std::string ext = Engine::AsciiLower(extension);
     std::vector<std::string> out;
     CollectFiles(folder, [&](const std::string& f) {
         if (ext.empty()) return true;
         const auto e = FilePathHelper::GetExName(f);
-        return e && Lower(*e) == ext;
+        return e && Engine::AsciiLower(*e) == ext;
     }, out);
     return out;
 }
@@ -494,11 +489,11 @@ namespace {
 // the list, compared without case; the list is lower-cased in place.
 std::vector<std::string> FilesByExtensionList(const std::string& folder, std::vector<std::string>& extensions,
                                               bool include) {
-    for (std::string& e : extensions) e = Lower(e);
+    for (std::string& e : extensions) e = Engine::AsciiLower(e);
     std::vector<std::string> out;
     CollectFiles(folder, [&](const std::string& f) {
         const auto e = FilePathHelper::GetExName(f);
-        const bool listed = e && std::find(extensions.begin(), extensions.end(), Lower(*e)) != extensions.end();
+        const bool listed = e && std::find(extensions.begin(), extensions.end(), Engine::AsciiLower(*e)) != extensions.end();
         return include ? listed : !listed;
     }, out);
     return out;

@@ -8,6 +8,7 @@
 
 #include "core/base/ObjectText.h"
 #include "core/util/Encoding.h"
+#include "platform/AsciiText.h"
 
 namespace GameFramework::JsonText {
 namespace {
@@ -45,15 +46,7 @@ I ParseInteger(std::string_view text) {
 
 std::string_view Trim(std::string_view s) { return Encoding::TrimWhiteSpace(s); }
 
-bool EqualsLower(std::string_view text, std::string_view lowerWord) {
-    if (text.size() != lowerWord.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lowerWord[i]) return false;
-    }
-    return true;
-}
+bool EqualsLower(std::string_view text, std::string_view lowerWord) { return Engine::AsciiEqualsLower(text, lowerWord); }
 
 double ParseDouble(std::string_view text) {
     std::string_view s = Trim(text);
