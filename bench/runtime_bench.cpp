@@ -58,7 +58,7 @@ void BM_Signals2(benchmark::State& state) {
 BENCHMARK(BM_Signals2)->Arg(1)->Arg(10)->Arg(100);
 
 void BM_UpdateManagerPass(benchmark::State& state) {
-    Engine::EngineLoop::Reset();
+    Engine::EngineLoop::ResetForTests();
     const size_t n = static_cast<size_t>(state.range(0));
     const size_t churn = n / 10;
     UpdateManager* um = UpdateManager::Instance();
@@ -75,7 +75,7 @@ void BM_UpdateManagerPass(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sinks.front().count);
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    Engine::EngineLoop::Reset();
+    Engine::EngineLoop::ResetForTests();
 }
 BENCHMARK(BM_UpdateManagerPass)->Arg(10)->Arg(1000)->Arg(10000);
 

@@ -59,8 +59,8 @@ std::vector<std::string> Bodies(const std::vector<std::string>& lines) {
 }
 
 void EngineTest::SetUp() {
-    Engine::EngineLoop::Reset();
-    Engine::Application::Reset();
+    Engine::EngineLoop::ResetForTests();
+    Engine::Application::ResetForTests();
     Engine::Debug::SetStderrSink(false);
     std::filesystem::create_directories(persistentDir());
     std::filesystem::create_directories(streamingDir());
@@ -77,7 +77,7 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() {
-    Engine::EngineLoop::Reset();
+    Engine::EngineLoop::ResetForTests();
     Engine::PlayerPrefs::Reload();
 }
 
