@@ -12,7 +12,7 @@
 #include "core/registry/GameFrameEntry.h"
 #include "platform/Log.h"
 #include "platform/TypeRegistry.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/FrameworkTest.h"
 
 namespace ProcedureTests {
 namespace {
@@ -70,12 +70,11 @@ std::vector<std::string> ProcedureLines(const Engine::LogCapture& log) {
     return out;
 }
 
-class ProcedureManagerTest : public TestSupport::EngineTest {
+class ProcedureManagerTest : public TestSupport::FrameworkTest {
 public:
     void SetUp() override {
-        EngineTest::SetUp();
+        FrameworkTest::SetUp();
         RegisterTestTypes();
-        GameFrameEntry::ResetForTests();
         fsm = GameFrameEntry::GetModule<FsmManager>();
         procedures = GameFrameEntry::GetModule<ProcedureManager>();
         GameFrameEntry::Initialize(fsm, nullptr, {});
@@ -83,8 +82,7 @@ public:
     }
     void TearDown() override {
         CLog::SetIsShowLog(true);
-        GameFrameEntry::ResetForTests();
-        EngineTest::TearDown();
+        FrameworkTest::TearDown();
     }
     void RegisterAll() { procedures->Register({launch, menu, game}); }
 

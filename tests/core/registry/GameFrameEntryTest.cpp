@@ -15,7 +15,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/TypeRegistry.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/FrameworkTest.h"
 #include "tests/support/TwelveModules.h"
 
 // A type in the framework's namespace that nobody registered.
@@ -131,20 +131,15 @@ const std::vector<std::string> kTwelveInOrder = {
     "VersionMondule", "AssetbundleModule", "ResourcesModule", "ProcedureManager", "FsmManager",   "ObjectPoolManager",
     "TimeModule",     "UIModule",          "LangModule",      "RedDotModule",     "EffectModule", "MineGameLogicModule"};
 
-class GameFrameEntryTest : public TestSupport::EngineTest {
+class GameFrameEntryTest : public TestSupport::FrameworkTest {
 protected:
     static void SetUpTestSuite() { RegisterTestModules(); }
     void SetUp() override {
-        EngineTest::SetUp();
-        GameFrameEntry::ResetForTests();
-        GameFrameEntry::disposableActions.Clear();
+        FrameworkTest::SetUp();
         Calls().clear();
     }
     void TearDown() override {
-        GameFrameEntry::ResetForTests();
-        GameFrameEntry::disposableActions.Clear();
-        GameFramework::AppSetting::SetUseNewRes(false);
-        EngineTest::TearDown();
+        FrameworkTest::TearDown();
     }
 };
 
