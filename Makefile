@@ -1,9 +1,19 @@
 # Two entry points: `make run` (the main job) and `make test` (every test).
+# SAN=1: ASan + UBSan (Debug, build-san). CLANG=1: clang++ instead of g++ (Debug,
+# build-clang; with SAN=1, build-clang-san).
 SAN ?= 0
+CLANG ?= 0
 JOBS ?= $(shell nproc)
+ifeq ($(CLANG),1)
+COMPILER_TAG := -clang
+CMAKE_FLAGS += -DCMAKE_CXX_COMPILER=clang++
+endif
 ifeq ($(SAN),1)
-BUILD ?= build-san
+BUILD ?= build$(COMPILER_TAG)-san
 CMAKE_FLAGS += -DGF_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+else ifeq ($(CLANG),1)
+BUILD ?= build-clang
+CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=Debug
 else
 BUILD ?= build
 CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -32,4 +42,4 @@ bench: setup
 	@for b in build-bench/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
 
 clean:
-	rm -rf build build-san build-bench
+	rm -rf build build-san build-clang build-clang-san build-bench build-fuzz

@@ -78,7 +78,8 @@ private:
             bool done = false;
             GameFrameEntry::Initialize(module, [&done] { done = true; });
             co_await Engine::WaitUntil{[&done] { return done; }};
-            CLog::GFDefaultLog("模块初始化完成", Engine::TypeRegistry::FullName(typeid(*module)));
+            const GameFrameModule& initialized = *module;
+            CLog::GFDefaultLog("模块初始化完成", Engine::TypeRegistry::FullName(typeid(initialized)));
         }
         GameFrameEntry::Start();
         CLog::GFDefaultLog("框架启动完成");

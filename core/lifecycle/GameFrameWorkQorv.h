@@ -7,7 +7,8 @@ namespace GameFramework {
 
 class GameFrameWorkQorv {
 public:
-    // Managed id of the thread that initialised the lifecycle object; 0 until then.
+    // Engine thread id (Engine::Thread::CurrentId) of the thread that initialised the
+    // lifecycle object; 0 until then.
     static inline std::atomic<int> MainThreadId{0};
 };
 

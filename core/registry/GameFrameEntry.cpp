@@ -12,6 +12,8 @@ constexpr const char* kFrameworkPrefix = "GameFramework.";
 constexpr const char* kResourcesModule = "GameFramework.ResourcesModule";
 
 std::string ShortTypeName(const GameFrameModule& module) { return Engine::TypeRegistry::Name(typeid(module)); }
+// The most derived type of a module.
+std::type_index ExactType(const GameFrameModule& module) { return typeid(module); }
 }  // namespace
 
 GameFrameEntry::WalkScope::WalkScope() { ++walkDepth_; }
@@ -39,7 +41,7 @@ const Engine::TypeInfo& GameFrameEntry::ModuleType(std::type_index type) {
 std::shared_ptr<GameFrameModule> GameFrameEntry::Find(std::type_index exactType) {
     // From the tail (lowest priority) towards the head.
     for (auto it = modules_.rbegin(); it != modules_.rend(); ++it)
-        if (*it && std::type_index(typeid(**it)) == exactType) return *it;
+        if (*it && ExactType(**it) == exactType) return *it;
     return nullptr;
 }
 
@@ -53,7 +55,7 @@ void GameFrameEntry::Insert(const std::shared_ptr<GameFrameModule>& module, cons
 
 std::shared_ptr<GameFrameModule> GameFrameEntry::Remove(std::type_index exactType) {
     for (auto it = modules_.rbegin(); it != modules_.rend(); ++it) {
-        if (*it && std::type_index(typeid(**it)) == exactType) {
+        if (*it && ExactType(**it) == exactType) {
             std::shared_ptr<GameFrameModule> module = std::move(*it);
             if (walkDepth_ > 0) {
                 hasHoles_ = true;  // *it is null now; erased when the walk ends

@@ -1,7 +1,7 @@
 #pragma once
 // Text encodings for turning bytes into the framework's texts (UTF-8 std::string).
 // Decoding never fails: a byte sequence that is not valid in the encoding becomes
-// U+FFFD, as the phone's runtime does, so a text is always valid UTF-8.
+// U+FFFD, so a text is always valid UTF-8.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -187,7 +187,8 @@ std::string Regex::Replace(std::string_view text, std::string_view replacement) 
 }
 
 const Regex& Regex::Cached(std::string_view pattern) {
-    // Most recently used first; a small cache like the phone runtime's static regex cache.
+    // Per thread, the 16 most recently used patterns, most recent first: a pattern
+    // used again is not compiled again, the least recently used one is dropped.
     struct Entry {
         std::string pattern;
         std::unique_ptr<Regex> regex;

@@ -1,8 +1,8 @@
 #pragma once
 // Utility::Text: the framework's one composite formatter and a few text helpers.
 //
-// Format items follow the phone runtime's composite format: "{index[,alignment][:format]}",
-// "{{" and "}}" for literal braces. Values print as ObjectText prints them (texts as
+// A format item is "{index[,alignment][:format]}"; "{{" and "}}" stand for literal
+// braces. Values print as ObjectText prints them (texts as
 // they are, "True"/"False", float G7, double G15, invariant culture); a null value
 // (null pointer or text, empty optional) prints as "". A format string is applied
 // to numbers (D, X, F, N, E, G, P, R with an optional precision, e.g. "x8", "F2"),

@@ -20,7 +20,7 @@
 namespace GameFramework {
 
 namespace UtilsDetail {
-// The base library's general conversions: null 0, numbers (fractions to the nearest
+// General value conversions: null gives 0, numbers (fractions to the nearest
 // integer, ties to even), texts parsed as decimal integers; failures throw
 // std::invalid_argument (bad text) or std::overflow_error (out of range).
 int64_t ToInteger(std::string_view text, int64_t min, int64_t max);

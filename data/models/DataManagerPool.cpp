@@ -99,7 +99,8 @@ std::shared_ptr<DataManagerBase> DataManagerPool::GetModel(const std::type_info*
 std::shared_ptr<DataManagerBase> DataManagerPool::AddModel(std::shared_ptr<DataManagerBase> model, bool init) {
     if (!model) return model;
     if (!dataManagers) dataManagers.emplace();
-    const std::type_index type(typeid(*model));
+    const DataManagerBase& object = *model;
+    const std::type_index type(typeid(object));
     for (const auto& [t, existing] : *dataManagers) {
         if (t == type) {
             CLog::Error("已添加过数据管理器:" + Engine::TypeRegistry::FullName(type));

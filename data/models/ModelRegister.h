@@ -38,7 +38,7 @@ public:
     // The attribute of a registered class, or null.
     static const ModelRegister* Find(std::type_index type);
     // Forgets every registration (tests).
-    static void ResetForTests() { Classes().clear(); }
+    static void ResetForTests();
 
 private:
     static void Add(Entry entry);
@@ -50,6 +50,9 @@ struct ModelRegister::Entry {
     ModelRegister attribute;
     std::function<std::shared_ptr<DataManagerBase>()> create;
 };
+
+// Defined once Entry is complete: clearing the list destroys its entries.
+inline void ModelRegister::ResetForTests() { Classes().clear(); }
 
 template <class T>
 void ModelRegister::Register(std::string gameName, bool autoSyn) {

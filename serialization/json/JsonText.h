@@ -1,6 +1,6 @@
 #pragma once
 // Text pieces shared by the JSON reader and writer: number texts in the invariant
-// culture, text escapes, and white-space trimming as the runtime does it.
+// culture, text escapes, and trimming of ASCII and Unicode white space.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,15 +1,18 @@
-// The frame loop: phase order within one frame, the clock, fixed steps and the
-// settable local date-time.
+// The frame loop: phase order within one frame, the clock, fixed steps, the
+// settable local date-time, exceptions in callbacks, application moments and
+// messages sent to an object by name.
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Routine.h"
 #include "platform/Time.h"
 #include "tests/platform/PlatformTestUtil.h"
 
 using namespace Engine;
 using namespace PlatformTest;
+using V = std::vector<std::string>;
 
 namespace {
 
@@ -324,6 +327,72 @@ TEST(ClockTest, MillisEdges) {
         const LocalDateTime x = Clock::FromMillis(ms);
         ASSERT_EQ(Clock::ToMillis(x), ms) << i;
     }
+}
+
+// ----- behaviours reached by the loop -----
+
+TEST_F(FrameLoopTest, ExceptionsInCallbacksAreLoggedAndTheFrameGoesOn) {
+    LogCapture log;
+    GameObject* a = GameObject::Create("a");
+    auto ra = std::make_shared<Recorder>();
+    ra->label = "a";
+    ra->throwInAwake = true;
+    ra->throwInUpdate = true;
+    a->AddComponent(ra);
+    GameObject* b = GameObject::Create("b");
+    AddRecorder(b, "b");
+    EngineLoop::Step();
+    EngineLoop::Step();
+    EXPECT_EQ(log.Count("awake failed on purpose"), 1u);
+    EXPECT_EQ(log.Count("update failed on purpose"), 2u);
+    EXPECT_TRUE(log.Contains("Exception in Awake"));
+    EXPECT_TRUE(log.Contains("Exception in Update"));
+    for (auto& e : log.Entries())
+        if (e.text.find("on purpose") != std::string::npos) {
+            EXPECT_EQ(e.type, LogType::Error);
+        }
+    EXPECT_EQ(CountEvent("a.LateUpdate"), 2u);
+    EXPECT_EQ(CountEvent("b.Update"), 2u);
+    EXPECT_EQ(CountEvent("b.LateUpdate"), 2u);
+    EXPECT_EQ(Time::frameCount(), 2);
+}
+
+TEST_F(FrameLoopTest, ApplicationMomentsReachLiveBehaviours) {
+    struct App : Behaviour {
+        std::vector<std::string> seen;
+        void OnApplicationFocus(bool f) override { seen.push_back(f ? "focus" : "blur"); }
+        void OnApplicationPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+        void OnApplicationQuit() override { seen.push_back("quit"); }
+    };
+    GameObject* go = GameObject::Create("go");
+    auto* app = go->AddComponent<App>();
+    EngineLoop::ApplicationFocus(false);
+    EngineLoop::ApplicationPause(true);
+    EngineLoop::ApplicationPause(false);
+    EngineLoop::ApplicationQuit();
+    EXPECT_EQ(app->seen, (V{"blur", "pause", "resume", "quit"}));
+}
+
+TEST_F(FrameLoopTest, SendMessageByNameReachesTheNamedObject) {
+    struct Receiver : Behaviour {
+        std::string got;
+        bool OnMessage(const std::string& method, const std::string& arg) override {
+            if (method != "OnInit") return false;
+            got = arg;
+            return true;
+        }
+    };
+    LogCapture log;
+    GameObject* go = GameObject::Create("SDKReceiver");
+    auto* r = go->AddComponent<Receiver>();
+    EngineLoop::SendMessageToObject("SDKReceiver", "OnInit", "{\"ok\":1}");
+    EXPECT_EQ(r->got, "");
+    EngineLoop::Step();
+    EXPECT_EQ(r->got, "{\"ok\":1}");
+    EngineLoop::SendMessageToObject("SDKReceiver", "Other", "");
+    EngineLoop::SendMessageToObject("Nobody", "OnInit", "");
+    EngineLoop::Step();
+    EXPECT_EQ(log.Lines(LogType::Warning).size(), 2u);
 }
 
 }  // namespace

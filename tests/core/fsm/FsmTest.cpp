@@ -277,7 +277,8 @@ TEST_F(FsmTest, AStateThatChangesStateInsideOnEnter) {
         once = false;
         a->Go<StateB>(f);
         // The hook goes on with the machine already in the new state.
-        Journal().push_back("current after change: " + Engine::TypeRegistry::FullName(typeid(*f->CurrentState())));
+        const auto& current = *f->CurrentState();
+        Journal().push_back("current after change: " + Engine::TypeRegistry::FullName(typeid(current)));
     };
     Journal().clear();
     fsm->Start<StateA>();

@@ -115,7 +115,8 @@ std::vector<std::string> ModuleNames() {
     std::vector<std::string> names;
     auto all = GameFrameEntry::GetAllModule();
     while (!all.empty()) {
-        names.push_back(Engine::TypeRegistry::Name(typeid(*all.front())));
+        const GameFrameModule& module = *all.front();
+        names.push_back(Engine::TypeRegistry::Name(typeid(module)));
         all.pop();
     }
     return names;
@@ -152,7 +153,8 @@ TEST_F(GameFrameEntryTest, TheTwelveGameModulesAreKeptByPriorityAndShutDownInRev
     while (!all.empty()) {
         auto m = all.front();
         all.pop();
-        if (typeid(*m) != typeid(MineGameLogicModule)) GameFrameEntry::Initialize(m, nullptr, {});
+        const GameFrameModule& module = *m;
+        if (typeid(module) != typeid(MineGameLogicModule)) GameFrameEntry::Initialize(m, nullptr, {});
     }
     GameFramework::ConfigRead::IsUserJsonUtility = true;
     int disposed = 0;
@@ -290,7 +292,8 @@ TEST_F(GameFrameEntryTest, GetAllModuleIsASnapshot) {
     GameFrameEntry::GetModule<UIModule>();
     GameFrameEntry::ShutdownModule<TimeModule>();
     ASSERT_EQ(snapshot.size(), 1u);
-    EXPECT_EQ(typeid(*snapshot.front()), typeid(TimeModule));
+    const GameFrameModule& first = *snapshot.front();
+    EXPECT_EQ(typeid(first), typeid(TimeModule));
 }
 
 TEST_F(GameFrameEntryTest, AnExceptionFromStartOrUpdateEndsThePassAndReachesTheCaller) {

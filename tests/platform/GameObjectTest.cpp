@@ -1,5 +1,5 @@
 // Scene objects and components: lifecycle moments, liveness and destruction,
-// transforms, lookups and instantiate.
+// transforms, lookups, instantiate and components added by registered type name.
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
@@ -8,6 +8,7 @@
 #include "platform/Routine.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/TypeRegistry.h"
 #include "tests/platform/PlatformTestUtil.h"
 
 using namespace Engine;
@@ -16,11 +17,11 @@ using V = std::vector<std::string>;
 
 namespace {
 
-class ObjectsTest : public PlatformFixture {};
+class GameObjectTest : public PlatformFixture {};
 
 // ----- lifecycle -----
 
-TEST_F(ObjectsTest, AwakeAndOnEnableAtAddComponentStartOnceBeforeTheFirstUpdate) {
+TEST_F(GameObjectTest, AwakeAndOnEnableAtAddComponentStartOnceBeforeTheFirstUpdate) {
     GameObject* go = GameObject::Create("go");
     Recorder* r = AddRecorder(go, "r");
     EXPECT_EQ(Events(), (V{"r.Awake", "r.OnEnable"}));
@@ -32,7 +33,7 @@ TEST_F(ObjectsTest, AwakeAndOnEnableAtAddComponentStartOnceBeforeTheFirstUpdate)
     EXPECT_TRUE(r->started());
 }
 
-TEST_F(ObjectsTest, AddComponentTemplateGivesAnAwokenBehaviour) {
+TEST_F(GameObjectTest, AddComponentTemplateGivesAnAwokenBehaviour) {
     GameObject* go = GameObject::Create("go");
     auto* r = go->AddComponent<Recorder>();
     EXPECT_EQ(Events(), (V{"r.Awake", "r.OnEnable"}));
@@ -42,7 +43,7 @@ TEST_F(ObjectsTest, AddComponentTemplateGivesAnAwokenBehaviour) {
     EXPECT_EQ(r->name(), "go");
 }
 
-TEST_F(ObjectsTest, DisabledBehaviourGetsAwakeButNoEnableStartOrUpdate) {
+TEST_F(GameObjectTest, DisabledBehaviourGetsAwakeButNoEnableStartOrUpdate) {
     GameObject* go = GameObject::Create("go");
     Recorder* r = AddRecorder(go, "r", /*enabled=*/false);
     EXPECT_EQ(Events(), (V{"r.Awake"}));
@@ -54,7 +55,7 @@ TEST_F(ObjectsTest, DisabledBehaviourGetsAwakeButNoEnableStartOrUpdate) {
     EXPECT_EQ(Events(), (V{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
 }
 
-TEST_F(ObjectsTest, TogglingEnabledSendsOnDisableAndOnEnable) {
+TEST_F(GameObjectTest, TogglingEnabledSendsOnDisableAndOnEnable) {
     GameObject* go = GameObject::Create("go");
     Recorder* r = AddRecorder(go, "r");
     Events().clear();
@@ -66,7 +67,7 @@ TEST_F(ObjectsTest, TogglingEnabledSendsOnDisableAndOnEnable) {
     EXPECT_TRUE(r->isActiveAndEnabled());
 }
 
-TEST_F(ObjectsTest, SetActiveOnAParentTogglesTheChildren) {
+TEST_F(GameObjectTest, SetActiveOnAParentTogglesTheChildren) {
     GameObject* parent = GameObject::Create("parent");
     GameObject* child = GameObject::Create("child");
     child->transform()->SetParent(parent->transform(), false);
@@ -101,7 +102,7 @@ TEST_F(ObjectsTest, SetActiveOnAParentTogglesTheChildren) {
     EXPECT_EQ(CountEvent("c.OnEnable"), 0u);
 }
 
-TEST_F(ObjectsTest, AwakeWaitsForActivation) {
+TEST_F(GameObjectTest, AwakeWaitsForActivation) {
     GameObject* go = GameObject::Create("go");
     go->SetActive(false);
     Recorder* r = AddRecorder(go, "r");
@@ -120,7 +121,7 @@ TEST_F(ObjectsTest, AwakeWaitsForActivation) {
     EXPECT_EQ(CountEvent("c.Start"), 1u);
 }
 
-TEST_F(ObjectsTest, ReparentingUnderAnInactiveParentDisables) {
+TEST_F(GameObjectTest, ReparentingUnderAnInactiveParentDisables) {
     GameObject* off = GameObject::Create("off");
     off->SetActive(false);
     GameObject* go = GameObject::Create("go");
@@ -132,7 +133,7 @@ TEST_F(ObjectsTest, ReparentingUnderAnInactiveParentDisables) {
     EXPECT_EQ(Events(), (V{"r.OnDisable", "r.OnEnable"}));
 }
 
-TEST_F(ObjectsTest, DestroyIsAbsentAtOnceAndReleasedAtTheEndOfTheFrame) {
+TEST_F(GameObjectTest, DestroyIsAbsentAtOnceAndReleasedAtTheEndOfTheFrame) {
     GameObject* go = GameObject::Create("go");
     Recorder* r = AddRecorder(go, "r");
     EngineLoop::Step();
@@ -156,7 +157,7 @@ TEST_F(ObjectsTest, DestroyIsAbsentAtOnceAndReleasedAtTheEndOfTheFrame) {
     EXPECT_TRUE(memory.expired());
 }
 
-TEST_F(ObjectsTest, DestroyDuringAFrameHappensAtItsEnd) {
+TEST_F(GameObjectTest, DestroyDuringAFrameHappensAtItsEnd) {
     struct Killer : Behaviour {
         Ref<GameObject> victim;
         bool sawAbsent = false;
@@ -179,7 +180,7 @@ TEST_F(ObjectsTest, DestroyDuringAFrameHappensAtItsEnd) {
     EXPECT_EQ(Events(), (V{"v.Start", "v.OnDisable", "v.OnDestroy"}));
 }
 
-TEST_F(ObjectsTest, DestroyAComponentKeepsTheObject) {
+TEST_F(GameObjectTest, DestroyAComponentKeepsTheObject) {
     GameObject* go = GameObject::Create("go");
     Recorder* r = AddRecorder(go, "r");
     Object::Destroy(r);
@@ -190,7 +191,7 @@ TEST_F(ObjectsTest, DestroyAComponentKeepsTheObject) {
     EXPECT_TRUE(IsAlive(go));
 }
 
-TEST_F(ObjectsTest, DestroyWithDelayUsesScaledSeconds) {
+TEST_F(GameObjectTest, DestroyWithDelayUsesScaledSeconds) {
     GameObject* go = GameObject::Create("go");
     AddRecorder(go, "r");
     Ref<GameObject> ref(go);
@@ -211,7 +212,7 @@ TEST_F(ObjectsTest, DestroyWithDelayUsesScaledSeconds) {
     EXPECT_FALSE(slowRef);
 }
 
-TEST_F(ObjectsTest, DestroyImmediateRunsCallbacksAndReleasesAtOnce) {
+TEST_F(GameObjectTest, DestroyImmediateRunsCallbacksAndReleasesAtOnce) {
     GameObject* go = GameObject::Create("go");
     AddRecorder(go, "r");
     Ref<GameObject> ref(go);
@@ -223,7 +224,7 @@ TEST_F(ObjectsTest, DestroyImmediateRunsCallbacksAndReleasesAtOnce) {
     EXPECT_EQ(Events(), (V{"r.OnDisable", "r.OnDestroy"}));
 }
 
-TEST_F(ObjectsTest, DestroyingAParentDestroysItsChildren) {
+TEST_F(GameObjectTest, DestroyingAParentDestroysItsChildren) {
     GameObject* parent = GameObject::Create("parent");
     GameObject* child = GameObject::Create("child");
     GameObject* grandChild = GameObject::Create("grandchild");
@@ -245,7 +246,7 @@ TEST_F(ObjectsTest, DestroyingAParentDestroysItsChildren) {
     EXPECT_TRUE(GameObject::FindObjectsOfType<Recorder>(true).empty());
 }
 
-TEST_F(ObjectsTest, DestroyThenDestroyImmediateOfTheOwnerCallsOnDestroyOnce) {
+TEST_F(GameObjectTest, DestroyThenDestroyImmediateOfTheOwnerCallsOnDestroyOnce) {
     GameObject* go = GameObject::Create("go");
     Recorder* r = AddRecorder(go, "r");
     Object::Destroy(r);
@@ -254,7 +255,7 @@ TEST_F(ObjectsTest, DestroyThenDestroyImmediateOfTheOwnerCallsOnDestroyOnce) {
     EXPECT_EQ(CountEvent("r.OnDestroy"), 1u);
 }
 
-TEST_F(ObjectsTest, DestroyChildThenParentInOneFrame) {
+TEST_F(GameObjectTest, DestroyChildThenParentInOneFrame) {
     GameObject* parent = GameObject::Create("parent");
     GameObject* child = GameObject::Create("child");
     child->transform()->SetParent(parent->transform());
@@ -268,7 +269,7 @@ TEST_F(ObjectsTest, DestroyChildThenParentInOneFrame) {
     EXPECT_EQ(CountEvent("p.OnDestroy"), 1u);
 }
 
-TEST_F(ObjectsTest, DestroyImmediateInUpdateDoesNotSkipOtherBehaviours) {
+TEST_F(GameObjectTest, DestroyImmediateInUpdateDoesNotSkipOtherBehaviours) {
     struct Killer : Behaviour {
         Ref<GameObject> victim;
         void Update() override {
@@ -288,7 +289,7 @@ TEST_F(ObjectsTest, DestroyImmediateInUpdateDoesNotSkipOtherBehaviours) {
     EXPECT_EQ(CountEvent("third.Update"), 2u);
 }
 
-TEST_F(ObjectsTest, OnDestroyOnlyForAwokenBehaviours) {
+TEST_F(GameObjectTest, OnDestroyOnlyForAwokenBehaviours) {
     GameObject* go = GameObject::Create("go");
     go->SetActive(false);
     AddRecorder(go, "r");
@@ -297,7 +298,7 @@ TEST_F(ObjectsTest, OnDestroyOnlyForAwokenBehaviours) {
     EXPECT_TRUE(Events().empty());
 }
 
-TEST_F(ObjectsTest, TransformCannotBeDestroyed) {
+TEST_F(GameObjectTest, TransformCannotBeDestroyed) {
     LogCapture log;
     GameObject* go = GameObject::Create("go");
     Object::Destroy(go->transform());
@@ -314,7 +315,7 @@ struct Asset : Object {
     void OnEngineDestroy() override { *released = true; }
 };
 
-TEST_F(ObjectsTest, PlainObjectsCanBeDestroyed) {
+TEST_F(GameObjectTest, PlainObjectsCanBeDestroyed) {
     bool released = false;
     auto asset = std::make_shared<Asset>(&released);
     Object::DestroyImmediate(asset.get());
@@ -338,7 +339,7 @@ TEST_F(ObjectsTest, PlainObjectsCanBeDestroyed) {
     EngineLoop::Step();
 }
 
-TEST_F(ObjectsTest, ComponentsOtherThanBehavioursAreToldOfTheirDestruction) {
+TEST_F(GameObjectTest, ComponentsOtherThanBehavioursAreToldOfTheirDestruction) {
     struct Plain : Component {
         bool* flag = nullptr;
         void OnEngineDestroy() override { *flag = true; }
@@ -354,73 +355,9 @@ TEST_F(ObjectsTest, ComponentsOtherThanBehavioursAreToldOfTheirDestruction) {
     EXPECT_TRUE(destroyed);
 }
 
-TEST_F(ObjectsTest, ExceptionsInCallbacksAreLoggedAndTheFrameGoesOn) {
-    LogCapture log;
-    GameObject* a = GameObject::Create("a");
-    auto ra = std::make_shared<Recorder>();
-    ra->label = "a";
-    ra->throwInAwake = true;
-    ra->throwInUpdate = true;
-    a->AddComponent(ra);
-    GameObject* b = GameObject::Create("b");
-    AddRecorder(b, "b");
-    EngineLoop::Step();
-    EngineLoop::Step();
-    EXPECT_EQ(log.Count("awake failed on purpose"), 1u);
-    EXPECT_EQ(log.Count("update failed on purpose"), 2u);
-    EXPECT_TRUE(log.Contains("Exception in Awake"));
-    EXPECT_TRUE(log.Contains("Exception in Update"));
-    for (auto& e : log.Entries())
-        if (e.text.find("on purpose") != std::string::npos) {
-            EXPECT_EQ(e.type, LogType::Error);
-        }
-    EXPECT_EQ(CountEvent("a.LateUpdate"), 2u);
-    EXPECT_EQ(CountEvent("b.Update"), 2u);
-    EXPECT_EQ(CountEvent("b.LateUpdate"), 2u);
-    EXPECT_EQ(Time::frameCount(), 2);
-}
-
-TEST_F(ObjectsTest, ApplicationMomentsReachLiveBehaviours) {
-    struct App : Behaviour {
-        std::vector<std::string> seen;
-        void OnApplicationFocus(bool f) override { seen.push_back(f ? "focus" : "blur"); }
-        void OnApplicationPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
-        void OnApplicationQuit() override { seen.push_back("quit"); }
-    };
-    GameObject* go = GameObject::Create("go");
-    auto* app = go->AddComponent<App>();
-    EngineLoop::ApplicationFocus(false);
-    EngineLoop::ApplicationPause(true);
-    EngineLoop::ApplicationPause(false);
-    EngineLoop::ApplicationQuit();
-    EXPECT_EQ(app->seen, (V{"blur", "pause", "resume", "quit"}));
-}
-
-TEST_F(ObjectsTest, SendMessageByNameReachesTheNamedObject) {
-    struct Receiver : Behaviour {
-        std::string got;
-        bool OnMessage(const std::string& method, const std::string& arg) override {
-            if (method != "OnInit") return false;
-            got = arg;
-            return true;
-        }
-    };
-    LogCapture log;
-    GameObject* go = GameObject::Create("SDKReceiver");
-    auto* r = go->AddComponent<Receiver>();
-    EngineLoop::SendMessageToObject("SDKReceiver", "OnInit", "{\"ok\":1}");
-    EXPECT_EQ(r->got, "");
-    EngineLoop::Step();
-    EXPECT_EQ(r->got, "{\"ok\":1}");
-    EngineLoop::SendMessageToObject("SDKReceiver", "Other", "");
-    EngineLoop::SendMessageToObject("Nobody", "OnInit", "");
-    EngineLoop::Step();
-    EXPECT_EQ(log.Lines(LogType::Warning).size(), 2u);
-}
-
 // ----- transforms -----
 
-TEST_F(ObjectsTest, SetParentWithoutWorldPositionStaysKeepsLocalValues) {
+TEST_F(GameObjectTest, SetParentWithoutWorldPositionStaysKeepsLocalValues) {
     GameObject* parent = GameObject::Create("parent");
     parent->transform()->setLocalPosition({10, 0, 0});
     parent->transform()->setLocalScale({2, 2, 2});
@@ -435,7 +372,7 @@ TEST_F(ObjectsTest, SetParentWithoutWorldPositionStaysKeepsLocalValues) {
     EXPECT_EQ(parent->transform()->GetChild(0), child->transform());
 }
 
-TEST_F(ObjectsTest, SetParentWithWorldPositionStaysKeepsWorldValues) {
+TEST_F(GameObjectTest, SetParentWithWorldPositionStaysKeepsWorldValues) {
     GameObject* parent = GameObject::Create("parent");
     parent->transform()->setLocalPosition({10, 0, 0});
     parent->transform()->setLocalRotation(Quaternion::Euler(0, 0, 90));
@@ -454,7 +391,7 @@ TEST_F(ObjectsTest, SetParentWithWorldPositionStaysKeepsWorldValues) {
     EXPECT_TRUE(child->transform()->localScale() == Vector3(1, 1, 1));
 }
 
-TEST_F(ObjectsTest, WorldValuesThroughARotatedScaledParent) {
+TEST_F(GameObjectTest, WorldValuesThroughARotatedScaledParent) {
     GameObject* parent = GameObject::Create("parent");
     Transform* p = parent->transform();
     p->setLocalPosition({1, 0, 0});
@@ -475,7 +412,7 @@ TEST_F(ObjectsTest, WorldValuesThroughARotatedScaledParent) {
     EXPECT_TRUE(c->localRotation().ApproxEquals(Quaternion::identity()));
 }
 
-TEST_F(ObjectsTest, FindByPath) {
+TEST_F(GameObjectTest, FindByPath) {
     GameObject* root = GameObject::Create("Root");
     GameObject* a = GameObject::Create("a");
     GameObject* b = GameObject::Create("b");
@@ -493,7 +430,7 @@ TEST_F(ObjectsTest, FindByPath) {
     EXPECT_FALSE(root->transform()->IsChildOf(b->transform()));
 }
 
-TEST_F(ObjectsTest, RefusesToParentToADescendant) {
+TEST_F(GameObjectTest, RefusesToParentToADescendant) {
     LogCapture log;
     GameObject* a = GameObject::Create("a");
     GameObject* b = GameObject::Create("b");
@@ -507,7 +444,7 @@ TEST_F(ObjectsTest, RefusesToParentToADescendant) {
     EXPECT_EQ(log.Lines(LogType::Error).size(), 2u);
 }
 
-TEST_F(ObjectsTest, SiblingOrder) {
+TEST_F(GameObjectTest, SiblingOrder) {
     GameObject* p = GameObject::Create("p");
     GameObject* x = GameObject::Create("x");
     GameObject* y = GameObject::Create("y");
@@ -523,7 +460,7 @@ TEST_F(ObjectsTest, SiblingOrder) {
 
 // ----- lookups -----
 
-TEST_F(ObjectsTest, FindByNameSeesActiveObjectsOnly) {
+TEST_F(GameObjectTest, FindByNameSeesActiveObjectsOnly) {
     GameObject* a = GameObject::Create("Hero");
     EXPECT_EQ(GameObject::Find("Hero"), a);
     a->SetActive(false);
@@ -534,7 +471,7 @@ TEST_F(ObjectsTest, FindByNameSeesActiveObjectsOnly) {
     EXPECT_EQ(GameObject::Find("Nobody"), nullptr);
 }
 
-TEST_F(ObjectsTest, FindObjectOfType) {
+TEST_F(GameObjectTest, FindObjectOfType) {
     EXPECT_EQ(GameObject::FindObjectOfType<Recorder>(), nullptr);
     GameObject* off = GameObject::Create("off");
     off->SetActive(false);
@@ -552,7 +489,7 @@ TEST_F(ObjectsTest, FindObjectOfType) {
     EXPECT_EQ(GameObject::FindObjectOfType<Transform>(), on->transform());
 }
 
-TEST_F(ObjectsTest, ComponentLookupsInParentsAndChildren) {
+TEST_F(GameObjectTest, ComponentLookupsInParentsAndChildren) {
     GameObject* root = GameObject::Create("root");
     GameObject* mid = GameObject::Create("mid");
     GameObject* leaf = GameObject::Create("leaf");
@@ -575,7 +512,7 @@ TEST_F(ObjectsTest, ComponentLookupsInParentsAndChildren) {
     EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 2u);
 }
 
-TEST_F(ObjectsTest, InstantiateCopiesATreeWithFieldValues) {
+TEST_F(GameObjectTest, InstantiateCopiesATreeWithFieldValues) {
     GameObject* root = GameObject::Create("Enemy");
     root->setTag("Foe");
     root->setLayer(5);
@@ -620,7 +557,7 @@ TEST_F(ObjectsTest, InstantiateCopiesATreeWithFieldValues) {
     EXPECT_EQ(CountEvent("gun.Start"), 2u);
 }
 
-TEST_F(ObjectsTest, InstantiateUnderAParentAndAtAPosition) {
+TEST_F(GameObjectTest, InstantiateUnderAParentAndAtAPosition) {
     GameObject* prefab = GameObject::Create("Coin");
     prefab->SetActive(false);
     AddRecorder(prefab, "coin");
@@ -647,7 +584,7 @@ TEST_F(ObjectsTest, InstantiateUnderAParentAndAtAPosition) {
     EXPECT_EQ(log.Lines(LogType::Error).size(), 1u);
 }
 
-TEST_F(ObjectsTest, InstantiateLeavesOutComponentsThatCannotBeCopied) {
+TEST_F(GameObjectTest, InstantiateLeavesOutComponentsThatCannotBeCopied) {
     struct Plain : Behaviour {};
     GameObject* go = GameObject::Create("go");
     go->AddComponent<Plain>();
@@ -657,7 +594,7 @@ TEST_F(ObjectsTest, InstantiateLeavesOutComponentsThatCannotBeCopied) {
     EXPECT_NE(copy->GetComponent<Recorder>(), nullptr);
 }
 
-TEST_F(ObjectsTest, TagsAndLayers) {
+TEST_F(GameObjectTest, TagsAndLayers) {
     GameObject* a = GameObject::Create("a");
     GameObject* b = GameObject::Create("b");
     EXPECT_EQ(a->tag(), "Untagged");
@@ -673,12 +610,39 @@ TEST_F(ObjectsTest, TagsAndLayers) {
     EXPECT_EQ(a->layer(), 0);
 }
 
-TEST_F(ObjectsTest, InstanceIdsAreDistinct) {
+TEST_F(GameObjectTest, InstanceIdsAreDistinct) {
     GameObject* a = GameObject::Create("a");
     GameObject* b = GameObject::Create("b");
     EXPECT_NE(a->GetInstanceID(), b->GetInstanceID());
     EXPECT_NE(a->GetInstanceID(), a->transform()->GetInstanceID());
     EXPECT_EQ(GameObject::Create()->name(), GameObject::kDefaultName);
+}
+
+// ----- components by registered type name -----
+
+struct Widget : Behaviour {
+    void Awake() override { Record("widget awake"); }
+};
+struct NotAComponentBase {
+    virtual ~NotAComponentBase() = default;
+};
+struct NotAComponent : NotAComponentBase {};
+
+TEST_F(GameObjectTest, AddComponentByRegisteredNameOnly) {
+    TypeRegistry::Register<Widget, Component, Behaviour>("GameFramework.Test.Widget");
+    GameObject* go = GameObject::Create("go");
+    Component* c = go->AddComponent("GameFramework.Test.Widget");
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(dynamic_cast<Widget*>(c), nullptr);
+    EXPECT_EQ(Events(), (V{"widget awake"}));
+
+    LogCapture log;
+    EXPECT_EQ(go->AddComponent("GameFramework.Test.NotRegistered"), nullptr);
+    // A registered type that is not a component is refused too.
+    TypeRegistry::Register<NotAComponent, NotAComponentBase>("GameFramework.Test.NotAComponent");
+    EXPECT_EQ(go->AddComponent("GameFramework.Test.NotAComponent"), nullptr);
+    EXPECT_EQ(log.Lines(LogType::Error).size(), 2u);
+    EXPECT_EQ(go->components().size(), 2u);
 }
 
 }  // namespace

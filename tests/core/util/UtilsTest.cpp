@@ -25,10 +25,10 @@ public:
         if (order) order->push_back(gameObject()->name());
     }
 };
-class SceneHelpersTest : public TestSupport::EngineTest {};
+class UtilsTest : public TestSupport::EngineTest {};
 }  // namespace
 
-TEST_F(SceneHelpersTest, SetParentKeepsLocalValuesAndResetTakesTheLayer) {
+TEST_F(UtilsTest, SetParentKeepsLocalValuesAndResetTakesTheLayer) {
     GameObject* parent = GameObject::Create("parent");
     parent->setLayer(5);
     parent->transform()->setLocalPosition({10, 0, 0});
@@ -56,7 +56,7 @@ TEST_F(SceneHelpersTest, SetParentKeepsLocalValuesAndResetTakesTheLayer) {
     EXPECT_EQ(loose->transform()->parent(), nullptr);
 }
 
-TEST_F(SceneHelpersTest, NewGameObjectAndAddChildByGui) {
+TEST_F(UtilsTest, NewGameObjectAndAddChildByGui) {
     GameObject* root = Utils::NewGameObject(nullptr, "");
     EXPECT_EQ(root->name(), GameObject::kDefaultName);
     EXPECT_EQ(root->transform()->parent(), nullptr);
@@ -75,7 +75,7 @@ TEST_F(SceneHelpersTest, NewGameObjectAndAddChildByGui) {
     EXPECT_EQ(placed->GetComponent<Marker>()->value, 7);
 }
 
-TEST_F(SceneHelpersTest, ClearChildDestroysFromTheLastChild) {
+TEST_F(UtilsTest, ClearChildDestroysFromTheLastChild) {
     std::vector<std::string> order;
     RecordsDestroy::order = &order;
     GameObject* parent = GameObject::Create("p");
@@ -88,7 +88,7 @@ TEST_F(SceneHelpersTest, ClearChildDestroysFromTheLastChild) {
     RecordsDestroy::order = nullptr;
 }
 
-TEST_F(SceneHelpersTest, ChildPeerAndFindInParents) {
+TEST_F(UtilsTest, ChildPeerAndFindInParents) {
     GameObject* a = GameObject::Create("a");
     GameObject* b = Utils::NewGameObject(a, "b");
     GameObject* c = Utils::NewGameObject(b, "c");
@@ -105,7 +105,7 @@ TEST_F(SceneHelpersTest, ChildPeerAndFindInParents) {
     EXPECT_EQ(Utils::FindInParents<Marker>(nullptr), nullptr);
 }
 
-TEST_F(SceneHelpersTest, Conversions) {
+TEST_F(UtilsTest, Conversions) {
     EXPECT_EQ(Utils::Int(nullptr), 0);
     EXPECT_EQ(Utils::Int(2.5), 2);  // ties to even
     EXPECT_EQ(Utils::Int(3.5), 4);
@@ -126,7 +126,7 @@ TEST_F(SceneHelpersTest, Conversions) {
     EXPECT_FLOAT_EQ(Utils::Float(nullptr), 0.0f);
 }
 
-TEST_F(SceneHelpersTest, RandomRangesAndIds) {
+TEST_F(UtilsTest, RandomRangesAndIds) {
     for (int i = 0; i < 200; ++i) {
         const int v = Utils::Random(1, 4);
         EXPECT_GE(v, 1);
@@ -160,13 +160,13 @@ TEST_F(SceneHelpersTest, RandomRangesAndIds) {
     EXPECT_EQ(log.Lines(Engine::LogType::Error).size(), 1u);
 }
 
-TEST_F(SceneHelpersTest, Uid) {
+TEST_F(UtilsTest, Uid) {
     EXPECT_EQ(Utils::Uid("a_b_c"), "c");
     EXPECT_EQ(Utils::Uid("abc"), "abc");
     EXPECT_EQ(Utils::Uid("abc_"), "");
 }
 
-TEST_F(SceneHelpersTest, VisibilityByScale) {
+TEST_F(UtilsTest, VisibilityByScale) {
     GameObject* go = GameObject::Create("v");
     go->SetActive(false);
     ExtensionMethods::SetVisible(go, false);
@@ -181,7 +181,7 @@ TEST_F(SceneHelpersTest, VisibilityByScale) {
     EXPECT_TRUE(go->transform()->localScale().ExactlyEquals(Vector3::one()));
 }
 
-TEST_F(SceneHelpersTest, ResetTransformationZeroesTheWorldPosition) {
+TEST_F(UtilsTest, ResetTransformationZeroesTheWorldPosition) {
     GameObject* parent = GameObject::Create("p");
     parent->transform()->setLocalPosition({5, 5, 5});
     GameObject* child = Utils::NewGameObject(parent, "c");
@@ -193,7 +193,7 @@ TEST_F(SceneHelpersTest, ResetTransformationZeroesTheWorldPosition) {
     EXPECT_TRUE(child->transform()->localScale().ExactlyEquals(Vector3::one()));
 }
 
-TEST_F(SceneHelpersTest, NullSafeDestroyAndClones) {
+TEST_F(UtilsTest, NullSafeDestroyAndClones) {
     GlobalVantorEngineAPI::Destroy(nullptr);
     GlobalVantorEngineAPI::Destroy(nullptr, 1.0f);
     UIFormHelper::ReleaseUIForm(nullptr, nullptr);
@@ -220,13 +220,13 @@ TEST_F(SceneHelpersTest, NullSafeDestroyAndClones) {
     EXPECT_EQ(GameObject::Find("Form(Clone)"), copy->gameObject());
 }
 
-TEST_F(SceneHelpersTest, CreateHelperNamesTheObjectAfterTheType) {
+TEST_F(UtilsTest, CreateHelperNamesTheObjectAfterTheType) {
     Engine::TypeRegistry::Register<Marker, Engine::Component>("GameFramework.Tests.Marker");
     Marker* m = Helper::CreateHelper<Marker>();
     EXPECT_EQ(m->gameObject()->name(), "Marker");
 }
 
-TEST_F(SceneHelpersTest, ClickOnUiNeedsATouch) {
+TEST_F(UtilsTest, ClickOnUiNeedsATouch) {
     Engine::Input::InjectMousePosition({10, 10});
     Engine::Input::InjectMouseButton(0, true);
     Engine::EngineLoop::Step();
@@ -237,7 +237,7 @@ TEST_F(SceneHelpersTest, ClickOnUiNeedsATouch) {
     EXPECT_TRUE(Utils::IsClickOnUI());
 }
 
-TEST_F(SceneHelpersTest, LogForMatFillsThePlaceholders) {
+TEST_F(UtilsTest, LogForMatFillsThePlaceholders) {
     Engine::LogCapture log;
     Utils::LogForMat("pool {0} has {1} items", {"bullets", "12"});
     ASSERT_EQ(log.Lines().size(), 1u);
