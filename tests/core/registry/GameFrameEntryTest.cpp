@@ -176,6 +176,19 @@ TEST_F(GameFrameEntryTest, TheTwelveGameModulesAreKeptByPriorityAndShutDownInRev
     EXPECT_FALSE(GameFrameEntry::disposableActions.Empty());  // the hook stays set
 }
 
+TEST_F(GameFrameEntryTest, ShutdownStepsRunOnceEachInTheirFirstOrderBeforeTheDisposables) {
+    std::vector<std::string> ran;
+    GameFrameEntry::SetShutdownStep("Tests.First", [&] { ran.push_back("first"); });
+    GameFrameEntry::SetShutdownStep("Tests.Second", [&] { ran.push_back("second"); });
+    // A folder that registers again replaces its step and keeps its place.
+    GameFrameEntry::SetShutdownStep("Tests.First", [&] { ran.push_back("first again"); });
+    GameFrameEntry::disposableActions.Add([&] { ran.push_back("disposable"); });
+    GameFrameEntry::Shutdown();
+    GameFrameEntry::SetShutdownStep("Tests.First", nullptr);
+    GameFrameEntry::SetShutdownStep("Tests.Second", nullptr);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first again", "second", "disposable"}));
+}
+
 TEST_F(GameFrameEntryTest, EqualPriorityGoesBehindAndHigherGoesInFront) {
     GameFrameEntry::GetModule<TimeModule>();
     GameFrameEntry::GetModule<SecondSixty>();

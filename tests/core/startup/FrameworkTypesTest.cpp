@@ -38,7 +38,8 @@ TEST_F(FrameworkTypes, EveryModuleTypeIsFoundByItsFullName) {
         ASSERT_TRUE(Engine::TypeRegistry::IsA<GameFrameModule>(name));
         const std::shared_ptr<GameFrameModule> module = GameFrameEntry::GetModule(name);
         ASSERT_NE(module, nullptr);
-        EXPECT_EQ(Engine::TypeRegistry::FullName(typeid(*module)), name);
+        const GameFrameModule& created = *module;
+        EXPECT_EQ(Engine::TypeRegistry::FullName(typeid(created)), name);
     }
     for (const char* name : {"GameFramework.Procedure.IProcedureManager", "GameFramework.Procedure.ProcedureBase"})
         EXPECT_NE(Engine::TypeRegistry::Find(name), nullptr) << name;
