@@ -11,6 +11,10 @@ void RegisterSerializationTypes() {
     };
 }
 
-void SerializationTypes::ResetForTests() { Tools::FileManager::nextToastTime = 0; }
+void SerializationTypes::ResetForTests() {
+    Tools::FileManager::nextToastTime = 0;
+    Tools::FileManager::maxReadBytes = 0;
+    Tools::FileManager::ResetForTests();
+}
 
 }  // namespace GameFramework

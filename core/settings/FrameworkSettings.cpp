@@ -35,8 +35,11 @@ State& S() {
     }
     std::stringstream ss;
     ss << in.rdbuf();
+    std::string text = ss.str();
+    // A byte-order mark before the JSON (as some editors write it) is no content.
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     boost::system::error_code ec;
-    auto doc = boost::json::parse(ss.str(), ec);
+    auto doc = boost::json::parse(text, ec);
     if (ec || !doc.is_object()) {
         Engine::Debug::LogError(std::string("Framework settings file is not a JSON object: ") + path);
         return false;

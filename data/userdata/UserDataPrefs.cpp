@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <exception>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "core/log/CLog.h"
@@ -64,13 +62,10 @@ void UserDataPrefs::ResetForTests(bool createTable) {
 }
 
 void UserDataPrefs::KeepBadCopy(const std::string& path) {
-    // The unreadable file is overwritten by the next save; one copy of it is kept
-    // beside it so that what the player had is not lost.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return;
-    const std::string bad = path + ".bad";
-    std::filesystem::copy_file(path, bad, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) CLog::Error("保留无法读取的文件失败：" + bad + " " + ec.message());
+    // The next save would replace what the player had: the file is moved aside
+    // (no read needed), or else kept from being replaced in this run;
+    // KeepUnreadable logs which.
+    (void)Tools::FileManager::KeepUnreadable(path);
 }
 
 void UserDataPrefs::LoadFile() {

@@ -2,13 +2,9 @@
 
 #include <utility>
 
-#include "serialization/crypto/MD5Utils.h"
-
 namespace GameFramework::FileErrors {
 
-std::string TextSummary(std::string_view text) {
-    return "len=" + std::to_string(text.size()) + " md5=" + MD5Utils::MD5(text);
-}
+std::string TextSummary(std::string_view text) { return "len=" + std::to_string(text.size()); }
 
 namespace {
 ClientErrorSink& ClientErrors() {

@@ -16,7 +16,8 @@ namespace GameFramework::FileErrors {
 // The short name of the error's type and the error's full text.
 using ErrorText::FullText;
 using ErrorText::ShortName;
-// What a log line writes in place of a stored text: "len=<bytes> md5=<32 hex>".
+// What a log line writes in place of a stored text: "len=<bytes>". No digest: a
+// digest of a short player text gives the text back.
 std::string TextSummary(std::string_view text);
 
 using ClientErrorSink = std::function<void(int32_t errorId, const std::string& message)>;

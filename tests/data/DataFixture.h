@@ -19,6 +19,7 @@
 #include "data/userdata/UserDataPrefs.h"
 #include "platform/Log.h"
 #include "sdk/AppUserManager.h"
+#include "serialization/files/FileManager.h"
 #include "tests/support/FrameworkTest.h"
 
 class DataTest : public TestSupport::FrameworkTest {
