@@ -16,6 +16,7 @@
 #include "core/registry/GameFrameEntry.h"
 #include "core/settings/AppSetting.h"
 #include "core/settings/GamePath.h"
+#include "core/startup/FrameworkTypes.h"
 #include "data/userdata/UserDataPrefs.h"
 #include "platform/AndroidLibrary.h"
 #include "platform/Application.h"
@@ -26,7 +27,6 @@
 #include "platform/Thread.h"
 #include "platform/Time.h"
 #include "platform/TypeRegistry.h"
-#include "sdk/SdkBridge.h"
 #include "sdk/ZelSDKManager.h"
 
 using namespace GameFramework;
@@ -124,10 +124,10 @@ int main(int argc, char** argv) {
     Engine::Debug::SetStderrSink(true, /*stripMarkup=*/!::isatty(2));
 
     Engine::EngineLoop::AddStartupHook(Engine::StartupHook::BeforeSceneLoad, [] {
+        RegisterAllTypes();
         GameFrameWorkQorv::MainThreadId = Engine::Thread::CurrentId();
         CLog::ReleaseLog("启动");
         // The stand-in Android library answers from the packaged device profile.
-        SdkBridge::Register();
         std::string error;
         if (!Engine::AndroidLibrary::LoadProfileFile(Engine::Application::dataPath() + "/AndroidDevice.json", &error))
             CLog::Error("AndroidDevice.json: " + error);

@@ -7,7 +7,7 @@
 
 namespace Engine {
 
-void Time::Reset() {
+void Time::ResetForTests() {
     s_ = TimeState{};
     realtime_.store(0.0);
 }

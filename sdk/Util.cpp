@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "core/log/CLog.h"
-#include "core/util/ObjectText.h"
+#include "core/base/ObjectText.h"
 #include "serialization/crypto/MD5Utils.h"
 
 namespace GameFramework {

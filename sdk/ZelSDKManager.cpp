@@ -6,7 +6,7 @@
 #include "core/events/MsgDispatcher.h"
 #include "core/settings/AppSetting.h"
 #include "core/settings/PathComponent.h"
-#include "core/util/ObjectText.h"
+#include "core/base/ObjectText.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -127,7 +127,7 @@ void ZelSDKManager::Update() {
     if (!IsInstance) return;
     if (!isIgnoreBackKey_ && Engine::Input::GetKeyDown("Escape")) {
         MsgDispatcher::SendMessage("AndroidBackKey");
-        SDKToolManager::Instance()->ShowExitDialog();
+        SDKToolManager::Instance().ShowExitDialog();
     }
     CheckTestMode();
 }

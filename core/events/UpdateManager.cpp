@@ -4,9 +4,9 @@
 #include <climits>
 #include <unordered_map>
 
+#include "core/base/GameFrameworkException.h"
+#include "core/base/ObjectText.h"
 #include "core/log/CLog.h"
-#include "core/registry/GameFrameworkException.h"
-#include "core/util/ObjectText.h"
 
 namespace GameFramework {
 namespace {

@@ -23,7 +23,7 @@ State& S() {
     return s;
 }
 
-bool LoadLocked(State& s, const std::string& givenPath) {
+[[nodiscard]] bool LoadLocked(State& s, const std::string& givenPath) {
     s.loaded = true;
     s.values.clear();
     const std::string path =
@@ -35,8 +35,11 @@ bool LoadLocked(State& s, const std::string& givenPath) {
     }
     std::stringstream ss;
     ss << in.rdbuf();
+    std::string text = ss.str();
+    // A byte-order mark before the JSON (as some editors write it) is no content.
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     boost::system::error_code ec;
-    auto doc = boost::json::parse(ss.str(), ec);
+    auto doc = boost::json::parse(text, ec);
     if (ec || !doc.is_object()) {
         Engine::Debug::LogError(std::string("Framework settings file is not a JSON object: ") + path);
         return false;
@@ -77,7 +80,8 @@ std::string FrameworkSettings::Get(const std::string& key) {
     if (const char* env = std::getenv(EnvironmentName(key).c_str())) return env;
     auto& s = S();
     std::lock_guard lock(s.m);
-    if (!s.loaded) LoadLocked(s, "");
+    // A failed read has written its error line; the environment overrides still hold.
+    if (!s.loaded) (void)LoadLocked(s, "");
     auto it = s.values.find(key);
     if (it != s.values.end()) return it->second;
     if (s.reportedMissing.insert(key).second)
@@ -89,18 +93,20 @@ bool FrameworkSettings::Has(const std::string& key) {
     if (std::getenv(EnvironmentName(key).c_str())) return true;
     auto& s = S();
     std::lock_guard lock(s.m);
-    if (!s.loaded) LoadLocked(s, "");
+    // A failed read has written its error line; the environment overrides still hold.
+    if (!s.loaded) (void)LoadLocked(s, "");
     return s.values.count(key) > 0;
 }
 
 void FrameworkSettings::Set(const std::string& key, const std::string& value) {
     auto& s = S();
     std::lock_guard lock(s.m);
-    if (!s.loaded) LoadLocked(s, "");
+    // A failed read has written its error line; the environment overrides still hold.
+    if (!s.loaded) (void)LoadLocked(s, "");
     s.values[key] = value;
 }
 
-void FrameworkSettings::Reset() {
+void FrameworkSettings::ResetForTests() {
     auto& s = S();
     std::lock_guard lock(s.m);
     s.loaded = false;

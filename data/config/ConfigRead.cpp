@@ -25,8 +25,8 @@ std::optional<std::string> ConfigRead::FetchText(const std::string& name) {
     std::shared_ptr<Engine::TextAsset> asset;
     if (UseNewRes()) {
         if (PackageTextLoader) asset = PackageTextLoader(name);
-    } else if (configRes) {
-        asset = configRes->LoadAsset<Engine::TextAsset>({}, name);
+    } else if (configRes && HandleTextLoader) {
+        asset = HandleTextLoader(*configRes, name);
     }
     if (!asset) return std::nullopt;
     return asset->text();

@@ -1,29 +1,24 @@
 #include "data/models/DataManagerBase.h"
 
 #include <exception>
-#include <filesystem>
-#include <system_error>
 
 #include "core/log/CLog.h"
+#include "data/login/ILoginProcedure.h"
 #include "data/models/DataManagerPool.h"
 #include "data/sync/GameDataVersionMgr.h"
-#include "net/ILoginProcedure.h"
 #include "platform/TypeRegistry.h"
-#include "sdk/AppUserManager.h"
 #include "serialization/crypto/MD5Utils.h"
 #include "serialization/files/FileCryptoHelper.h"
+#include "serialization/files/FileManager.h"
 
 namespace GameFramework {
 namespace {
 bool LoginInProgress() {
-    AppUserManager* users = AppUserManager::Instance();
-    return users && users->LoginProcedure && users->LoginProcedure->IsLogining();
+    ILoginProcedure* login = ILoginProcedure::Current();
+    return login && login->IsLogining();
 }
 
-bool UseServer() {
-    AppUserManager* users = AppUserManager::Instance();
-    return users && users->IsUseServer();
-}
+bool UseServer() { return ILoginProcedure::IsUseServer(); }
 }  // namespace
 
 std::string DataManagerBase::DataKey() const { return Engine::TypeRegistry::Name(typeid(*this)); }
@@ -53,10 +48,10 @@ void DataManagerBase::SaveLocalData(const std::string& text) {
         // failed (or skipped) write is tried again by the next save.
         if (WriteLocalFile(text)) {
             if (!loggingIn) lastSaveMd5 = digest;
-            if (serverMode && AutoSyn) GameDataVersionMgr::Instance()->AddGameVer(DataKey());
+            if (serverMode && AutoSyn) GameDataVersionMgr::Instance().AddGameVer(DataKey());
         }
     }
-    if (serverMode && AutoSyn) DataManagerPool::Instance()->QueueServerData(DataKey(), text);
+    if (serverMode && AutoSyn) DataManagerPool::Instance().QueueServerData(DataKey(), text);
 }
 
 bool DataManagerBase::WriteLocalFile(const std::string& text) {
@@ -65,29 +60,20 @@ bool DataManagerBase::WriteLocalFile(const std::string& text) {
 }
 
 std::string DataManagerBase::ReadLocalData() {
-    std::string text = FileCryptoHelper::ReadModelFile(DataKey(), AutoSyn);
-    if (text.empty()) {
-        // A file with content that gives no text could not be read or deciphered.
-        std::error_code ec;
-        const std::string path = LocalFilePath();
-        if (!path.empty() && std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > 0 && !ec)
-            KeepUnreadableFile();
-    }
-    return text;
+    // A file that cannot be read or deciphered is kept aside by the store itself.
+    return FileCryptoHelper::ReadModelFile(DataKey(), AutoSyn);
 }
 
 void DataManagerBase::KeepUnreadableFile() const {
-    std::error_code ec;
     const std::string path = LocalFilePath();
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return;
-    const std::string bad = path + ".bad";
-    std::filesystem::copy_file(path, bad, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) CLog::Error("保留无法读取的文件失败：" + bad + " " + ec.message());
+    // KeepUnreadable logs its own failure and then keeps the file from being
+    // replaced in this run, so the result needs no handling here.
+    if (!path.empty()) (void)Tools::FileManager::KeepUnreadable(path);
 }
 
 void DataManagerBase::UpdataData(bool fromServer) {
     if (fromServer && UseServer() && AutoSyn) {
-        GameDataVersionMgr::Instance()->RequestPlayerData({DataKey()});
+        GameDataVersionMgr::Instance().RequestPlayerData({DataKey()});
         return;
     }
     UpdateDataCallBack(ReadLocalData());
@@ -95,7 +81,9 @@ void DataManagerBase::UpdataData(bool fromServer) {
 
 void DataManagerBase::ApplyServerData(const std::string& text) {
     UpdateDataCallBack(text);
-    WriteLocalFile(text);
+    // A failed write is logged and reported by the store; the model holds the
+    // server's data and the next change saves it again.
+    (void)WriteLocalFile(text);
 }
 
 }  // namespace GameFramework

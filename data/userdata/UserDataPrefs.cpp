@@ -2,14 +2,12 @@
 
 #include <cmath>
 #include <exception>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
-#include "ads_analytics/ReportManager.h"
 #include "core/log/CLog.h"
 #include "core/settings/GamePath.h"
 #include "data/models/DataManagerPool.h"
+#include "data/userdata/UserDataHooks.h"
 #include "data/userdata/UserDataKey.h"
 #include "serialization/crypto/MD5Utils.h"
 #include "serialization/files/FileErrors.h"
@@ -21,7 +19,7 @@ namespace {
 constexpr int32_t kUserDataUnreadable = 1001;
 
 void ReportUnreadable(const char* message) {
-    if (ReportManager* r = ReportManager::Instance()) r->Reportclient_error(kUserDataUnreadable, message);
+    FileErrors::ReportClientError(kUserDataUnreadable, message);
 }
 }  // namespace
 
@@ -64,13 +62,10 @@ void UserDataPrefs::ResetForTests(bool createTable) {
 }
 
 void UserDataPrefs::KeepBadCopy(const std::string& path) {
-    // The unreadable file is overwritten by the next save; one copy of it is kept
-    // beside it so that what the player had is not lost.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return;
-    const std::string bad = path + ".bad";
-    std::filesystem::copy_file(path, bad, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) CLog::Error("保留无法读取的文件失败：" + bad + " " + ec.message());
+    // The next save would replace what the player had: the file is moved aside
+    // (no read needed), or else kept from being replaced in this run;
+    // KeepUnreadable logs which.
+    (void)Tools::FileManager::KeepUnreadable(path);
 }
 
 void UserDataPrefs::LoadFile() {
@@ -135,7 +130,7 @@ void UserDataPrefs::OnSave() {
     std::string info = "空";
     if (const UserVariable* login = Record(UserDataKey::LoginUserID))
         info = login->StrVar && !login->StrVar->empty() ? *login->StrVar : std::string("userId空");
-    if (ReportManager* r = ReportManager::Instance()) r->ReportSaveUserData(info);
+    if (UserDataHooks::ReportSaveUserData) UserDataHooks::ReportSaveUserData(info);
 }
 
 const UserVariable* UserDataPrefs::Record(const std::string& key) { return table_ ? table_->Find(key) : nullptr; }

@@ -1,7 +1,7 @@
 #include "sdk/android/AndroidCalls.h"
 
 #include "core/log/CLog.h"
-#include "core/util/ObjectText.h"
+#include "core/base/ObjectText.h"
 
 namespace GameFramework {
 namespace {

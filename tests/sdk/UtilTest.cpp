@@ -20,7 +20,9 @@ TEST_F(UtilTest, DataParseShapes) {
                           Case{R"({"a":1,"b":"x"})", true, 2}, Case{"", false, 0}, Case{R"({"a":1} trailing)", false, 0}}) {
         const auto parsed = Util::DataParse(c.text);
         EXPECT_EQ(parsed.has_value(), c.isObject) << c.text;
-        if (parsed) EXPECT_EQ(parsed->size(), c.members) << c.text;
+        if (parsed) {
+            EXPECT_EQ(parsed->size(), c.members) << c.text;
+        }
     }
     const auto list = Util::DataParses(R"([{"a":1}, 5])");
     ASSERT_TRUE(list.has_value());

@@ -137,7 +137,9 @@ TEST_F(ZelSDKManagerTest, GestureOpensTestMode) {
             Tap(c.taps[i]);
         }
         EXPECT_EQ(rec.events.size(), static_cast<size_t>(c.events)) << c.name;
-        if (c.events) EXPECT_EQ(rec.events[0].second, 1) << c.name;
+        if (c.events) {
+            EXPECT_EQ(rec.events[0].second, 1) << c.name;
+        }
     }
 }
 

@@ -46,26 +46,41 @@ std::string ReadFile(const std::filesystem::path& p) {
     return ss.str();
 }
 
+std::string Body(const std::string& line) {
+    const size_t close = line.find(']');
+    return line.rfind('[', 0) == 0 && close != std::string::npos ? line.substr(close + 1) : line;
+}
+
+std::vector<std::string> Bodies(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    out.reserve(lines.size());
+    for (const std::string& line : lines) out.push_back(Body(line));
+    return out;
+}
+
 void EngineTest::SetUp() {
-    Engine::EngineLoop::Reset();
-    Engine::Application::Reset();
+    Engine::EngineLoop::ResetForTests();
+    Engine::Application::ResetForTests();
     Engine::Debug::SetStderrSink(false);
     std::filesystem::create_directories(persistentDir());
     std::filesystem::create_directories(streamingDir());
     Engine::Application::setPersistentDataPath(persistentDir());
     Engine::Application::setDataPath(dataDir());
     // The framework settings file is packaged with the app's data.
+    // Without it every key would be missing: fail here rather than run on with
+    // tests that only seem to pass (a binary run outside ctest needs GF_SOURCE_DIR).
+    const std::filesystem::path settings = std::filesystem::path(SourceDir()) / "content" / "FrameworkSettings.json";
     std::error_code ec;
-    std::filesystem::copy_file(std::filesystem::path(SourceDir()) / "content" / "FrameworkSettings.json",
-                               std::filesystem::path(dataDir()) / "FrameworkSettings.json",
+    std::filesystem::copy_file(settings, std::filesystem::path(dataDir()) / "FrameworkSettings.json",
                                std::filesystem::copy_options::overwrite_existing, ec);
+    ASSERT_FALSE(ec) << "framework settings not found at " << settings << " (set GF_SOURCE_DIR to the source folder)";
     Engine::PlayerPrefs::Reload();
     Engine::Random::InitState(12345);
     Engine::Thread::RecordMainThread();
 }
 
 void EngineTest::TearDown() {
-    Engine::EngineLoop::Reset();
+    Engine::EngineLoop::ResetForTests();
     Engine::PlayerPrefs::Reload();
 }
 

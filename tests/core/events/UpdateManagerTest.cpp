@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/GameFrameworkException.h"
 #include "core/events/UpdateManager.h"
-#include "core/registry/GameFrameworkException.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"

@@ -28,7 +28,7 @@ TEST_F(SettingsTest, EnvironmentOverridesAValue) {
 
 TEST_F(SettingsTest, MissingOrBrokenFileGivesEmptyValuesAndOneErrorPerKey) {
     for (const char* content : {static_cast<const char*>(nullptr), "[1,2]", "{broken"}) {
-        FrameworkSettings::Reset();
+        FrameworkSettings::ResetForTests();
         const std::string path = dataDir() + "/FrameworkSettings.json";
         std::filesystem::remove(path);
         if (content) TestSupport::WriteFile(path, content);
@@ -39,4 +39,13 @@ TEST_F(SettingsTest, MissingOrBrokenFileGivesEmptyValuesAndOneErrorPerKey) {
         EXPECT_EQ(log.Lines(Engine::LogType::Error).size(), 2u);
         EXPECT_EQ(log.Count("Framework setting has no value: GameConst.FileKey"), 1u);
     }
+}
+
+TEST_F(SettingsTest, AByteOrderMarkBeforeTheSettingsIsNoContent) {
+    FrameworkSettings::ResetForTests();
+    TestSupport::WriteFile(dataDir() + "/FrameworkSettings.json", "\xEF\xBB\xBF{\"GameConst.FileKey\":\"bomKey12\"}");
+    Engine::LogCapture log;
+    EXPECT_TRUE(FrameworkSettings::Load());
+    EXPECT_EQ(GameConst::FileKey(), "bomKey12");
+    EXPECT_TRUE(log.Lines(Engine::LogType::Error).empty());
 }
