@@ -1,13 +1,18 @@
 #include "sdk/SdkBridge.h"
 
 #include "platform/AndroidLibrary.h"
+#include "sdk/AppInfoManager.h"
 #include "sdk/CrashReportHook.h"
 #include "sdk/ZelSDKManager.h"
 #include "sdk/android/AndroidClass.h"
 
 namespace GameFramework::SdkBridge {
 
-void Register() { Engine::AndroidLibrary::Install(); }
+void Register() {
+    Engine::AndroidLibrary::Install();
+    ZelSDKManager::SetFacadeStep(ZelSDKManager::Facade::AppInfoManager,
+                                 [](ZelSDKManager& manager) { manager.AddSdkQorvComponent<AppInfoManager>(); });
+}
 
 void ResetForTests() {
     ZelSDKManager::ResetForTests();

@@ -35,8 +35,9 @@ ManagerState& M() {
 
 }  // namespace
 
-void ZelSDKManager::SetFacadeStep(Facade facade, std::function<void(ZelSDKManager&)> add) {
-    M().facadeSteps[static_cast<size_t>(facade)] = std::move(add);
+std::function<void(ZelSDKManager&)> ZelSDKManager::SetFacadeStep(Facade facade,
+                                                                 std::function<void(ZelSDKManager&)> add) {
+    return std::exchange(M().facadeSteps[static_cast<size_t>(facade)], std::move(add));
 }
 
 ZelSDKManager::Hooks& ZelSDKManager::AdsAnalyticsHooks() { return M().hooks; }

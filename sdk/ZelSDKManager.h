@@ -31,7 +31,8 @@ public:
     // The facades, added by InitZelSDK in this order; the folders that own them
     // install how each is added (AddSdkQorvComponent of the facade).
     enum class Facade { AdsManager, ReportManager, AppInfoManager, AppUserManager, SDKToolManager };
-    static void SetFacadeStep(Facade facade, std::function<void(ZelSDKManager&)> add);
+    // Returns the step it replaces.
+    static std::function<void(ZelSDKManager&)> SetFacadeStep(Facade facade, std::function<void(ZelSDKManager&)> add);
     // What a later InitSDK asks of the ads and analytics facades (their listeners,
     // the ads report switch), the video-button table's reload, and the native ads'
     // re-layout: installed by the folder above.

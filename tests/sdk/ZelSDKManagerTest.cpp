@@ -9,6 +9,9 @@
 #include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
+#include "ads_analytics/AdsManager.h"
+#include "ads_analytics/VideoBtnManager.h"
+#include "sdk/AppInfoManager.h"
 #include "sdk/CrashReportHook.h"
 #include "sdk/ISDK.h"
 #include "tests/sdk/SdkFixture.h"
@@ -59,8 +62,13 @@ protected:
 
 TEST_F(ZelSDKManagerTest, StartMakesOneManagerAndTheRoutineRunsAtTheEndOfTheFirstFrame) {
     std::vector<std::string> order;
-    ZelSDKManager::SetFacadeStep(ZelSDKManager::Facade::SDKToolManager, [&](ZelSDKManager&) { order.push_back("tools"); });
-    ZelSDKManager::SetFacadeStep(ZelSDKManager::Facade::AdsManager, [&](ZelSDKManager&) { order.push_back("ads"); });
+    auto tools = ZelSDKManager::SetFacadeStep(ZelSDKManager::Facade::SDKToolManager,
+                                              [&](ZelSDKManager&) { order.push_back("tools"); });
+    std::function<void(ZelSDKManager&)> ads;
+    ads = ZelSDKManager::SetFacadeStep(ZelSDKManager::Facade::AdsManager, [&](ZelSDKManager& m) {
+        order.push_back("ads");
+        if (ads) ads(m);
+    });
     int actions = 0;
     ZelSDKManager::SetFunctionAction(SDKOpenFunction::ShowPolicy, [&] { ++actions; });
     Engine::LogCapture log;
@@ -76,7 +84,7 @@ TEST_F(ZelSDKManagerTest, StartMakesOneManagerAndTheRoutineRunsAtTheEndOfTheFirs
 
     // A second start adds nothing and restarts nothing.
     bool repeated = false;
-    ZelSDKManager::AdsAnalyticsHooks().repeatedInitSDK = [&] { repeated = true; };
+    auto closeReports = std::exchange(ZelSDKManager::AdsAnalyticsHooks().repeatedInitSDK, [&] { repeated = true; });
     ZelSDKManager::CloseAdsTips = true;
     ZelSDKManager::InitSDK();
     EXPECT_TRUE(repeated);
@@ -86,10 +94,34 @@ TEST_F(ZelSDKManagerTest, StartMakesOneManagerAndTheRoutineRunsAtTheEndOfTheFirs
     int objects = 0;
     for (auto* go : Engine::GameObject::FindObjectsOfType<ZelSDKManager>()) objects += go != nullptr;
     EXPECT_EQ(objects, 1);
-    ZelSDKManager::AdsAnalyticsHooks().repeatedInitSDK = nullptr;
-    ZelSDKManager::SetFacadeStep(ZelSDKManager::Facade::SDKToolManager, nullptr);
-    ZelSDKManager::SetFacadeStep(ZelSDKManager::Facade::AdsManager, nullptr);
+    ZelSDKManager::AdsAnalyticsHooks().repeatedInitSDK = closeReports;
+    ZelSDKManager::SetFacadeStep(ZelSDKManager::Facade::SDKToolManager, tools);
+    ZelSDKManager::SetFacadeStep(ZelSDKManager::Facade::AdsManager, ads);
     ZelSDKManager::SetFunctionAction(SDKOpenFunction::ShowPolicy, nullptr);
+}
+
+TEST_F(ZelSDKManagerTest, TheStartAddsTheFacadesInOrderEachSettingItsInstance) {
+    EXPECT_EQ(AdsManager::Instance(), nullptr);
+    EXPECT_EQ(AppInfoManager::Instance(), nullptr);
+    VideoBtnManager::MarkLoaded();
+    ZelSDKManager::InitSDK();
+    EXPECT_FALSE(VideoBtnManager::IsLoaded());
+    Engine::GameObject* go = Engine::GameObject::Find(ZelSDKManager::adsObjName);
+    ASSERT_NE(go, nullptr);
+    const auto components = go->GetComponents<Engine::Behaviour>();
+    ASSERT_EQ(components.size(), 3u);
+    EXPECT_NE(dynamic_cast<ZelSDKManager*>(components[0]), nullptr);
+    EXPECT_EQ(components[1], AdsManager::Instance());
+    EXPECT_EQ(components[2], AppInfoManager::Instance());
+    EXPECT_TRUE(AdsManager::Instance()->IsOpenAdsRepory);
+    ZelSDKManager::InitSDK();
+    EXPECT_FALSE(AdsManager::Instance()->IsOpenAdsRepory);
+    EXPECT_EQ(go->GetComponents<Engine::Behaviour>().size(), 3u);
+    AndroidLibrary::SendCallback(ZelSDKManager::adsObjName, "notifyScreenSizeChanged", "");
+    Engine::EngineLoop::RunFrames(2);
+    EXPECT_EQ(AdsManager::Instance()->relayouts, 0);
+    Engine::EngineLoop::RunFrames(20);
+    EXPECT_EQ(AdsManager::Instance()->relayouts, 1);
 }
 
 TEST_F(ZelSDKManagerTest, MissingObjectAndShutdown) {
@@ -210,14 +242,14 @@ TEST_F(ZelSDKManagerTest, Callbacks) {
 
     EventRecorder rec({"GF_ApplicationWillResignActive"});
     int relaid = 0;
-    ZelSDKManager::AdsAnalyticsHooks().notifyScreenSizeChanged = [&] { ++relaid; };
+    auto relayout = std::exchange(ZelSDKManager::AdsAnalyticsHooks().notifyScreenSizeChanged, [&] { ++relaid; });
     AndroidLibrary::SendCallback(ZelSDKManager::adsObjName, "applicationWillResignActive", "");
     AndroidLibrary::SendCallback(ZelSDKManager::adsObjName, "notifyScreenSizeChanged", "w=1");
     Engine::EngineLoop::Step();
     EXPECT_EQ(rec.events.size(), 1u);
     EXPECT_EQ(relaid, 1);
     EXPECT_TRUE(log.Contains("notifyScreenSizeChanged:w=1"));
-    ZelSDKManager::AdsAnalyticsHooks().notifyScreenSizeChanged = nullptr;
+    ZelSDKManager::AdsAnalyticsHooks().notifyScreenSizeChanged = relayout;
 }
 
 TEST_F(ZelSDKManagerTest, EarlyGameNameIsKeptUntilTheActionIsSet) {

@@ -1,0 +1,26 @@
+#include "ads_analytics/AdsManager.h"
+
+#include "core/log/CLog.h"
+
+namespace GameFramework {
+namespace {
+AdsManager* instance = nullptr;
+}
+
+AdsManager* AdsManager::Instance() { return instance; }
+
+void AdsManager::Awake() { instance = this; }
+
+void AdsManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void AdsManager::NotifyScreenSizeChanged() { StartCoroutine(RelayoutLater()); }
+
+Engine::Routine AdsManager::RelayoutLater() {
+    co_await Engine::WaitForSeconds{0.2f};
+    ++relayouts;
+    CLog::AdsLog("屏幕尺寸变化，重新布局原生广告");
+}
+
+}  // namespace GameFramework
