@@ -3,6 +3,8 @@
 #include "platform/AndroidLibrary.h"
 #include "sdk/AppInfoManager.h"
 #include "sdk/CrashReportHook.h"
+#include "sdk/ISDK.h"
+#include "serialization/files/FileManager.h"
 #include "sdk/ZelSDKManager.h"
 #include "sdk/android/AndroidClass.h"
 
@@ -12,6 +14,17 @@ void Register() {
     Engine::AndroidLibrary::Install();
     ZelSDKManager::SetFacadeStep(ZelSDKManager::Facade::AppInfoManager,
                                  [](ZelSDKManager& manager) { manager.AddSdkQorvComponent<AppInfoManager>(); });
+    // The file store's mini-game storage goes straight to the other-platform SDK.
+    Tools::FileManager::MiniGameSave = [](const std::string& key, const std::string& value) {
+        ISDK* sdk = ZelSDKManager::CurrentOtherPlatformSdk();
+        if (sdk) sdk->WebGlSetStringSync(key, value);
+        return sdk != nullptr;
+    };
+    Tools::FileManager::MiniGameRead = [](const std::string& key) -> std::optional<SdkText> {
+        ISDK* sdk = ZelSDKManager::CurrentOtherPlatformSdk();
+        if (!sdk) return std::nullopt;
+        return sdk->WebGlGetStringSync(key, std::string());
+    };
 }
 
 void ResetForTests() {

@@ -297,3 +297,29 @@ TEST_F(AndroidCallsTest, SecretsNeverReachALogLine) {
 }
 
 }  // namespace
+
+#include "serialization/files/FileManager.h"
+
+namespace {
+
+TEST_F(AndroidCallsTest, FileStoreMiniGameStorageUsesTheOtherPlatformSdk) {
+    struct Storage : ISDK {
+        std::map<std::string, std::string> kv;
+        void WebGlSetStringSync(const SdkText& key, const SdkText& value) override { kv[*key] = value.value_or(""); }
+        SdkText WebGlGetStringSync(const SdkText& key, const SdkText& defaultValue) override {
+            auto it = kv.find(*key);
+            return it == kv.end() ? defaultValue : SdkText(it->second);
+        }
+    } sdk;
+    auto& files = Tools::FileManager::Instance();
+    EXPECT_ANY_THROW(files.SaveWebGLFile("k", "v"));  // none set
+    ZelSDKManager::Instance()->OtherPlatformSdk(&sdk);
+    files.SaveWebGLFile("k", "v");
+    EXPECT_EQ(sdk.kv.at("k"), "v");
+    EXPECT_EQ(files.ReadWebGLFile("k"), "v");
+    EXPECT_EQ(files.ReadWebGLFile("missing"), "");
+    ZelSDKManager::Instance()->OtherPlatformSdk(nullptr);
+    EXPECT_ANY_THROW(files.ReadWebGLFile("k"));
+}
+
+}  // namespace
