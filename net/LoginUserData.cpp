@@ -4,9 +4,8 @@
 #include <boost/mp11.hpp>
 
 #include "core/log/CLog.h"
-#include "core/settings/GameConst.h"
 #include "core/settings/GamePath.h"
-#include "serialization/crypto/XXTEAHelper.h"
+#include "serialization/files/FileCryptoHelper.h"
 #include "serialization/files/FileManager.h"
 
 namespace GameFramework::Util {
@@ -69,10 +68,13 @@ std::string LoginUserInfoPath() { return GamePath::Instance().UserDataPath() + S
 std::optional<LoginUserData> ReadLoginUserInfo() {
     const std::string path = LoginUserInfoPath();
     if (!FileManager::IsFileExists(path)) return std::nullopt;
-    const auto bytes = FileManager::ReadFileBytes(path);
-    if (!bytes) return std::nullopt;
-    const auto plain = XXTEAHelper::Decrypt(*bytes, GameConst::FileKey());
-    const std::string_view text(reinterpret_cast<const char*>(plain.data()), plain.size());
+    std::string text;
+    try {
+        text = FileCryptoHelper::ReadDecryptedText(path);
+    } catch (const std::exception& e) {
+        CLog::Error(std::string("读取登陆用户数据失败：") + e.what());
+        return std::nullopt;
+    }
     if (text.empty()) return std::nullopt;
     auto data = LoginUserFromJson(text);
     if (!data) CLog::Error("读取登陆用户数据失败：文件不是加密的JSON对象 " + LengthAndDigest(text));
@@ -80,10 +82,12 @@ std::optional<LoginUserData> ReadLoginUserInfo() {
 }
 
 bool SaveLoginUserInfo(const LoginUserData& data) {
-    const std::string json = LoginUserJson(data);
-    const auto bytes = XXTEAHelper::Encrypt(
-        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(json.data()), json.size()), GameConst::FileKey());
-    return FileManager::SaveFileAtomic(LoginUserInfoPath(), bytes);
+    try {
+        return FileCryptoHelper::SaveEncryptedText(LoginUserInfoPath(), LoginUserJson(data));
+    } catch (const std::exception& e) {
+        CLog::Error(std::string("存储登陆用户数据失败：") + e.what());
+        return false;
+    }
 }
 
 void DeleteLoginInfo() {

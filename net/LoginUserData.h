@@ -2,9 +2,10 @@
 // The login user record and its enciphered file "LoginUserInfo.txt" in the user data
 // folder: the record's JSON object (one member per field, in field order, a field
 // without text as null; the password is never stored, always null), UTF-8,
-// enciphered whole with XXTEA under the framework settings' file key. The file is
-// replaced atomically; one that does not decipher to a JSON object reads as none,
-// with an error line, and stays where it is.
+// enciphered whole with XXTEA under the framework settings' file key (the
+// enciphered-file store's file role: without that key nothing is read or written).
+// The file is replaced atomically; one that does not decipher to a JSON object reads
+// as none, with an error line, and stays where it is.
 #include <boost/describe.hpp>
 #include <optional>
 #include <string>

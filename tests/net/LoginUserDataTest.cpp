@@ -86,4 +86,12 @@ TEST_F(LoginUserDataTest, UnreadableFileReadsAsNoneAndStays) {
     }
 }
 
+TEST_F(LoginUserDataTest, WithoutTheFileKeyNothingIsWritten) {
+    FrameworkSettings::Set(GameConst::FileKeySetting, "");
+    LoginUserData data;
+    data.userId = "u1";
+    EXPECT_FALSE(Util::SaveLoginUserInfo(data));
+    EXPECT_FALSE(std::filesystem::exists(Util::LoginUserInfoPath()));
+}
+
 }  // namespace
