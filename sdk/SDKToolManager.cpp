@@ -12,6 +12,8 @@ void SDKToolManager::ShowToast(const std::string& text) {
     SdkRoute::ShowToast(text);
 }
 
+int SDKToolManager::GetDaysByFirstLaunch() const { return SdkRoute::GetDaysByFirstLaunch(); }
+
 void SDKToolManager::ShowExitDialog() { SdkRoute::ShowExitDialog(); }
 
 void SDKToolManager::ReportException(int32_t etype, const SdkText& ename, const SdkText& message,

@@ -36,11 +36,9 @@ public:
     // The platform reports a debug build; always true while the SDK layer is
     // switched off.
     bool IsDebugVer = true;
-    // The platform's count of days since the app's first launch; 0 while the SDK
-    // layer is switched off.
-    int GetDaysByFirstLaunch() const { return AppSetting::IsIgnoreSDK ? 0 : DaysByFirstLaunch; }
-    // What the platform answers for the days since the first launch.
-    int DaysByFirstLaunch = 0;
+    // The platform's count of days since the app's first launch (routed: 0 while
+    // the SDK layer is switched off).
+    int GetDaysByFirstLaunch() const;
 
 private:
     friend class InstanceSlot<SDKToolManager>;

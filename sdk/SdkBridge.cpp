@@ -28,6 +28,7 @@ void Register() {
 }
 
 void ResetForTests() {
+    Engine::AndroidLibrary::ResetForTests();
     ZelSDKManager::ResetForTests();
     AndroidClass::ResetForTests();
     CrashReportHook::ResetForTests();
