@@ -61,7 +61,6 @@ struct LibraryState {
     boost::json::object profile;
     std::unordered_map<std::string, boost::json::value> answers;  // method -> answer, from the profile
     boost::json::object onlineParameters;
-    bool hasOnlineParameters = false;
     std::string gameName;
     uint64_t generation = 0;  // scheduled callbacks of an older reset are dropped
 };
@@ -207,7 +206,6 @@ bool AndroidLibrary::LoadProfile(std::string_view json, std::string* error) {
     s.profile = std::move(root.as_object());
     s.answers.clear();
     s.onlineParameters.clear();
-    s.hasOnlineParameters = false;
     s.gameName.clear();
     const auto& p = s.profile;
     if (const auto* v = p.if_contains("gameName"); v && v->is_string()) s.gameName = std::string(v->as_string());
@@ -225,7 +223,6 @@ bool AndroidLibrary::LoadProfile(std::string_view json, std::string* error) {
     CopyMember(locale, "osCountryCode", "getOsCountryCode");
     if (const auto* online = ObjectMember(p, "onlineParameters")) {
         s.onlineParameters = *online;
-        s.hasOnlineParameters = true;
         s.answers["isOnlineParamReady"] = true;
         s.answers["getAllOnlineConfigJsonParamsStatic"] = boost::json::serialize(*online);
     }
@@ -327,7 +324,6 @@ void AndroidLibrary::ResetForTests() {
     s.profile.clear();
     s.answers.clear();
     s.onlineParameters.clear();
-    s.hasOnlineParameters = false;
     s.gameName.clear();
     s.generation += 1;
     AndroidBridge::ResetForTests();

@@ -5,7 +5,7 @@
 // order, thread, frame), answers from a device profile with per-test overrides
 // (otherwise false, 0, ""), and sends callbacks by name to a named scene object
 // through the frame loop's message queue: scripted from tests, or from the profile's
-// scenario.
+// scenario. Calls are served on the main thread (the record has no lock).
 //
 // Device profile (JSON object, every member optional):
 //   "gameName": text                       the game the scenario starts

@@ -208,7 +208,8 @@ void ZelSDKManager::applicationWillResignActive(const std::string&) {
 }
 
 void ZelSDKManager::isRequestLocationInEeaOrUnknownCallback(const std::string& data) {
-    CLog::ReleaseLog("isRequestLocationInEeaOrUnknownCallback:" + data);
+    // The payload as callbacks log it: secret values, should any come, as "<redacted>".
+    CLog::ReleaseLog("isRequestLocationInEeaOrUnknownCallback:" + Util::RedactedPayload(data));
     const bool result = CallbackData(data).Bool("result");
     CLog::SDKLog(std::string("收到SDK发送的GDPR消息：") + (result ? "True" : "False"));
     SetSDKFunctionState(SDKOpenFunction::GDPRUser, result);

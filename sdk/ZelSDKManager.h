@@ -6,6 +6,7 @@
 // frame for the back key and the five-tap gesture of the test mode.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 

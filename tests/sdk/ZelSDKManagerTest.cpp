@@ -290,6 +290,19 @@ TEST_F(ZelSDKManagerTest, ConsentRegionShowsAndHidesBoundButtons) {
     EXPECT_TRUE(a->gameObject()->activeSelf());
 }
 
+TEST_F(ZelSDKManagerTest, CallbackLogLinesCarryNoSecrets) {
+    Started();
+    Engine::LogCapture log;
+    for (const char* method : {"onBackPressedCallback", "showVantorGame", "isRequestLocationInEeaOrUnknownCallback"})
+        AndroidLibrary::SendCallback(ZelSDKManager::adsObjName, method,
+                                     R"({"code":"1","gameName":"G","result":"true","token":"MARK-t","msg":"MARK-m",)"
+                                     R"("userInfo":{"password":"MARK-p"},"deviceId":"MARK-d"})");
+    Engine::EngineLoop::Step();
+    EXPECT_TRUE(log.Contains("get callback data: "));
+    EXPECT_TRUE(log.Contains("isRequestLocationInEeaOrUnknownCallback:{"));
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.find("MARK"), std::string::npos) << line;
+}
+
 TEST_F(ZelSDKManagerTest, OtherPlatformSdkIsLogged) {
     ISDK sdk;
     Engine::LogCapture log;
