@@ -62,7 +62,7 @@ void BM_UpdateManagerPass(benchmark::State& state) {
     Engine::EngineLoop::ResetForTests();
     const size_t n = static_cast<size_t>(state.range(0));
     const size_t churn = n / 10;
-    UpdateManager* um = UpdateManager::Instance();
+    UpdateManager* um = &UpdateManager::Instance();
     std::vector<Sink> sinks(n);
     std::vector<int> ids(n);
     for (size_t i = 0; i < n; ++i) ids[i] = UpdateManager::AddHandle(UpdateManager::UpdateHandle(&sinks[i], &Sink::Tick));
