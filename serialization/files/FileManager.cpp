@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -97,13 +96,7 @@ FileManager& FileManager::Instance() {
 
 uint64_t FileManager::MaxReadBytes() {
     if (maxReadBytes != 0) return maxReadBytes;
-    if (FrameworkSettings::Has(MaxReadBytesSetting)) {
-        const std::string text = FrameworkSettings::Get(MaxReadBytesSetting);
-        uint64_t v = 0;
-        const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (r.ec == std::errc() && r.ptr == text.data() + text.size() && v > 0) return v;
-    }
-    return DefaultMaxReadBytes;
+    return FrameworkSettings::GetByteCount(MaxReadBytesSetting).value_or(DefaultMaxReadBytes);
 }
 
 // ---------------------------------------------------------------- writing
