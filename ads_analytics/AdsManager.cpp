@@ -3,18 +3,6 @@
 #include "core/log/CLog.h"
 
 namespace GameFramework {
-namespace {
-AdsManager* instance = nullptr;
-}
-
-AdsManager* AdsManager::Instance() { return instance; }
-
-void AdsManager::Awake() { instance = this; }
-
-void AdsManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void AdsManager::NotifyScreenSizeChanged() { StartCoroutine(RelayoutLater()); }
 
 Engine::Routine AdsManager::RelayoutLater() {
