@@ -22,6 +22,7 @@ void RegisterAdsAnalyticsTypes() {
                                  [](ZelSDKManager& manager) { manager.AddSdkQorvComponent<AdsManager>(); });
     auto& hooks = ZelSDKManager::AdsAnalyticsHooks();
     hooks.repeatedInitSDK = [] {
+        ReportManager::Instance().InitReportManager();
         if (AdsManager* ads = AdsManager::Instance()) ads->IsOpenAdsRepory = false;
     };
     hooks.invalidateVideoBtnData = [] { VideoBtnManager::InvalidateVideoBtnData(); };

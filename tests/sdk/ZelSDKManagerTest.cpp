@@ -10,6 +10,7 @@
 #include "platform/Input.h"
 #include "platform/Time.h"
 #include "ads_analytics/AdsManager.h"
+#include "ads_analytics/ReportManager.h"
 #include "ads_analytics/VideoBtnManager.h"
 #include "sdk/AppInfoManager.h"
 #include "sdk/CrashReportHook.h"
@@ -116,6 +117,7 @@ TEST_F(ZelSDKManagerTest, TheStartAddsTheFacadesInOrderEachSettingItsInstance) {
     EXPECT_TRUE(AdsManager::Instance()->IsOpenAdsRepory);
     ZelSDKManager::InitSDK();
     EXPECT_FALSE(AdsManager::Instance()->IsOpenAdsRepory);
+    EXPECT_TRUE(ReportManager::Instance().ListenersSubscribed());
     EXPECT_EQ(go->GetComponents<Engine::Behaviour>().size(), 3u);
     AndroidLibrary::SendCallback(ZelSDKManager::adsObjName, "notifyScreenSizeChanged", "");
     Engine::EngineLoop::RunFrames(2);
