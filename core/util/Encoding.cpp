@@ -207,6 +207,9 @@ std::u16string Encoding::ToUtf16(std::string_view text) {
 }
 
 std::string_view Encoding::TrimWhiteSpace(std::string_view s) {
+    // Most texts have no white space at either end.
+    const auto plain = [](char c) { return static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) < 0x80; };
+    if (s.empty() || (plain(s.front()) && plain(s.back()))) return s;
     size_t b = 0, e = s.size();
     while (b < e) {
         const size_t n = WhiteAt(s, b);
