@@ -14,7 +14,6 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 
 # In a line "folder: targets", a target "core" allows every core folder except
 # core/startup, which wires every folder together at start-up.
-# LAYERS-BEGIN
 read -r -d '' ALLOWED <<'TABLE' || true
 platform:
 core/base: platform
@@ -40,7 +39,6 @@ core/startup: platform core serialization data resources ui media sdk ads_analyt
 app: platform core serialization data resources ui media sdk ads_analytics net debugger game core/startup
 tools: platform
 TABLE
-# LAYERS-END
 
 # The folder of a path relative to the root ("core/util/X.h" -> core/util).
 folder_of() {
@@ -128,7 +126,6 @@ self_test() {
 
 case "${1:-}" in
   --self-test) self_test ;;
-  --table) printf '%s\n' "$ALLOWED" ;;
   *)
     if check_tree "${1:-$ROOT}"; then
       echo "layers: every include follows the table"
