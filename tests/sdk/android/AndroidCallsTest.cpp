@@ -149,7 +149,6 @@ TEST_F(AndroidCallsTest, EveryAndroidRowReachesTheStandInOnce) {
         ASSERT_EQ(call.args.size(), row.paramCount) << row.operation;
         for (size_t i = 0; i < row.paramCount; ++i) EXPECT_EQ(Engine::KindOf(call.args[i]), row.params[i].kind);
         EXPECT_EQ(result, AnswerOf(row.result)) << row.operation;
-        const auto lines = log.Lines();
         if (row.log == AndroidLogChannel::Silent) {
             EXPECT_FALSE(log.Contains("调用安卓")) << row.operation;
         } else {
