@@ -1,11 +1,14 @@
 #pragma once
 // The analytics facade. For now it carries the client-error report that the file
-// stores send and the reports of the user store and the login id; each report is
-// kept (SentClientErrors, SentJsonEvents) so that what was sent can be checked.
+// stores send and the reports of the user store and the login id. Each report is
+// handed to the installed sink (the route to the analytics library); with no sink
+// installed nothing is sent.
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/events/ObjectArray.h"
 
 namespace GameFramework {
 
@@ -20,14 +23,6 @@ public:
         std::string message;
     };
 
-    // The facade's single instance, created on first access.
-    static ReportManager* Instance();
-
-    // Fills the "vantor_error" record with the error id and message and reports it.
-    void Reportclient_error(int32_t errorId, const std::string& message);
-
-    std::vector<ClientError> SentClientErrors;
-
     // The JSON events of the user store and the login id.
     static constexpr const char* SaveUserDataEvent = "vantor_save_userdata";
     static constexpr const char* LoginUserIDChangeEvent = "login_userid_change";
@@ -38,16 +33,43 @@ public:
         std::vector<std::pair<std::string, std::string>> properties;
     };
 
+    // Where the reports go.
+    class ISink {
+    public:
+        virtual ~ISink() = default;
+        virtual void SendClientError(const ClientError& error) = 0;
+        virtual void SendJsonEvent(const JsonEvent& event) = 0;
+    };
+
+    // The facade's single instance, created on first access.
+    static ReportManager& Instance();
+
+    // Installs the sink (not owned; null removes it) and returns the previous one.
+    ISink* SetSink(ISink* sink);
+
+    // Fills the "vantor_error" record with the error id and message and reports it.
+    void Reportclient_error(int32_t errorId, const std::string& message);
     // Sends "vantor_save_userdata" with vantor_data_info = the info text.
     void ReportSaveUserData(const std::string& info);
     // Sends "login_userid_change" with login_lastuid and login_uid (an empty id as
     // "空"); nothing when the previous id is not empty and equals the new one.
     void ReportLoginUserIDChange(const std::string& preUserId, const std::string& userId);
 
-    std::vector<JsonEvent> SentJsonEvents;
+    // Subscribes once to "MineGameExitLogic", "GF_GameFocus" and "GF_NewGamePause";
+    // later calls do nothing.
+    void InitReportManager();
+    bool ListenersSubscribed() const { return listenersSubscribed_; }
 
 private:
     ReportManager() = default;
+    void Send(const JsonEvent& event);
+    // The analytics facade's reactions to the game's exit, focus and pause moments
+    // (its play-time timers) come with those timers.
+    void OnMineGameExitLogic(ObjectArray* args);
+    void OnGameFocus(ObjectArray* args);
+    void OnNewGamePause(ObjectArray* args);
+    ISink* sink_ = nullptr;
+    bool listenersSubscribed_ = false;
 };
 
 }  // namespace GameFramework

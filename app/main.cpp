@@ -28,7 +28,9 @@
 #include "core/settings/AppSetting.h"
 #include "core/settings/BundleLimits.h"
 #include "core/settings/GamePath.h"
+#include "core/startup/FrameworkTypes.h"
 #include "data/userdata/UserDataPrefs.h"
+#include "platform/AndroidLibrary.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -37,6 +39,7 @@
 #include "platform/Thread.h"
 #include "platform/Time.h"
 #include "platform/TypeRegistry.h"
+#include "sdk/ZelSDKManager.h"
 
 using namespace GameFramework;
 
@@ -76,6 +79,8 @@ public:
         UserDataPrefs::SetInt("AppLaunchCount", launches);
         CLog::GFDefaultLog("启动次数", launches);
         StartCoroutine(ReadSettings());
+        ZelSDKManager::Instance()->AdddStartGameAction(
+            [](const std::string& name) { CLog::GFDefaultLog("showVantorGame: " + name); });
     }
     void Update() override {
         if (GameFrameEntry::IsStarted())
@@ -222,9 +227,15 @@ int main(int argc, char** argv) {
     InstallQuitSignals();
 
     Engine::EngineLoop::AddStartupHook(Engine::StartupHook::BeforeSceneLoad, [] {
+        RegisterAllTypes();
         GameFrameWorkQorv::MainThreadId = Engine::Thread::CurrentId();
         BundleLimits::Install();
         CLog::ReleaseLog("启动");
+        // The stand-in Android library answers from the packaged device profile.
+        std::string error;
+        if (!Engine::AndroidLibrary::LoadProfileFile(Engine::Application::dataPath() + "/AndroidDevice.json", &error))
+            CLog::Error("AndroidDevice.json: " + error);
+        ZelSDKManager::InitSDK();
     });
     Engine::SceneManager::RegisterScene("Boot", [](Engine::Scene&) {
         Engine::GameObject::Create("BootDriver")->AddComponent<BootDriver>();

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <set>
 
+#include "platform/AsciiText.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
@@ -15,12 +16,6 @@ namespace {
 std::set<std::string>& LoadedNames() {
     static std::set<std::string> names;
     return names;
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
 }
 
 std::string FileName(const std::string& path) {
@@ -150,7 +145,7 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
 }
 
 const BundleAssetInfo* AssetBundle::Find(const std::string& name) const {
-    const std::string key = Lower(name);
+    const std::string key = Engine::AsciiLower(name);
     for (const auto& a : assets_)
         if (a.path == key) return &a;
     for (const auto& a : assets_) {
@@ -213,12 +208,12 @@ std::vector<std::string> AssetBundle::LoadedBundleNames() {
     return std::vector<std::string>(LoadedNames().begin(), LoadedNames().end());
 }
 
-BundleWriter::BundleWriter(std::string bundleName) : name_(Lower(std::move(bundleName))) {}
+BundleWriter::BundleWriter(std::string bundleName) : name_(Engine::AsciiLower(std::move(bundleName))) {}
 
 void BundleWriter::Add(const std::string& path, const std::string& type, const std::vector<uint8_t>& bytes,
                        boost::json::object meta) {
     Item item;
-    item.info.path = Lower(path);
+    item.info.path = Engine::AsciiLower(path);
     item.info.type = type;
     item.info.entry = "a/" + std::to_string(items_.size());
     item.info.meta = std::move(meta);

@@ -1,17 +1,32 @@
 #include "sdk/SDKToolManager.h"
 
-#include "core/settings/AppSetting.h"
+#include <utility>
+
+#include "sdk/SdkRoute.h"
 
 namespace GameFramework {
 
-SDKToolManager* SDKToolManager::Instance() {
-    static SDKToolManager* instance = new SDKToolManager();
-    return instance;
-}
-
 void SDKToolManager::ShowToast(const std::string& text) {
     if (AppSetting::IsIgnoreSDK) return;
-    ShownToasts.push_back(text);
+    if (toastSink_) toastSink_(text);
+    SdkRoute::ShowToast(text);
 }
+
+int SDKToolManager::GetDaysByFirstLaunch() const { return SdkRoute::GetDaysByFirstLaunch(); }
+
+void SDKToolManager::ShowExitDialog() { SdkRoute::ShowExitDialog(); }
+
+void SDKToolManager::ReportException(int32_t etype, const SdkText& ename, const SdkText& message,
+                                     const SdkText& stackTrace, bool quitProgram) {
+    SdkRoute::ReportException(etype, ename, message, stackTrace, quitProgram);
+}
+
+void SDKToolManager::ResetForTests() {
+    ToastSink sink = Instance().SetToastSink({});
+    InstanceSlot<SDKToolManager>::ResetForTests();
+    Instance().SetToastSink(std::move(sink));
+}
+
+SDKToolManager::ToastSink SDKToolManager::SetToastSink(ToastSink sink) { return std::exchange(toastSink_, std::move(sink)); }
 
 }  // namespace GameFramework
