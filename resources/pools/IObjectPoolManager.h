@@ -12,7 +12,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "core/registry/GameFrameworkException.h"
+#include "core/base/GameFrameworkException.h"
 #include "core/util/UtilityText.h"
 #include "platform/TypeRegistry.h"
 #include "resources/pools/ObjectPool.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <type_traits>
 
-#include "core/registry/GameFrameworkException.h"
+#include "core/base/GameFrameworkException.h"
 #include "platform/Object.h"
 
 namespace GameFramework {

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/registry/GameFrameworkException.h"
+#include "core/base/GameFrameworkException.h"
 #include "core/util/UtilityText.h"
 #include "resources/pools/IObjectPool.h"
 #include "resources/pools/ObjectPoolBase.h"

@@ -17,10 +17,6 @@ constexpr const char* kType = "GameFramework.Tests.PooledThing";
 
 class ObjectPoolManagerTest : public PoolTest {
 protected:
-    void TearDown() override {
-        GameFramework::GameFrameEntry::ResetForTest();
-        PoolTest::TearDown();
-    }
     static const Engine::TypeInfo* Pooled() { return Engine::TypeRegistry::Find(kType); }
     static const Engine::TypeInfo* NotPooledType() { return Engine::TypeRegistry::Find<NotPooled>(); }
 

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "core/log/CLog.h"
-#include "core/registry/GameFrameworkException.h"
+#include "core/base/GameFrameworkException.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/TypeRegistry.h"
 #include "resources/pools/IObjectPoolManager.h"
 #include "resources/pools/ObjectPoolTypes.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/FrameworkTest.h"
 
 namespace PoolTests {
 
@@ -60,10 +60,10 @@ std::string ErrorOf(F&& call) {
     return std::string();
 }
 
-class PoolTest : public TestSupport::EngineTest {
+class PoolTest : public TestSupport::FrameworkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        FrameworkTest::SetUp();
         GameFramework::RegisterObjectPoolTypes();
         GameFramework::PooledObjectTypes::Register<PooledThing>("GameFramework.Tests.PooledThing");
         Engine::TypeRegistry::Register<NotPooled>("GameFramework.Tests.NotPooled");
@@ -75,7 +75,7 @@ protected:
     }
     void TearDown() override {
         Engine::Clock::UseSystemClock();
-        EngineTest::TearDown();
+        FrameworkTest::TearDown();
     }
 
     // Sets the local clock to a fixed day plus that many seconds.
