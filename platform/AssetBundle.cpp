@@ -3,12 +3,14 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/WebRequest.h"
 #include "platform/ZipArchive.h"
 
 namespace Engine {
@@ -49,6 +51,20 @@ std::string WithoutExtension(const std::string& name) {
 }
 
 bool ReadFileFrom(const std::string& path, uint64_t offset, std::vector<uint8_t>& out) {
+    // The Android streaming-assets form "jar:file://<app>!/assets/...", whose app is
+    // a ZIP file or a folder.
+    if (path.starts_with("jar:file://")) {
+        const std::string rest = path.substr(11);
+        const size_t bang = rest.find("!/");
+        std::error_code ec;
+        if (bang != std::string::npos && std::filesystem::is_regular_file(rest.substr(0, bang), ec)) {
+            if (!Zip::ReadEntry(rest.substr(0, bang), rest.substr(bang + 2), out) || offset > out.size()) return false;
+            out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(offset));
+            return true;
+        }
+        const auto local = WebRequest::ResolveLocal(path);
+        return local && ReadFileFrom(*local, offset, out);
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     in.seekg(0, std::ios::end);

@@ -1,0 +1,19 @@
+#include "resources/ResourcesTypes.h"
+
+#include "platform/TypeRegistry.h"
+#include "resources/bundles/AssetBundleManager.h"
+#include "resources/queued/ResourcesModule.h"
+
+namespace GameFramework {
+
+void RegisterResourcesTypes() {
+    Engine::TypeRegistry::Register<ResourcesModule, GameFrameModule>("GameFramework.ResourcesModule");
+    Engine::TypeRegistry::Register<AssetBundleManager, Engine::Component>("GameFramework.AssetBundleManager");
+}
+
+void ResourcesTypes::ResetForTests() {
+    AssetBundleManager::ResetForTests();
+    ResourcesModule::ResetForTests();
+}
+
+}  // namespace GameFramework
