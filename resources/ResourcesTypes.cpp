@@ -2,18 +2,23 @@
 
 #include "platform/TypeRegistry.h"
 #include "resources/bundles/AssetBundleManager.h"
+#include "resources/bundles/VersionMondule.h"
+#include "resources/pools/GameObjectPool.h"
 #include "resources/queued/ResourcesModule.h"
 
 namespace GameFramework {
 
 void RegisterResourcesTypes() {
     Engine::TypeRegistry::Register<ResourcesModule, GameFrameModule>("GameFramework.ResourcesModule");
+    Engine::TypeRegistry::Register<VersionMondule, GameFrameModule>("GameFramework.VersionMondule");
     Engine::TypeRegistry::Register<AssetBundleManager, Engine::Component>("GameFramework.AssetBundleManager");
 }
 
 void ResourcesTypes::ResetForTests() {
     AssetBundleManager::ResetForTests();
     ResourcesModule::ResetForTests();
+    VersionMondule::ResetForTests();
+    GameObjectPool::ResetForTests();
 }
 
 }  // namespace GameFramework
