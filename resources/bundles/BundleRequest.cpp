@@ -62,8 +62,12 @@ bool DecryptingBundleRequest::IsDone() {
     if (!request_->isDone()) return false;
     finished_ = true;
     const auto& bytes = request_->data();
-    auto plain = FileCryptoHelper::DecryptBytes(std::span<const uint8_t>(bytes.data(), bytes.size()), seed_);
-    if (!plain.empty()) m_assetBundle = Engine::AssetBundle::LoadFromMemory(std::move(plain));
+    try {
+        auto plain = FileCryptoHelper::DecryptBytes(std::span<const uint8_t>(bytes.data(), bytes.size()), seed_);
+        if (!plain.empty()) m_assetBundle = Engine::AssetBundle::LoadFromMemory(std::move(plain));
+    } catch (const std::exception&) {
+        // Bytes that do not decipher under the key hold no bundle.
+    }
     return true;
 }
 
@@ -76,7 +80,18 @@ bool WebBundleRequest::IsAllowedAddress(const std::string& address) {
     if (const size_t at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
     if (!host.empty() && host.front() == '[') return host.rfind("[::1]", 0) == 0;
     host = host.substr(0, host.find(':'));
-    return host == "localhost" || StartsWith(host, "127.");
+    if (host == "localhost") return true;
+    // A dotted IPv4 address in 127.0.0.0/8.
+    int parts = 0;
+    for (size_t start = 0;;) {
+        const size_t dot = host.find('.', start);
+        const std::string part = host.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string::npos) return false;
+        if (++parts == 1 && part != "127") return false;
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return parts == 4;
 }
 
 WebBundleRequest::WebBundleRequest(const std::string& address, uint64_t expectedSize, std::string expectedMD5)
