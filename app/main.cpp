@@ -17,6 +17,10 @@
 #include "core/settings/AppSetting.h"
 #include "core/settings/GamePath.h"
 #include "data/userdata/UserDataPrefs.h"
+#include "resources/ResourcesTypes.h"
+#include "resources/bundles/VersionMondule.h"
+#include "resources/queued/ResourcesModule.h"
+#include "sdk/SDKToolManager.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -43,6 +47,8 @@ public:
     void Start() override {
         GameFrameEntry::GetModule<FsmManager>();
         GameFrameEntry::GetModule<ProcedureManager>();
+        GameFrameEntry::GetModule<VersionMondule>();
+        GameFrameEntry::GetModule<ResourcesModule>();
         StartCoroutine(InitModules());
         CLog::GFDefaultLog("游戏名称", AppSetting::MineGameName());
         CLog::GFDefaultLog("StreamingAssetsPath", AppSetting::StreamingAssetsPath());
@@ -120,6 +126,10 @@ int main(int argc, char** argv) {
 
     Engine::EngineLoop::AddStartupHook(Engine::StartupHook::BeforeSceneLoad, [] {
         GameFrameWorkQorv::MainThreadId = Engine::Thread::CurrentId();
+        RegisterResourcesTypes();
+        SDKToolManager::InstallGamePackQueries();
+        // The packaged bundle list is enciphered (release bundles).
+        AppSetting::SetIsReleaseAB(true);
         CLog::ReleaseLog("启动");
     });
     Engine::SceneManager::RegisterScene("Boot", [](Engine::Scene&) {
