@@ -4,22 +4,14 @@
 #include <vector>
 
 #include "core/log/CLog.h"
+#include "core/util/StringTools.h"
 
 namespace GameFramework {
 namespace {
 
-std::vector<std::string_view> SplitKeepEmpty(std::string_view text, char sep) {
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    for (;;) {
-        const size_t at = text.find(sep, start);
-        if (at == std::string_view::npos) {
-            out.push_back(text.substr(start));
-            return out;
-        }
-        out.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
+// The pieces between separators, empty ones kept ("" gives one empty piece).
+std::vector<std::string> SplitKeepEmpty(std::string_view text, char sep) {
+    return StringTools::SplitStr(text, sep).value_or(std::vector<std::string>{std::string()});
 }
 
 // A decimal number with white space allowed around it (an optional sign for the
@@ -49,7 +41,7 @@ bool PatchManifest::IsSafeStoredName(std::string_view name) {
     if (name.empty() || name.front() == '/') return false;
     for (char c : name)
         if (c == '\\' || c == ':' || c == '\0') return false;
-    for (std::string_view piece : SplitKeepEmpty(name, '/'))
+    for (const std::string& piece : SplitKeepEmpty(name, '/'))
         if (piece.empty() || piece == ".." || piece == ".") return false;
     return true;
 }
@@ -60,13 +52,13 @@ std::shared_ptr<PatchManifest> PatchManifest::Parse(std::string_view text) {
         CLog::AssetBundlesLog("清单文件为空");
         return manifest;
     }
-    std::vector<std::string_view> lines = SplitKeepEmpty(text, '\n');
+    std::vector<std::string> lines = SplitKeepEmpty(text, '\n');
     // In a CRLF list the carriage return would stay in the last field of each line
     // (and turn an empty or short seed into another key).
     for (auto& line : lines)
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
 
-    const std::vector<std::string_view> header = SplitKeepEmpty(lines.front(), '|');
+    const std::vector<std::string> header = SplitKeepEmpty(lines.front(), '|');
     if (header.size() < 2) {
         MalformedLine(1, "表头字段不足");
         return nullptr;
@@ -75,19 +67,19 @@ std::shared_ptr<PatchManifest> PatchManifest::Parse(std::string_view text) {
         MalformedLine(1, "ResourceVersion不是数字");
         return nullptr;
     }
-    manifest->ResourceVersionData = std::string(header[1]);
+    manifest->ResourceVersionData = header[1];
     if (header.size() >= 4) {
         manifest->IsEncrypAB = true;
-        manifest->randomSeed_ = std::string(header[3]);
+        manifest->randomSeed_ = header[3];
     }
 
     for (size_t i = 1; i < lines.size(); ++i) {
-        const std::vector<std::string_view> fields = SplitKeepEmpty(lines[i], '|');
+        const std::vector<std::string> fields = SplitKeepEmpty(lines[i], '|');
         if (fields.size() < 4) continue;
         PatchElement e;
-        e.EName = std::string(fields[0]);
-        e.ObfuscatorName = std::string(fields[1]);
-        e.MD5 = std::string(fields[2]);
+        e.EName = fields[0];
+        e.ObfuscatorName = fields[1];
+        e.MD5 = fields[2];
         if (!ParseNumber(fields[3], e.Size)) {
             MalformedLine(i + 1, "Size不是数字");
             return nullptr;

@@ -9,6 +9,7 @@
 #include "core/settings/AppSetting.h"
 #include "core/settings/GamePackQueries.h"
 #include "core/settings/KeywordEncryption.h"
+#include "core/util/StringTools.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/WebRequest.h"
@@ -167,13 +168,7 @@ std::string ABResFile::GetFileString() const {
 
 ABResInfo::ABResInfo(std::string_view text, bool isStreaming) {
     auto split = [](std::string_view s, char sep) {
-        std::vector<std::string_view> out;
-        for (size_t start = 0;;) {
-            const size_t at = s.find(sep, start);
-            out.push_back(s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-            if (at == std::string_view::npos) return out;
-            start = at + 1;
-        }
+        return StringTools::SplitStr(s, sep).value_or(std::vector<std::string>{std::string()});
     };
     auto number = [](std::string_view s, auto& out) {
         const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
