@@ -2,11 +2,22 @@
 // its frame loop through the framework as far as it stands, writing tagged lines.
 //
 //   vantor_puzzle [--data-dir DIR] [--frames N]
+//
+// Exit status: 0 when the frames ran and the quit save succeeded; 1 when the data
+// folder cannot be used or the quit save failed (one line says which); 2 for bad
+// arguments (with the usage line). SIGTERM, SIGINT and SIGHUP end the run at the
+// next frame through the engine's quit moment (so the quit save runs); the process
+// then ends by that signal, or with 1 when the quit save failed.
 #include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "core/lifecycle/GameFrameWorkQorv.h"
@@ -15,6 +26,7 @@
 #include "core/log/CLog.h"
 #include "core/registry/GameFrameEntry.h"
 #include "core/settings/AppSetting.h"
+#include "core/settings/BundleLimits.h"
 #include "core/settings/GamePath.h"
 #include "data/userdata/UserDataPrefs.h"
 #include "resources/ResourcesTypes.h"
@@ -33,6 +45,14 @@
 using namespace GameFramework;
 
 namespace {
+
+constexpr const char* kUsage = "usage: vantor_puzzle [--data-dir DIR] [--frames N]  (N from 1 to 100000000, default 180)";
+constexpr int kMaxFrames = 100000000;
+
+struct Options {
+    std::string dataDir;
+    int frames = 180;
+};
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/vantor_puzzle";
@@ -70,9 +90,11 @@ public:
     }
 
     void OnApplicationQuit() override {
-        UserDataPrefs::OnSave();
+        quitSaveFailed = !UserDataPrefs::OnSave();
         GameFrameEntry::Shutdown();
     }
+
+    static inline bool quitSaveFailed = false;
 
 private:
     Engine::Routine InitModules() {
@@ -98,34 +120,116 @@ private:
     }
 };
 
+// A frame count: decimal digits only, from 1 to kMaxFrames.
+std::optional<int> ParseFrames(const std::string& text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || text[0] == '-' || ec != std::errc() || end != text.data() + text.size() || value < 1 ||
+        value > kMaxFrames)
+        return std::nullopt;
+    return value;
+}
+
+// Fills the options; an exit status when the run must not start (help, bad arguments).
+std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
+    auto bad = [](const std::string& problem) {
+        std::cerr << "vantor_puzzle: " << problem << "\n" << kUsage << "\n";
+        return 2;
+    };
+    options.dataDir = DefaultDataDir();
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage << "\n";
+            return 0;
+        }
+        if (arg != "--data-dir" && arg != "--frames") return bad("unknown argument: " + arg);
+        if (i + 1 >= argc) return bad(arg + " needs a value");
+        const std::string value = argv[++i];
+        if (arg == "--data-dir") {
+            if (value.empty()) return bad("--data-dir needs a folder");
+            options.dataDir = value;
+        } else if (const auto frames = ParseFrames(value)) {
+            options.frames = *frames;
+        } else {
+            return bad("bad frame count: " + value);
+        }
+    }
+    return std::nullopt;
+}
+
+bool Unusable(const std::string& dir, const std::string& why) {
+    std::cerr << "vantor_puzzle: cannot use the data folder " << dir << ": " << why << "\n";
+    return false;
+}
+
+// The persistent-data folder, created when missing, and the framework's folders in
+// it (made by the path layout); false after one line saying why one is unusable.
+bool PrepareDataFolders(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return Unusable(dir, ec.message());
+    if (!std::filesystem::is_directory(dir, ec)) return Unusable(dir, "it is not a folder");
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) return Unusable(dir, std::strerror(errno));
+    try {
+        const GamePath& paths = GamePath::Instance();
+        for (const std::string& folder : {paths.RootPath(), paths.LogPath(), paths.UserDataPath()}) {
+            if (!std::filesystem::is_directory(folder, ec)) return Unusable(dir, folder + " is not a folder");
+        }
+    } catch (const std::filesystem::filesystem_error& e) {
+        return Unusable(dir, e.path1().string() + ": " + e.code().message());
+    } catch (const std::exception& e) {
+        return Unusable(dir, e.what());
+    }
+    return true;
+}
+
+// The signal that asked the run to end, or 0.
+volatile std::sig_atomic_t g_quitSignal = 0;
+
+void OnQuitSignal(int signal) { g_quitSignal = signal; }
+
+// SIGTERM, SIGINT and SIGHUP ask for the quit moment once; a second one ends the
+// process at once (saves are atomic, so that loses at most the unsaved changes).
+void InstallQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+// The exit status after the quit moment.
+int QuitStatus() {
+    if (BootDriver::quitSaveFailed) {
+        std::cerr << "vantor_puzzle: the quit save failed\n";
+        return 1;
+    }
+    if (const int signal = g_quitSignal) {
+        // Ends by the signal, as the parent asked (its handler is the default again).
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return 128 + signal;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string dataDir = DefaultDataDir();
-    int frames = 180;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--data-dir" && i + 1 < argc) {
-            dataDir = argv[++i];
-        } else if (arg == "--frames" && i + 1 < argc) {
-            frames = std::atoi(argv[++i]);
-        } else if (arg == "--help" || arg == "-h") {
-            std::cout << "usage: vantor_puzzle [--data-dir DIR] [--frames N]\n";
-            return 0;
-        } else {
-            std::cerr << "unknown argument: " << arg << "\n";
-            return 2;
-        }
-    }
+    Options options;
+    if (const auto status = ParseArguments(argc, argv, options)) return *status;
 
-    std::filesystem::create_directories(dataDir);
     Engine::Application::setPlatform(Engine::RuntimePlatform::Android);
-    Engine::Application::setPersistentDataPath(dataDir);
+    Engine::Application::setPersistentDataPath(options.dataDir);
     Engine::Application::setDataPath(GF_APP_DATA_DIR);
     Engine::Debug::SetStderrSink(true, /*stripMarkup=*/!::isatty(2));
+    if (!PrepareDataFolders(options.dataDir)) return 1;
+    InstallQuitSignals();
 
     Engine::EngineLoop::AddStartupHook(Engine::StartupHook::BeforeSceneLoad, [] {
         GameFrameWorkQorv::MainThreadId = Engine::Thread::CurrentId();
+        BundleLimits::Install();
         RegisterResourcesTypes();
         SDKToolManager::InstallGamePackQueries();
         // The packaged bundle list is enciphered (release bundles).
@@ -136,8 +240,8 @@ int main(int argc, char** argv) {
         Engine::GameObject::Create("BootDriver")->AddComponent<BootDriver>();
     });
     Engine::EngineLoop::Boot("Boot");
-    Engine::EngineLoop::RunFrames(frames);
+    Engine::EngineLoop::RunUntil([] { return g_quitSignal != 0; }, options.frames);
     Engine::EngineLoop::ApplicationQuit();
     CLog::ReleaseLog("结束", Engine::Time::frameCount());
-    return 0;
+    return QuitStatus();
 }

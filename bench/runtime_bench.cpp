@@ -2,10 +2,11 @@
 //  - MsgDispatcher::SendMessage with 1, 10, 100 listeners vs Boost.Signals2;
 //  - an UpdateManager frame pass over 10, 1000, 10000 handles with 10 % of them
 //    removed and replaced every frame vs a plain vector<std::function> loop with
-//    the same churn;
+//    the same churn that compacts its removals once a frame;
 //  - GameFrameEntry::Update over the game's twelve modules.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <boost/signals2.hpp>
 #include <functional>
 #include <memory>
@@ -78,32 +79,42 @@ void BM_UpdateManagerPass(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateManagerPass)->Arg(10)->Arg(1000)->Arg(10000);
 
-void BM_VectorFunctionLoop(benchmark::State& state) {
+// The same churn written by hand the way a handler list usually is: a vector of
+// std::function with their ids, removals queued by id and compacted out once at the
+// start of each frame (keeping the order), then one loop over the rest.
+void BM_VectorCompactedOnceAFrame(benchmark::State& state) {
     const size_t n = static_cast<size_t>(state.range(0));
     const size_t churn = n / 10;
+    struct Entry {
+        int id;
+        std::function<void()> fn;
+    };
     std::vector<Sink> sinks(n);
-    std::vector<std::function<void()>> handles;
-    std::vector<size_t> owner;  // which sink each handle ticks
+    std::vector<Entry> handles;
+    std::vector<int> ids(n);
+    int lastId = 0;
     for (size_t i = 0; i < n; ++i) {
-        handles.emplace_back([s = &sinks[i]] { s->Tick(); });
-        owner.push_back(i);
+        ids[i] = ++lastId;
+        handles.push_back({ids[i], [s = &sinks[i]] { s->Tick(); }});
     }
+    std::vector<int> removed;
     size_t next = 0;
     for (auto _ : state) {
         for (size_t k = 0; k < churn; ++k, next = (next + 7) % n) {
-            // Remove one handle (keeping the order, as the dispatcher does) and add one.
-            const size_t at = next % handles.size();
-            handles.erase(handles.begin() + static_cast<std::ptrdiff_t>(at));
-            owner.erase(owner.begin() + static_cast<std::ptrdiff_t>(at));
-            handles.emplace_back([s = &sinks[next]] { s->Tick(); });
-            owner.push_back(next);
+            removed.push_back(ids[next]);
+            ids[next] = ++lastId;
+            handles.push_back({ids[next], [s = &sinks[next]] { s->Tick(); }});
         }
-        for (auto& h : handles) h();
+        std::sort(removed.begin(), removed.end());
+        std::erase_if(handles,
+                      [&](const Entry& e) { return std::binary_search(removed.begin(), removed.end(), e.id); });
+        removed.clear();
+        for (auto& h : handles) h.fn();
     }
     benchmark::DoNotOptimize(sinks.front().count);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_VectorFunctionLoop)->Arg(10)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_VectorCompactedOnceAFrame)->Arg(10)->Arg(1000)->Arg(10000);
 
 // The game's twelve modules with their priorities, each doing a trivial tick.
 class BenchModule : public GameFrameModule {

@@ -1,4 +1,5 @@
-// The framework's JSON, XXTEA and MD5 beside well-known equivalents.
+// The framework's JSON (over the user store's records), XXTEA and MD5 beside
+// well-known equivalents.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
@@ -8,23 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "data/userdata/UserVariable.h"
 #include "serialization/crypto/MD5Utils.h"
 #include "serialization/crypto/XXTEAHelper.h"
 #include "serialization/json/Json.h"
 
-namespace BenchJson {
-struct UserVariable {
-    std::string Key;
-    std::optional<std::string> StrVar;
-    int32_t IntVar = 0;
-    float FloatVar = 0;
-};
-BOOST_DESCRIBE_STRUCT(UserVariable, (), (Key, StrVar, IntVar, FloatVar))
-struct UserData {
-    std::vector<UserVariable> UserDataList;
-};
-BOOST_DESCRIBE_STRUCT(UserData, (), (UserDataList))
-
+// The user store's own records, mapped by nlohmann and Boost.JSON for comparison
+// (the mappings are found beside the types).
+namespace GameFramework {
 // nlohmann's mapping of the same records (StrVar null when absent).
 void from_json(const nlohmann::json& j, UserVariable& v) {
     v.Key = j.at("Key").get<std::string>();
@@ -49,23 +41,22 @@ UserVariable tag_invoke(boost::json::value_to_tag<UserVariable>, const boost::js
 UserData tag_invoke(boost::json::value_to_tag<UserData>, const boost::json::value& jv) {
     return UserData{boost::json::value_to<std::vector<UserVariable>>(jv.as_object().at("UserDataList"))};
 }
-}  // namespace BenchJson
+}  // namespace GameFramework
 
 using namespace GameFramework;
-using BenchJson::UserData;
-using BenchJson::UserVariable;
 
 namespace {
 
 UserData MakeData(size_t records) {
     UserData d;
+    d.UserDataList.emplace();
     for (size_t i = 0; i < records; ++i) {
         UserVariable v;
         v.Key = "key_" + std::to_string(i);
         if (i % 3) v.StrVar = "value " + std::to_string(i * 7);
         v.IntVar = static_cast<int32_t>(i * 13);
         v.FloatVar = static_cast<float>(i) * 0.25f;
-        d.UserDataList.push_back(std::move(v));
+        d.UserDataList->push_back(std::move(v));
     }
     return d;
 }

@@ -11,7 +11,6 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/WebRequest.h"
-#include "platform/ZipArchive.h"
 
 namespace Engine {
 namespace {
@@ -89,17 +88,31 @@ AssetBundle::~AssetBundle() {
 
 std::shared_ptr<AssetBundle> AssetBundle::Open(std::vector<uint8_t> bytes, const std::string& origin) {
     auto bundle = std::make_shared<AssetBundle>();
-    if (!Zip::ReadAll(bytes, bundle->entries_)) {
-        Debug::LogError("Unable to read header from archive file: " + origin);
+    std::string error;
+    bundle->archive_ = Zip::Archive::FromMemory(std::move(bytes), error);
+    if (!bundle->archive_) {
+        Debug::LogError("Unable to read header from archive file: " + origin + " (" + error + ")");
         return nullptr;
     }
-    auto index = bundle->entries_.find(kIndexEntry);
-    if (index == bundle->entries_.end()) {
+    const uint64_t recorded = bundle->archive_->RecordedBytes();
+    const uint64_t limit = Zip::GetLimits().maxBundleBytes;
+    if (recorded > limit) {
+        Debug::LogError("The asset bundle records " + std::to_string(recorded) + " bytes, beyond the limit of " +
+                        std::to_string(limit) + ": " + origin);
+        return nullptr;
+    }
+    if (!bundle->archive_->Has(kIndexEntry)) {
         Debug::LogError("The asset bundle has no index: " + origin);
         return nullptr;
     }
+    std::vector<uint8_t> indexBytes;
+    if (!bundle->archive_->Read(kIndexEntry, indexBytes, error)) {
+        Debug::LogError("The asset bundle index is unreadable: " + origin + " (" + error + ")");
+        return nullptr;
+    }
     boost::system::error_code ec;
-    auto doc = boost::json::parse(index->second, ec);
+    auto doc = boost::json::parse(
+        std::string_view(reinterpret_cast<const char*>(indexBytes.data()), indexBytes.size()), ec);
     if (ec || !doc.is_object() || !doc.as_object().if_contains("name") || !doc.at("name").is_string()) {
         Debug::LogError("The asset bundle index is unreadable: " + origin);
         return nullptr;
@@ -128,7 +141,6 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(std::vector<uint8_t> bytes, const
     held.push_back(bundle);
     bundle->loaded_ = true;
     bundle->setName(bundle->bundleName_);
-    bundle->data_ = std::move(bytes);
     return bundle;
 }
 
@@ -186,10 +198,10 @@ const BundleAssetInfo* AssetBundle::Find(const std::string& name, const std::str
 bool AssetBundle::Contains(const std::string& name) const { return Find(name) != nullptr; }
 
 bool AssetBundle::ReadEntry(const std::string& entry, std::vector<uint8_t>& out) const {
-    auto it = entries_.find(entry);
-    if (it == entries_.end()) return false;
-    out.assign(it->second.begin(), it->second.end());
-    return true;
+    std::string error = "the asset bundle is unloaded";
+    if (archive_ && archive_->Read(entry, out, error)) return true;
+    Debug::LogError("The asset bundle '" + bundleName_ + "' cannot read entry '" + entry + "': " + error);
+    return false;
 }
 
 std::shared_ptr<TextAsset> AssetBundle::LoadTextAsset(const std::string& name) { return LoadAsset<TextAsset>(name); }
@@ -245,8 +257,7 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
         for (auto& [k, obj] : loadedAssets_) Object::DestroyImmediate(obj.get());
     }
     loadedAssets_.clear();
-    entries_.clear();
-    data_.clear();
+    archive_.reset();
 }
 
 std::vector<std::string> AssetBundle::LoadedBundleNames() {

@@ -4,7 +4,10 @@
 // metadata) and one archive entry per asset. The first listed asset is the main
 // asset. A bundle opens from a file (optionally at an offset, for files with a
 // header in front) or from memory; loads are synchronous or async operations whose
-// result is null on failure.
+// result is null on failure. Opening reads the archive's directory and the index;
+// an asset's entry is inflated (within the archive limits of ZipArchive.h, its
+// CRC-32 checked) when the asset loads. A bundle whose entries record more than
+// the bundle limit in all is refused at open.
 #include <boost/json.hpp>
 #include <cstdint>
 #include <map>
@@ -15,6 +18,7 @@
 
 #include "platform/AsyncOperation.h"
 #include "platform/Object.h"
+#include "platform/ZipArchive.h"
 
 namespace Engine {
 
@@ -95,7 +99,8 @@ public:
     const BundleAssetInfo* Find(const std::string& name, const std::string& typeName) const;
 
     // The asset by full path or by file name (with or without extension, any case);
-    // null when the bundle has no such asset or it is of another kind.
+    // null when the bundle has no such asset or it is of another kind, and null with
+    // an error line when its entry is missing or cannot be read.
     std::shared_ptr<TextAsset> LoadTextAsset(const std::string& name);
     std::shared_ptr<TextAsset> mainAsset();
     // Typed load by name: the asset when its kind is one the type name takes
@@ -113,7 +118,8 @@ public:
     };
     std::shared_ptr<AssetRequest> LoadAssetAsync(const std::string& name, const std::string& typeName = "Object");
 
-    // Reads the raw bytes of an archive entry; false when it is missing.
+    // Reads the inflated bytes of an archive entry; false with an error line when it
+    // is missing or cannot be read.
     bool ReadEntry(const std::string& entry, std::vector<uint8_t>& out) const;
 
     // Unloads the bundle; with unloadAllLoadedObjects the assets loaded from it are
@@ -129,11 +135,10 @@ public:
 
 private:
     static std::shared_ptr<AssetBundle> Open(std::vector<uint8_t> bytes, const std::string& origin);
-    std::vector<uint8_t> data_;
     std::string bundleName_;
     std::vector<BundleAssetInfo> assets_;
     std::map<std::string, std::shared_ptr<Object>> loadedAssets_;
-    std::map<std::string, std::string> entries_;  // entry name -> stored bytes
+    std::unique_ptr<Zip::Archive> archive_;  // the archive bytes and directory while loaded
     bool loaded_ = false;
 };
 

@@ -16,6 +16,10 @@ struct LogState {
     std::vector<LogCapture*> captures;
     bool stderrOn = true;
     bool strip = false;
+    // Whether any reader or sink takes lines; read without the lock, so that a line
+    // nobody takes costs nothing more. Updated under the lock by every change.
+    std::atomic<bool> anyReader{true};
+    void Refresh() { anyReader.store(stderrOn || !captures.empty() || !callbacks.empty(), std::memory_order_release); }
 };
 LogState& State() {
     static LogState s;
@@ -29,19 +33,25 @@ void Debug::LogError(std::string_view text) { Write(LogType::Error, text); }
 
 void Debug::Write(LogType type, std::string_view text) {
     auto& s = State();
-    std::string line(text);
+    if (!s.anyReader.load(std::memory_order_acquire)) return;
     const int tid = Thread::CurrentId();
     std::lock_guard lock(s.mutex);
     thread_local int depth = 0;
     if (depth > 0) return;  // a log reader that logs again is not fed its own lines
     struct Depth { Depth() { ++depth; } ~Depth() { --depth; } } guard;
-    for (auto* c : s.captures) c->Add(LogEntry{type, line, tid});
+    for (auto* c : s.captures) c->Add(LogEntry{type, std::string(text), tid});
     if (s.stderrOn) {
         const char* level = type == LogType::Error ? "E " : type == LogType::Warning ? "W " : "I ";
-        const std::string out = s.strip ? StripMarkup(line) : line;
-        std::fprintf(stderr, "%s%s\n", level, out.c_str());
+        if (s.strip) {
+            const std::string out = StripMarkup(text);
+            std::fprintf(stderr, "%s%s\n", level, out.c_str());
+        } else {
+            std::fprintf(stderr, "%s%.*s\n", level, static_cast<int>(text.size()), text.data());
+        }
     }
+    if (s.callbacks.empty()) return;
     static const std::string kNoStack;
+    const std::string line(text);
     for (auto& [id, cb] : s.callbacks) {
         try {
             cb(line, kNoStack, type);
@@ -56,6 +66,7 @@ int Debug::AddLogCallbackThreaded(LogCallback cb) {
     std::lock_guard lock(s.mutex);
     const int id = s.nextId++;
     s.callbacks.emplace(id, std::move(cb));
+    s.Refresh();
     return id;
 }
 
@@ -63,6 +74,7 @@ void Debug::RemoveLogCallback(int id) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.callbacks.erase(id);
+    s.Refresh();
 }
 
 void Debug::SetStderrSink(bool enabled, bool stripMarkup) {
@@ -70,6 +82,7 @@ void Debug::SetStderrSink(bool enabled, bool stripMarkup) {
     std::lock_guard lock(s.mutex);
     s.stderrOn = enabled;
     s.strip = stripMarkup;
+    s.Refresh();
 }
 
 std::string Debug::StripMarkup(std::string_view text) {
@@ -97,12 +110,14 @@ LogCapture::LogCapture() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.captures.push_back(this);
+    s.Refresh();
 }
 
 LogCapture::~LogCapture() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.captures.erase(std::remove(s.captures.begin(), s.captures.end(), this), s.captures.end());
+    s.Refresh();
 }
 
 void LogCapture::Add(LogEntry e) {

@@ -2,12 +2,12 @@
 
 #include <boost/json.hpp>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <vector>
 #include <variant>
 
 #include "platform/Application.h"
+#include "platform/FileIO.h"
 #include "platform/Log.h"
 
 namespace Engine {
@@ -15,8 +15,25 @@ namespace {
 using Value = std::variant<int, float, std::string>;
 struct Prefs {
     bool loaded = false;
+    // The file could neither be read nor moved aside: this run never replaces it.
+    bool heldBack = false;
     std::map<std::string, Value> values;
 };
+// The preference file is small; anything beyond this is damage, not preferences.
+constexpr uint64_t kMaxPrefsBytes = 16u << 20;
+constexpr int kMaxKeptCopies = 5;
+
+// Moves an unusable preference file aside so that the next save cannot replace it.
+void KeepUnusable(Prefs& p, const std::string& path, const std::string& why) {
+    const FileIO::KeepResult kept = FileIO::KeepAside(path, kMaxKeptCopies, kMaxPrefsBytes);
+    if (kept.kind == FileIO::KeepResult::Kind::Failed) {
+        p.heldBack = true;
+        Debug::LogError("PlayerPrefs: " + why + "; it could not be kept aside and will not be replaced in this run: " +
+                        path);
+        return;
+    }
+    Debug::LogWarning("PlayerPrefs: " + why + ", starting empty; kept as " + kept.name);
+}
 Prefs& P() {
     static Prefs p;
     return p;
@@ -28,14 +45,20 @@ void Load() {
     p.loaded = true;
     p.values.clear();
     if (Application::persistentDataPath().empty()) return;
-    std::ifstream in(PlayerPrefs::FilePath(), std::ios::binary);
-    if (!in) return;
-    std::stringstream ss;
-    ss << in.rdbuf();
+    const std::string path = PlayerPrefs::FilePath();
+    std::string text;
+    try {
+        const std::vector<uint8_t> bytes = FileIO::ReadAll(path, kMaxPrefsBytes);
+        text.assign(bytes.begin(), bytes.end());
+    } catch (const std::filesystem::filesystem_error& e) {
+        if (e.code() == std::errc::no_such_file_or_directory) return;
+        KeepUnusable(p, path, std::string("unreadable preference file (") + e.code().message() + ")");
+        return;
+    }
     boost::system::error_code ec;
-    auto doc = boost::json::parse(ss.str(), ec);
+    auto doc = boost::json::parse(text, ec);
     if (ec || !doc.is_object()) {
-        Debug::LogWarning("PlayerPrefs: unreadable preference file, starting empty");
+        KeepUnusable(p, path, "unparseable preference file");
         return;
     }
     for (auto& [k, v] : doc.as_object()) {
@@ -103,6 +126,10 @@ void PlayerPrefs::DeleteAll() {
 bool PlayerPrefs::Save() {
     Load();
     if (Application::persistentDataPath().empty()) return false;  // no folder set: nowhere to write
+    if (P().heldBack) {
+        Debug::LogWarning("PlayerPrefs: not saved, the unreadable preference file is kept in place");
+        return false;
+    }
     boost::json::object doc;
     for (auto& [k, v] : P().values) {
         boost::json::object e;
@@ -119,21 +146,22 @@ bool PlayerPrefs::Save() {
         doc[k] = std::move(e);
     }
     const std::string path = FilePath();
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << boost::json::serialize(doc);
-        if (!out.good()) return false;
+    const std::string text = boost::json::serialize(doc);
+    try {
+        FileIO::MakeFolders(Application::persistentDataPath());
+        // Through a temporary file created beside it (never through a link), put
+        // in place in one step: a crash leaves the old or the new file.
+        FileIO::ReplaceAtomically(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    } catch (const std::exception& e) {
+        Debug::LogWarning(std::string("PlayerPrefs: ") + e.what());
+        return false;
     }
-    std::filesystem::rename(tmp, path, ec);
-    return !ec;
+    return true;
 }
 
 void PlayerPrefs::Reload() {
     P().loaded = false;
+    P().heldBack = false;
     P().values.clear();
 }
 

@@ -18,7 +18,7 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
     // Writes the store to its file; false when it could not be written.
-    static bool Save();
+    [[nodiscard]] static bool Save();
     // Forgets the in-memory store so the next use reads the file again (tests).
     static void Reload();
     static std::string FilePath();

@@ -1,5 +1,6 @@
 #include "platform/Time.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -15,7 +16,8 @@ void Time::Reset() {
 namespace {
 struct ClockState {
     std::mutex m;
-    bool fixed = false;
+    // Read without the lock on every call; the base values below only under it.
+    std::atomic<bool> fixed{false};
     int64_t baseMillis = 0;
     double baseRealtime = 0;
 };
@@ -65,10 +67,12 @@ LocalDateTime Clock::FromMillis(int64_t ms) {
 
 int64_t Clock::LocalNowMillis() {
     auto& c = CS();
-    std::lock_guard lock(c.m);
-    if (c.fixed) {
-        const double elapsed = Time::realtimeSinceStartup() - c.baseRealtime;
-        return c.baseMillis + static_cast<int64_t>(elapsed * 1000.0);
+    if (c.fixed.load(std::memory_order_acquire)) {
+        std::lock_guard lock(c.m);
+        if (c.fixed.load(std::memory_order_relaxed)) {
+            const double elapsed = Time::realtimeSinceStartup() - c.baseRealtime;
+            return c.baseMillis + static_cast<int64_t>(elapsed * 1000.0);
+        }
     }
     const auto now = std::chrono::system_clock::now();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
@@ -92,7 +96,7 @@ LocalDateTime Clock::LocalNow() { return FromMillis(LocalNowMillis()); }
 void Clock::SetLocalNow(const LocalDateTime& t) {
     auto& c = CS();
     std::lock_guard lock(c.m);
-    c.fixed = true;
+    c.fixed.store(true, std::memory_order_release);
     c.baseMillis = ToMillis(t);
     c.baseRealtime = Time::realtimeSinceStartup();
 }
@@ -100,7 +104,7 @@ void Clock::SetLocalNow(const LocalDateTime& t) {
 void Clock::UseSystemClock() {
     auto& c = CS();
     std::lock_guard lock(c.m);
-    c.fixed = false;
+    c.fixed.store(false, std::memory_order_release);
 }
 
 }  // namespace Engine

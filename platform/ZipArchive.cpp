@@ -2,63 +2,191 @@
 
 #include <zip.h>
 
+#include <atomic>
+#include <filesystem>
+
+#include "platform/Log.h"
+
 namespace Engine::Zip {
 namespace {
-bool ReadOpen(zip_t* za, zip_uint64_t index, zip_uint64_t size, std::string& out) {
-    zip_file_t* f = zip_fopen_index(za, index, 0);
-    if (!f) return false;
-    out.assign(static_cast<size_t>(size), '\0');
-    const zip_int64_t got = out.empty() ? 0 : zip_fread(f, out.data(), size);
-    zip_fclose(f);
-    return got >= 0 && static_cast<zip_uint64_t>(got) == size;
+// Deflate emits at least two bits for a 258-byte copy (the longest match).
+constexpr uint64_t kMaxDeflateRatio = 1032;
+
+std::atomic<uint64_t> g_maxEntryBytes{Limits{}.maxEntryBytes};
+std::atomic<uint64_t> g_maxBundleBytes{Limits{}.maxBundleBytes};
+
+std::string Text(uint64_t n) { return std::to_string(n); }
+
+// Why an entry with these recorded facts cannot be read, or empty when it can be.
+std::string CheckRecorded(const zip_stat_t& st, uint64_t archiveBytes) {
+    const zip_uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD;
+    if ((st.valid & needed) != needed) return "its sizes are not recorded";
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) return "it is enciphered";
+    if (st.comp_size > archiveBytes)
+        return "it records " + Text(st.comp_size) + " stored bytes in an archive of " + Text(archiveBytes);
+    if (st.comp_method == ZIP_CM_STORE) {
+        if (st.size != st.comp_size)
+            return "it is stored as " + Text(st.comp_size) + " bytes but records " + Text(st.size);
+    } else if (st.comp_method == ZIP_CM_DEFLATE) {
+        if (st.size > st.comp_size * kMaxDeflateRatio)
+            return "it records " + Text(st.size) + " bytes, more than its " + Text(st.comp_size) +
+                   " stored bytes can inflate to";
+    } else {
+        return "its compression method " + Text(st.comp_method) + " is not supported";
+    }
+    const uint64_t limit = GetLimits().maxEntryBytes;
+    if (st.size > limit) return "it records " + Text(st.size) + " bytes, beyond the limit of " + Text(limit);
+    return std::string();
+}
+
+// Reads an opened entry to its end (where libzip compares the CRC-32 and the
+// size) into out, which holds the recorded size already.
+std::string ReadToEnd(zip_file_t* f, std::vector<uint8_t>& out) {
+    size_t got = 0;
+    while (got < out.size()) {
+        const zip_int64_t n = zip_fread(f, out.data() + got, out.size() - got);
+        if (n < 0) return zip_file_strerror(f);
+        if (n == 0) return "it ends after " + Text(got) + " of its " + Text(out.size()) + " recorded bytes";
+        got += static_cast<size_t>(n);
+    }
+    uint8_t more = 0;
+    const zip_int64_t n = zip_fread(f, &more, 1);
+    if (n < 0) return zip_file_strerror(f);
+    if (n > 0) return "it is longer than its " + Text(out.size()) + " recorded bytes";
+    return std::string();
 }
 }  // namespace
 
-bool ReadAll(const std::vector<uint8_t>& archive, std::map<std::string, std::string>& entries) {
+void SetLimits(const Limits& limits) {
+    const Limits defaults;
+    g_maxEntryBytes = limits.maxEntryBytes ? limits.maxEntryBytes : defaults.maxEntryBytes;
+    g_maxBundleBytes = limits.maxBundleBytes ? limits.maxBundleBytes : defaults.maxBundleBytes;
+}
+
+Limits GetLimits() { return Limits{g_maxEntryBytes.load(), g_maxBundleBytes.load()}; }
+
+struct Archive::Impl {
+    std::vector<uint8_t> bytes;  // the archive when held in memory
+    uint64_t archiveBytes = 0;
+    zip_t* za = nullptr;
+    ~Impl() {
+        if (za) zip_discard(za);
+    }
+
+    // Opens over a source; takes the source in every case.
+    static std::unique_ptr<Impl> Open(std::unique_ptr<Impl> impl, zip_source_t* src, zip_error_t& err,
+                                      std::string& error) {
+        if (!src) {
+            error = zip_error_strerror(&err);
+            return nullptr;
+        }
+        // libzip takes no bytes at all for an archive without entries.
+        if (impl->archiveBytes == 0) {
+            zip_source_free(src);
+            error = "the archive is empty";
+            return nullptr;
+        }
+        impl->za = zip_open_from_source(src, ZIP_RDONLY, &err);
+        if (!impl->za) {
+            zip_source_free(src);
+            error = zip_error_strerror(&err);
+            return nullptr;
+        }
+        return impl;
+    }
+};
+
+Archive::Archive(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Archive::~Archive() = default;
+
+std::unique_ptr<Archive> Archive::FromMemory(std::vector<uint8_t> bytes, std::string& error) {
+    auto impl = std::make_unique<Impl>();
+    impl->bytes = std::move(bytes);
+    impl->archiveBytes = impl->bytes.size();
     zip_error_t err;
     zip_error_init(&err);
-    zip_source_t* src = zip_source_buffer_create(archive.data(), archive.size(), 0, &err);
-    if (!src) {
-        zip_error_fini(&err);
-        return false;
-    }
-    zip_t* za = zip_open_from_source(src, ZIP_RDONLY, &err);
-    if (!za) {
-        zip_source_free(src);
-        zip_error_fini(&err);
-        return false;
-    }
-    bool ok = true;
-    const zip_int64_t n = zip_get_num_entries(za, 0);
-    for (zip_int64_t i = 0; i < n && ok; ++i) {
-        zip_stat_t st;
-        if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
-            !(st.valid & ZIP_STAT_NAME)) {
-            ok = false;
-            break;
-        }
-        std::string data;
-        ok = ReadOpen(za, static_cast<zip_uint64_t>(i), st.size, data);
-        if (ok) entries[st.name] = std::move(data);
-    }
-    zip_close(za);
+    zip_source_t* src = zip_source_buffer_create(impl->bytes.data(), impl->bytes.size(), 0, &err);
+    impl = Impl::Open(std::move(impl), src, err, error);
     zip_error_fini(&err);
-    return ok;
+    return impl ? std::unique_ptr<Archive>(new Archive(std::move(impl))) : nullptr;
+}
+
+std::unique_ptr<Archive> Archive::FromFile(const std::string& path, std::string& error) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        error = ec.message();
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->archiveBytes = size;
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* src = zip_source_file_create(path.c_str(), 0, -1, &err);
+    impl = Impl::Open(std::move(impl), src, err, error);
+    zip_error_fini(&err);
+    return impl ? std::unique_ptr<Archive>(new Archive(std::move(impl))) : nullptr;
+}
+
+bool Archive::Has(const std::string& entry) const { return zip_name_locate(impl_->za, entry.c_str(), 0) >= 0; }
+
+std::vector<std::string> Archive::Names() const {
+    std::vector<std::string> names;
+    const zip_int64_t n = zip_get_num_entries(impl_->za, 0);
+    for (zip_int64_t i = 0; i < n; ++i)
+        if (const char* name = zip_get_name(impl_->za, static_cast<zip_uint64_t>(i), 0)) names.emplace_back(name);
+    return names;
+}
+
+uint64_t Archive::RecordedBytes() const {
+    uint64_t total = 0;
+    const zip_int64_t n = zip_get_num_entries(impl_->za, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(impl_->za, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            continue;
+        total = st.size > UINT64_MAX - total ? UINT64_MAX : total + st.size;
+    }
+    return total;
+}
+
+bool Archive::Read(const std::string& entry, std::vector<uint8_t>& out, std::string& error) const {
+    out.clear();
+    const zip_int64_t index = zip_name_locate(impl_->za, entry.c_str(), 0);
+    if (index < 0) {
+        error = "the archive has no such entry";
+        return false;
+    }
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(impl_->za, static_cast<zip_uint64_t>(index), 0, &st) != 0) {
+        error = zip_strerror(impl_->za);
+        return false;
+    }
+    error = CheckRecorded(st, impl_->archiveBytes);
+    if (!error.empty()) return false;
+    zip_file_t* f = zip_fopen_index(impl_->za, static_cast<zip_uint64_t>(index), 0);
+    if (!f) {
+        error = zip_strerror(impl_->za);
+        return false;
+    }
+    out.resize(static_cast<size_t>(st.size));
+    error = ReadToEnd(f, out);
+    zip_fclose(f);
+    if (error.empty()) return true;
+    out.clear();
+    out.shrink_to_fit();
+    return false;
 }
 
 bool ReadEntry(const std::string& archiveFile, const std::string& entry, std::vector<uint8_t>& out) {
-    int errorCode = 0;
-    zip_t* za = zip_open(archiveFile.c_str(), ZIP_RDONLY, &errorCode);
-    if (!za) return false;
-    bool ok = false;
-    zip_stat_t st;
-    if (zip_stat(za, entry.c_str(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && (st.valid & ZIP_STAT_INDEX)) {
-        std::string data;
-        ok = ReadOpen(za, st.index, st.size, data);
-        if (ok) out.assign(data.begin(), data.end());
-    }
-    zip_close(za);
-    return ok;
+    std::string error;
+    auto archive = Archive::FromFile(archiveFile, error);
+    if (archive && !archive->Has(entry)) return false;
+    if (archive && archive->Read(entry, out, error)) return true;
+    Debug::LogError("Unable to read '" + entry + "' from archive file " + archiveFile + ": " + error);
+    return false;
 }
 
 }  // namespace Engine::Zip

@@ -4,6 +4,10 @@
 // or removing makes a new one), so an invocation runs the handlers that were
 // registered when it began, whatever the handlers change meanwhile, and taking
 // that snapshot costs no allocation.
+//
+// Lifetimes: the list does not keep the handlers' objects alive; whoever adds a
+// handler removes it before its object dies. A handler bound to an engine object
+// is skipped once that object is destroyed (see Engine::Delegate).
 #include <algorithm>
 #include <memory>
 #include <vector>

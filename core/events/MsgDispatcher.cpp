@@ -30,6 +30,17 @@ void MsgDispatcher::RemoveEventListener(std::string_view eventName, const EventH
     if (it->second.Empty()) table.erase(it);
 }
 
+MsgDispatcher::ScopedListener MsgDispatcher::AddScopedEventListener(std::string_view eventName,
+                                                                    const EventHandler& handler) {
+    AddEventListener(eventName, handler);
+    if (!handler) return ScopedListener();
+    return ScopedListener(ListenerRemoval{std::string(eventName), handler, generation_});
+}
+
+void MsgDispatcher::ListenerRemoval::operator()() const {
+    if (generation == generation_) RemoveEventListener(eventName, handler);
+}
+
 void MsgDispatcher::SendMessage(std::string_view eventName, ObjectArray* args) {
     const auto& table = Instance().eventTable_;
     auto it = table.find(eventName);
@@ -57,6 +68,9 @@ bool MsgDispatcher::HasEventListener(std::string_view eventName) {
     return table.find(eventName) != table.end();
 }
 
-void MsgDispatcher::ClearEvent() { InstanceSlot() = std::make_unique<MsgDispatcher>(); }
+void MsgDispatcher::ClearEvent() {
+    InstanceSlot() = std::make_unique<MsgDispatcher>();
+    ++generation_;
+}
 
 }  // namespace GameFramework

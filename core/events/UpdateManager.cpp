@@ -1,8 +1,9 @@
 #include "core/events/UpdateManager.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <climits>
-#include <unordered_map>
 
 #include "core/log/CLog.h"
 #include "core/registry/GameFrameworkException.h"
@@ -24,40 +25,56 @@ bool EraseFirst(UpdateManager::HandleListType& list, const UpdateManager::Update
     return true;
 }
 
+size_t TargetBucket(const void* target, size_t mask) {
+    const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(target));
+    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+}
+
 // Removes the first occurrences of several handles in one walk over the list: a
 // handle named k times loses its first k occurrences, the same result as k
-// first-occurrence removals one after another.
-void EraseFirstOccurrences(UpdateManager::HandleListType& list, const std::vector<UpdateManager::UpdateHandle>& handles) {
+// first-occurrence removals one after another. The handles are chained by bound
+// object in a small bucket table, so that most list entries are dismissed by one
+// lookup. The scratch vectors keep their room from frame to frame.
+void EraseFirstOccurrences(UpdateManager::HandleListType& list, const std::vector<UpdateManager::UpdateHandle>& handles,
+                           std::vector<int32_t>& heads, std::vector<int32_t>& next) {
     if (handles.empty()) return;
     if (handles.size() == 1) {
         EraseFirst(list, handles.front());
         return;
     }
-    // Candidates by bound object, so that most list entries are dismissed by one lookup.
-    std::unordered_multimap<const void*, size_t> byTarget;
-    byTarget.reserve(handles.size());
-    for (size_t i = 0; i < handles.size(); ++i) byTarget.emplace(handles[i].Target(), i);
-    std::vector<bool> used(handles.size(), false);
+    const size_t buckets = std::bit_ceil(handles.size() * 4);
+    const size_t mask = buckets - 1;
+    heads.assign(buckets, -1);
+    next.resize(handles.size());
+    // A used handle is taken off its chain, so that each entry meets only the
+    // handles still waiting for an occurrence.
+    for (size_t i = handles.size(); i-- > 0;) {
+        int32_t& head = heads[TargetBucket(handles[i].Target(), mask)];
+        next[i] = head;
+        head = static_cast<int32_t>(i);
+    }
     size_t left = handles.size();
     size_t write = 0;
-    for (size_t read = 0; read < list.size(); ++read) {
+    size_t read = 0;
+    for (; read < list.size() && left > 0; ++read) {
+        const UpdateManager::UpdateHandle& entry = list[read];
+        int32_t* link = &heads[TargetBucket(entry.Target(), mask)];
         bool drop = false;
-        if (left > 0) {
-            auto [from, to] = byTarget.equal_range(list[read].Target());
-            for (auto it = from; it != to; ++it) {
-                if (!used[it->second] && handles[it->second] == list[read]) {
-                    used[it->second] = true;
-                    --left;
-                    drop = true;
-                    break;
-                }
+        for (; *link >= 0; link = &next[static_cast<size_t>(*link)]) {
+            if (handles[static_cast<size_t>(*link)] == entry) {
+                *link = next[static_cast<size_t>(*link)];
+                --left;
+                drop = true;
+                break;
             }
         }
         if (drop) continue;
         if (write != read) list[write] = std::move(list[read]);
         ++write;
     }
-    list.resize(write);
+    if (write == read) return;
+    for (; read < list.size(); ++read, ++write) list[write] = std::move(list[read]);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(write), list.end());
 }
 
 }  // namespace
@@ -77,29 +94,31 @@ UpdateManager* UpdateManager::Instance() {
 
 int UpdateManager::AddHandle(const UpdateHandle& handle) {
     if (!handle) throw GameFrameworkException("Update handle is invalid.");
-    UpdateManager* um = Instance();
-    return um->Add(um->handleList_, ListKind::Normal, handle);
+    return Instance()->Add(ListKind::Normal, handle);
 }
 
 int UpdateManager::AddForceHandle(const UpdateHandle& handle) {
     if (!handle) throw GameFrameworkException("Update handle is invalid.");
-    UpdateManager* um = Instance();
-    return um->Add(um->forceHandleList_, ListKind::Force, handle);
+    return Instance()->Add(ListKind::Force, handle);
 }
 
-int UpdateManager::AddFixedHandle(const UpdateHandle& handle) {
-    UpdateManager* um = Instance();
-    return um->Add(um->fixedUpdateHandle_, ListKind::Fixed, handle);
-}
+int UpdateManager::AddFixedHandle(const UpdateHandle& handle) { return Instance()->Add(ListKind::Fixed, handle); }
 
-void UpdateManager::RemoveHandleById(int id) {
-    auto& queue = Instance()->pendingRemoveIds_;
-    if (std::find(queue.begin(), queue.end(), id) == queue.end()) queue.push_back(id);
-}
+void UpdateManager::RemoveHandleById(int id) { Instance()->QueueRemoval(id); }
 
 void UpdateManager::RemoveHandle(const UpdateHandle& handle) {
     auto& queue = Instance()->pendingRemoveHandles_;
     if (std::find(queue.begin(), queue.end(), handle) == queue.end()) queue.push_back(handle);
+}
+
+UpdateManager::ScopedHandle UpdateManager::Scoped(int id) {
+    return ScopedHandle(HandleRemoval{id, Engine::Ref<UpdateManager>(Instance())});
+}
+
+void UpdateManager::HandleRemoval::operator()() const {
+    // A scoped handle that outlives its dispatcher must not remove an id that a
+    // new dispatcher handed out again.
+    if (owner.alive()) owner->QueueRemoval(id);
 }
 
 void UpdateManager::AddUpdateData(int id, const std::string& actionName, const std::string& handle) {
@@ -111,23 +130,45 @@ void UpdateManager::AddUpdateData(int id, const std::string& actionName, const s
     map.emplace(id, UpdateData{actionName, handle});
 }
 
+std::map<int, UpdateManager::UpdateHandle> UpdateManager::IndexDict() const {
+    std::map<int, UpdateHandle> out;
+    records_.ForEach([&](int id, const Record& r) { out.emplace(id, r.handle); });
+    return out;
+}
+
 void UpdateManager::SetIndexDict(std::map<int, UpdateHandle> dict) {
     // An id that keeps its handle keeps its list; the others have no recorded list,
     // and their removal takes the first occurrence found in the lists.
-    for (auto it = idLists_.begin(); it != idLists_.end();) {
-        auto before = indexDict_.find(it->first);
-        auto after = dict.find(it->first);
-        const bool same = before != indexDict_.end() && after != dict.end() && before->second == after->second;
-        it = same ? std::next(it) : idLists_.erase(it);
+    IdTable<Record> next;
+    for (auto& [id, handle] : dict) {
+        Record r;
+        if (const Record* before = records_.Find(id); before && before->hasList && before->handle == handle) {
+            r.kind = before->kind;
+            r.hasList = true;
+        }
+        r.handle = std::move(handle);
+        next.Insert(id, std::move(r));
     }
-    indexDict_ = std::move(dict);
+    records_ = std::move(next);
+    queuedWithoutRecord_ = 0;
+    for (int id : pendingRemoveIds_) {
+        if (Record* r = records_.Find(id))
+            r->queued = true;
+        else
+            ++queuedWithoutRecord_;
+    }
 }
 
-int UpdateManager::Add(HandleListType& list, ListKind kind, const UpdateHandle& handle) {
+int UpdateManager::Add(ListKind kind, const UpdateHandle& handle) {
     const int id = NextHandleId();
-    list.push_back(handle);
-    indexDict_[id] = handle;
-    idLists_[id] = kind;
+    ListOf(kind).push_back(handle);
+    Record& r = records_.Insert(id, Record{handle, kind, true, false});
+    // An id can be queued before it is handed out; the queue holds it once.
+    if (queuedWithoutRecord_ > 0 &&
+        std::find(pendingRemoveIds_.begin(), pendingRemoveIds_.end(), id) != pendingRemoveIds_.end()) {
+        r.queued = true;
+        --queuedWithoutRecord_;
+    }
     return id;
 }
 
@@ -138,7 +179,7 @@ int UpdateManager::NextHandleId() {
     do {
         ++value;
         if (value > INT_MAX) value = 1;
-    } while (indexDict_.count(static_cast<int>(value)));
+    } while (records_.Contains(static_cast<int>(value)));
     LastHandleId = value > 2147483645 ? 0 : static_cast<int>(value);
     return static_cast<int>(value);
 }
@@ -152,63 +193,65 @@ UpdateManager::HandleListType& UpdateManager::ListOf(ListKind kind) {
     return handleList_;
 }
 
-void UpdateManager::RemoveById(int id) {
-    auto entry = indexDict_.find(id);
-    if (entry == indexDict_.end()) return;
-    const UpdateHandle handle = entry->second;
-    auto kind = idLists_.find(id);
-    if (kind != idLists_.end()) {
-        // Exactly this id's registration: one occurrence in its own list.
-        EraseFirst(ListOf(kind->second), handle);
-        idLists_.erase(kind);
-    } else if (!EraseFirst(handleList_, handle) && !EraseFirst(forceHandleList_, handle)) {
-        // No recorded list (a replaced map): still one occurrence only.
-        EraseFirst(fixedUpdateHandle_, handle);
+void UpdateManager::QueueRemoval(int id) {
+    if (Record* r = records_.Find(id)) {
+        if (r->queued) return;
+        r->queued = true;
+    } else {
+        if (std::find(pendingRemoveIds_.begin(), pendingRemoveIds_.end(), id) != pendingRemoveIds_.end()) return;
+        ++queuedWithoutRecord_;
     }
-    indexDict_.erase(entry);
-    updateDataMap_.erase(id);
+    pendingRemoveIds_.push_back(id);
+}
+
+void UpdateManager::FlushRemovals() {
+    for (size_t k = 0; k < kListCount; ++k) {
+        EraseFirstOccurrences(ListOf(static_cast<ListKind>(k)), removals_[k], bucketHeads_, bucketNext_);
+        removals_[k].clear();
+    }
+}
+
+void UpdateManager::RemoveUnlisted(const UpdateHandle& handle) {
+    // No recorded list (a replaced map): still one occurrence only.
+    if (!EraseFirst(handleList_, handle) && !EraseFirst(forceHandleList_, handle))
+        EraseFirst(fixedUpdateHandle_, handle);
 }
 
 void UpdateManager::RemoveByHandle(const UpdateHandle& handle) {
     if (!EraseFirst(handleList_, handle)) EraseFirst(forceHandleList_, handle);
     EraseFirst(fixedUpdateHandle_, handle);
-    for (auto it = indexDict_.begin(); it != indexDict_.end(); ++it) {
-        if (it->second == handle) {
-            idLists_.erase(it->first);
-            indexDict_.erase(it);
-            break;
+    // The first id found for the handle: the lowest one.
+    int found = 0;
+    bool any = false;
+    records_.ForEach([&](int id, const Record& r) {
+        if ((!any || id < found) && r.handle == handle) {
+            found = id;
+            any = true;
         }
-    }
+    });
+    if (any) records_.Erase(found);
 }
 
 void UpdateManager::ApplyRemovals() {
     if (!pendingRemoveIds_.empty()) {
         // Each id takes out one occurrence from its own list; the lists are
         // compacted once however many ids were queued.
-        std::vector<UpdateHandle> fromList[3];
-        auto flush = [&] {
-            EraseFirstOccurrences(handleList_, fromList[static_cast<size_t>(ListKind::Normal)]);
-            EraseFirstOccurrences(forceHandleList_, fromList[static_cast<size_t>(ListKind::Force)]);
-            EraseFirstOccurrences(fixedUpdateHandle_, fromList[static_cast<size_t>(ListKind::Fixed)]);
-            for (auto& handles : fromList) handles.clear();
-        };
         for (int id : pendingRemoveIds_) {
-            auto entry = indexDict_.find(id);
-            if (entry == indexDict_.end()) continue;
-            auto kind = idLists_.find(id);
-            if (kind == idLists_.end()) {
+            Record* r = records_.Find(id);
+            if (!r) continue;
+            if (r->hasList) {
+                removals_[static_cast<size_t>(r->kind)].push_back(std::move(r->handle));
+            } else {
                 // Its removal searches the lists, so the ids before it go first.
-                flush();
-                RemoveById(id);
-                continue;
+                FlushRemovals();
+                RemoveUnlisted(r->handle);
             }
-            fromList[static_cast<size_t>(kind->second)].push_back(entry->second);
-            idLists_.erase(kind);
-            indexDict_.erase(entry);
-            updateDataMap_.erase(id);
+            records_.Erase(id);
+            if (!updateDataMap_.empty()) updateDataMap_.erase(id);
         }
-        flush();
+        FlushRemovals();
         pendingRemoveIds_.clear();
+        queuedWithoutRecord_ = 0;
     }
     if (!pendingRemoveHandles_.empty()) {
         for (const UpdateHandle& h : pendingRemoveHandles_) RemoveByHandle(h);

@@ -9,12 +9,20 @@
 // (a handle added to the normal list while the force list runs already runs in the
 // same frame). Removals are queued and applied at the start of the next frame
 // pass, so a removed handle keeps running until then, fixed-step handles included.
+//
+// Lifetimes: the code that registers a handle removes it (by id, or through the
+// scoped registration of Scoped) before the handle's object dies. Since a removed
+// handle keeps running until the next frame pass begins, a plain object stays
+// alive until then. A handle bound to an engine object (a component or scene
+// object) is skipped once that object is destroyed, so neither a forgotten nor a
+// pending removal can call into freed memory; the entry stays until it is removed.
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/events/IdTable.h"
+#include "core/events/ScopedRegistration.h"
 #include "platform/Delegate.h"
 #include "platform/GameObject.h"
 
@@ -30,8 +38,18 @@ class UpdateManager : public Engine::Behaviour {
 public:
     // Two handles are equal when they call the same method on the same object.
     using UpdateHandle = Engine::Delegate<void()>;
-    // A deque keeps the element being called in place while handles are appended.
-    using HandleListType = std::deque<UpdateHandle>;
+    // A handle may append to the list that is calling it: a delegate call reads
+    // what it needs before it calls, so the list may grow (and move) meanwhile.
+    using HandleListType = std::vector<UpdateHandle>;
+
+    // Queues the removal of one id on the dispatcher that handed it out (none when
+    // that dispatcher has been destroyed since).
+    struct HandleRemoval {
+        int id = 0;
+        Engine::Ref<UpdateManager> owner;
+        void operator()() const;
+    };
+    using ScopedHandle = ScopedRegistration<HandleRemoval>;
 
     static constexpr const char* kObjectName = "UpdateManager";
 
@@ -49,6 +67,9 @@ public:
     // Queue a removal (once per id or handle); applied at the next frame pass.
     static void RemoveHandleById(int id);
     static void RemoveHandle(const UpdateHandle& handle);
+    // A registration, by the id an Add call just returned, whose end queues the id's
+    // removal (RemoveHandleById): auto tick = UpdateManager::Scoped(UpdateManager::AddHandle(h));
+    [[nodiscard]] static ScopedHandle Scoped(int id);
     // Stores a debug record for the id; a second record for one id is refused
     // with an error line.
     static void AddUpdateData(int id, const std::string& actionName, const std::string& handle);
@@ -62,7 +83,8 @@ public:
     const HandleListType& ForceHandleList() const { return forceHandleList_; }
     const HandleListType& HandleList() const { return handleList_; }
     const HandleListType& FixedUpdateHandle() const { return fixedUpdateHandle_; }
-    const std::map<int, UpdateHandle>& IndexDict() const { return indexDict_; }
+    // Every id handed out and not yet removed, with its handle (a copy).
+    std::map<int, UpdateHandle> IndexDict() const;
     const std::vector<int>& PendingRemoveIds() const { return pendingRemoveIds_; }
     const std::vector<UpdateHandle>& PendingRemoveHandles() const { return pendingRemoveHandles_; }
     const std::map<int, UpdateData>& UpdateDataMap() const { return updateDataMap_; }
@@ -77,21 +99,38 @@ public:
 private:
     enum class ListKind : uint8_t { Normal, Force, Fixed };
 
-    int Add(HandleListType& list, ListKind kind, const UpdateHandle& handle);
+    static constexpr size_t kListCount = 3;
+
+    // One id handed out: its handle and the list it was added to (unknown for ids
+    // of a replaced map), so that removing an id takes an occurrence from its own
+    // list. queued: the id waits in the removal queue.
+    struct Record {
+        UpdateHandle handle;
+        ListKind kind = ListKind::Normal;
+        bool hasList = false;
+        bool queued = false;
+    };
+
+    int Add(ListKind kind, const UpdateHandle& handle);
     int NextHandleId();
+    void QueueRemoval(int id);
     void ApplyRemovals();
-    void RemoveById(int id);
+    void FlushRemovals();
+    void RemoveUnlisted(const UpdateHandle& handle);
     void RemoveByHandle(const UpdateHandle& handle);
     HandleListType& ListOf(ListKind kind);
 
     HandleListType forceHandleList_;
     HandleListType handleList_;
     HandleListType fixedUpdateHandle_;
-    std::map<int, UpdateHandle> indexDict_;
-    // The list each id was added to, so that removing an id takes out exactly its
-    // own registration.
-    std::map<int, ListKind> idLists_;
+    IdTable<Record> records_;
     std::vector<int> pendingRemoveIds_;
+    // Queued ids that had no record when queued (or lost it since).
+    size_t queuedWithoutRecord_ = 0;
+    // Handles of the ids being removed, per list, kept between frames for their room.
+    std::vector<UpdateHandle> removals_[kListCount];
+    std::vector<int32_t> bucketHeads_;
+    std::vector<int32_t> bucketNext_;
     std::vector<UpdateHandle> pendingRemoveHandles_;
     std::map<int, UpdateData> updateDataMap_;
 };

@@ -1,7 +1,10 @@
 #include "core/log/CLog.h"
 
+#include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 
 #include "core/lifecycle/GameFrameWorkQorv.h"
 #include "platform/Log.h"
@@ -9,29 +12,95 @@
 #include "platform/Time.h"
 
 namespace GameFramework {
+namespace {
+
+// The calling thread's line buffer, reused from line to line. Its state is
+// trivially destructible, so it stays readable while the thread's other objects
+// are destroyed (a static object's destructor may still log at exit); the text
+// itself is given back by a guard that goes with the thread, after which every
+// line gets a buffer of its own.
+struct LineBuffer {
+    std::string* text = nullptr;
+    bool busy = false;
+};
+thread_local LineBuffer tLineBuffer;
+
+struct LineBufferRelease {
+    LineBufferRelease() = default;
+    LineBufferRelease(const LineBufferRelease&) = delete;
+    LineBufferRelease& operator=(const LineBufferRelease&) = delete;
+    ~LineBufferRelease() {
+        delete tLineBuffer.text;
+        tLineBuffer.text = nullptr;
+        tLineBuffer.busy = true;
+    }
+};
+
+// Room kept between lines; a buffer grown past it by one long line is given back.
+constexpr size_t kKeptCapacity = 16 * 1024;
+
+// The thread's buffer, emptied, or null while a line of this thread holds it.
+std::string* ClaimLineBuffer() {
+    LineBuffer& b = tLineBuffer;
+    if (b.busy) return nullptr;
+    if (!b.text) {
+        thread_local LineBufferRelease release;
+        b.text = new std::string();
+    }
+    b.busy = true;
+    b.text->clear();
+    return b.text;
+}
+
+void ReleaseLineBuffer() {
+    LineBuffer& b = tLineBuffer;
+    if (b.text && b.text->capacity() > kKeptCapacity) std::string().swap(*b.text);
+    b.busy = false;
+}
+
+// Channel names by bit number (empty for a bit no channel has).
+constexpr std::array<std::string_view, 32> kNameByBit = [] {
+    std::array<std::string_view, 32> names{};
+    for (const LogTagName& n : kLogTagNames)
+        names[static_cast<size_t>(std::countr_zero(static_cast<uint32_t>(n.tag)))] = n.name;
+    return names;
+}();
+
+void AppendNumber(std::string& out, int64_t v) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, static_cast<size_t>(r.ptr - buf));
+}
+
+}  // namespace
+
+void AppendTagText(std::string& out, LogTAG tag) {
+    const auto v = static_cast<uint32_t>(tag);
+    if (v != 0 && (v & (v - 1)) == 0) {
+        const std::string_view name = kNameByBit[static_cast<size_t>(std::countr_zero(v))];
+        if (!name.empty()) {
+            out.append(name);
+            return;
+        }
+    }
+    uint32_t named = 0;
+    for (const LogTagName& n : kLogTagNames) named |= static_cast<uint32_t>(n.tag);
+    if (v == 0 || (v & ~named) != 0) {
+        AppendNumber(out, static_cast<int32_t>(tag));
+        return;
+    }
+    bool first = true;
+    for (const LogTagName& n : kLogTagNames) {
+        if ((v & static_cast<uint32_t>(n.tag)) == 0) continue;
+        if (!first) out.append(", ");
+        first = false;
+        out.append(n.name);
+    }
+}
 
 std::string ToString(LogTAG tag) {
-    static constexpr struct {
-        int32_t value;
-        const char* name;
-    } kNames[] = {
-        {1, "AssetBundles"}, {2, "Audio"}, {4, "Config"}, {8, "GameModel"}, {16, "Download"},
-        {32, "Effect"}, {64, "Fsm"}, {128, "Lang"}, {256, "NetWork"}, {512, "Time"},
-        {1024, "UI"}, {2048, "Report"}, {8192, "Login"}, {16384, "Patch"}, {32768, "SDK"},
-        {65536, "Ads"}, {131072, "GFDefault"}, {262144, "GameTAG1"}, {524288, "GameTAG2"},
-        {1048576, "GameTAG3"}, {2097152, "GameTAG4"}, {4194304, "GameTAG5"}, {8388608, "GameTAG6"},
-        {16777216, "AssetBundlesDetailed"},
-    };
-    const int32_t v = static_cast<int32_t>(tag);
     std::string out;
-    int32_t rest = v;
-    for (const auto& n : kNames) {
-        if ((v & n.value) == 0) continue;
-        if (!out.empty()) out.append(", ");
-        out.append(n.name);
-        rest &= ~n.value;
-    }
-    if (v == 0 || rest != 0) return std::to_string(v);
+    AppendTagText(out, tag);
     return out;
 }
 
@@ -49,60 +118,161 @@ void CLog::ColorToHex(const Engine::Color& c, char out[7]) {
         if (v > 255.0) v = 255.0;
         return static_cast<unsigned>(std::lround(v));
     };
-    std::snprintf(out, 7, "%02X%02X%02X", channel(c.r), channel(c.g), channel(c.b));
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const unsigned channels[3] = {channel(c.r), channel(c.g), channel(c.b)};
+    for (size_t i = 0; i < 3; ++i) {
+        out[2 * i] = kHex[channels[i] >> 4];
+        out[2 * i + 1] = kHex[channels[i] & 15];
+    }
+    out[6] = '\0';
+}
+
+namespace {
+
+// Writes "HH:mm:ss:fff" of the local time now (12 characters). The text up to the
+// seconds is kept per thread and rebuilt when the second changes.
+char* WriteTime(char* p) {
+    struct SecondText {
+        int64_t second = INT64_MIN;
+        char text[9];
+    };
+    thread_local SecondText cached;
+    const int64_t now = Engine::Clock::LocalNowMillis();
+    int64_t second = now / 1000;
+    int64_t ms = now - second * 1000;
+    if (ms < 0) {
+        ms += 1000;
+        --second;
+    }
+    if (second != cached.second) {
+        int64_t daySecond = second % 86400;
+        if (daySecond < 0) daySecond += 86400;
+        const int64_t parts[3] = {daySecond / 3600, daySecond / 60 % 60, daySecond % 60};
+        for (size_t i = 0; i < 3; ++i) {
+            cached.text[3 * i] = static_cast<char>('0' + parts[i] / 10);
+            cached.text[3 * i + 1] = static_cast<char>('0' + parts[i] % 10);
+            cached.text[3 * i + 2] = ':';
+        }
+        cached.second = second;
+    }
+    std::memcpy(p, cached.text, sizeof cached.text);
+    p[9] = static_cast<char>('0' + ms / 100);
+    p[10] = static_cast<char>('0' + ms / 10 % 10);
+    p[11] = static_cast<char>('0' + ms % 10);
+    return p + 12;
+}
+
+// Writes the frame field: the engine's frame counter on the main thread, nothing
+// elsewhere or before the main thread is known (at most 20 characters).
+char* WriteFrame(char* p) {
+    const int main = GameFrameWorkQorv::MainThreadId.load(std::memory_order_relaxed);
+    if (main == 0 || Engine::Thread::CurrentId() != main) return p;
+    return std::to_chars(p, p + 20, Engine::Time::frameCount()).ptr;
+}
+
+// Writes "[" TIME "-" FRAME "]" (at most 35 characters).
+char* WriteTimeAndFrame(char* p) {
+    *p++ = '[';
+    p = WriteTime(p);
+    *p++ = '-';
+    p = WriteFrame(p);
+    *p++ = ']';
+    return p;
+}
+
+template <size_t N>
+void AppendLiteral(std::string& out, const char (&text)[N]) {
+    out.append(text, N - 1);
+}
+
+}  // namespace
+
+void CLog::AppendTimeField(std::string& out) {
+    char text[12];
+    out.append(text, static_cast<size_t>(WriteTime(text) - text));
+}
+
+void CLog::AppendFrameField(std::string& out) {
+    char text[20];
+    out.append(text, static_cast<size_t>(WriteFrame(text) - text));
 }
 
 std::string CLog::TimeField() {
-    const Engine::LocalDateTime t = Engine::Clock::LocalNow();
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d:%03d", t.hour, t.minute, t.second, t.millisecond);
-    return buf;
+    std::string out;
+    AppendTimeField(out);
+    return out;
 }
 
 std::string CLog::FrameField() {
-    const int main = GameFrameWorkQorv::MainThreadId.load(std::memory_order_relaxed);
-    if (main == 0 || Engine::Thread::CurrentId() != main) return std::string();
-    return std::to_string(Engine::Time::frameCount());
+    std::string out;
+    AppendFrameField(out);
+    return out;
 }
 
-void CLog::WriteTagged(LogTAG tag, std::string_view color, const std::string& text) {
-    std::string line;
-    line.reserve(48 + text.size());
-    line.append("[").append(TimeField()).append("-").append(FrameField()).append("]");
-    if (color.empty()) {
-        line.append("<color=#F1EB0C>[").append(ToString(tag)).append(":] </color>").append(text);
-    } else {
-        line.append("<color=#").append(color).append(">[").append(ToString(tag)).append(":]").append(text).append("</color>");
+CLog::Line::Line(Layout layout, LogTAG tag, std::string_view color)
+    : text_(&own_), layout_(layout), coloured_(false), claimed_(false) {
+    if (std::string* shared = ClaimLineBuffer()) {
+        text_ = shared;
+        claimed_ = true;
     }
-    Engine::Debug::Log(line);
+    std::string& out = *text_;
+    try {
+        char head[48];
+        switch (layout) {
+            case Layout::Tagged:
+            case Layout::Warning:
+            case Layout::Error:
+                out.append(head, static_cast<size_t>(WriteTimeAndFrame(head) - head));
+                if (layout != Layout::Tagged) break;
+                if (color.empty()) {
+                    AppendLiteral(out, "<color=#F1EB0C>[");
+                    AppendTagText(out, tag);
+                    AppendLiteral(out, ":] </color>");
+                } else {
+                    AppendLiteral(out, "<color=#");
+                    out.append(color);
+                    AppendLiteral(out, ">[");
+                    AppendTagText(out, tag);
+                    AppendLiteral(out, ":]");
+                    coloured_ = true;
+                }
+                break;
+            case Layout::ErrorLine:
+                AppendLiteral(out, "<color=#FF0000>");
+                out.append(head, static_cast<size_t>(WriteTimeAndFrame(head) - head));
+                AppendLiteral(out, "--[ErrorNoVorsk:] </color>");
+                break;
+            case Layout::Release: {
+                AppendLiteral(out, "[rslease--");
+                out.append(head, static_cast<size_t>(WriteTime(head) - head));
+                out.push_back(']');
+                break;
+            }
+            case Layout::System:
+                AppendLiteral(out, "<color=#FF8000>[SYS:]");
+                coloured_ = true;
+                break;
+            case Layout::Procedure:
+                AppendLiteral(out, "<color=#4688BC>[Fsm:]");
+                coloured_ = true;
+                break;
+        }
+    } catch (...) {
+        if (claimed_) ReleaseLineBuffer();
+        throw;
+    }
 }
 
-void CLog::WritePlain(int level, const std::string& text) {
-    std::string line;
-    line.reserve(24 + text.size());
-    line.append("[").append(TimeField()).append("-").append(FrameField()).append("]").append(text);
-    if (level == 2)
-        Engine::Debug::LogError(line);
-    else
-        Engine::Debug::LogWarning(line);
+CLog::Line::~Line() {
+    if (claimed_) ReleaseLineBuffer();
 }
 
-void CLog::WriteRed(const std::string& text) {
-    std::string line;
-    line.append("<color=#FF0000>[").append(TimeField()).append("-").append(FrameField()).append("]--[ErrorNoVorsk:] </color>").append(text);
-    Engine::Debug::Log(line);
-}
-
-void CLog::WriteRelease(const std::string& text) {
-    std::string line;
-    line.append("[rslease--").append(TimeField()).append("]").append(text);
-    Engine::Debug::Log(line);
-}
-
-void CLog::WriteWrapped(const char* head, const std::string& text) {
-    std::string line(head);
-    line.append(text).append("</color>");
-    Engine::Debug::Log(line);
+void CLog::Line::Finish() {
+    if (coloured_) AppendLiteral(*text_, "</color>");
+    const Engine::LogType level = layout_ == Layout::Warning ? Engine::LogType::Warning
+                                  : layout_ == Layout::Error ? Engine::LogType::Error
+                                                             : Engine::LogType::Log;
+    Engine::Debug::Write(level, *text_);
 }
 
 }  // namespace GameFramework

@@ -1,6 +1,7 @@
 #include "core/settings/FrameworkSettings.h"
 
 #include <boost/json.hpp>
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -17,6 +18,7 @@ struct State {
     bool loaded = false;
     std::map<std::string, std::string> values;
     std::set<std::string> reportedMissing;
+    std::set<std::string> reportedBadCounts;  // key + '\0' + value
 };
 State& S() {
     static State s;
@@ -35,8 +37,11 @@ bool LoadLocked(State& s, const std::string& givenPath) {
     }
     std::stringstream ss;
     ss << in.rdbuf();
+    std::string text = ss.str();
+    // A byte-order mark before the JSON (as some editors write it) is no content.
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     boost::system::error_code ec;
-    auto doc = boost::json::parse(ss.str(), ec);
+    auto doc = boost::json::parse(text, ec);
     if (ec || !doc.is_object()) {
         Engine::Debug::LogError(std::string("Framework settings file is not a JSON object: ") + path);
         return false;
@@ -93,6 +98,19 @@ bool FrameworkSettings::Has(const std::string& key) {
     return s.values.count(key) > 0;
 }
 
+std::optional<uint64_t> FrameworkSettings::GetByteCount(const std::string& key) {
+    if (!Has(key)) return std::nullopt;
+    const std::string text = Get(key);
+    uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (!text.empty() && ec == std::errc() && end == text.data() + text.size() && value > 0) return value;
+    auto& s = S();
+    std::lock_guard lock(s.m);
+    if (s.reportedBadCounts.insert(key + '\0' + text).second)
+        Engine::Debug::LogError("Framework setting is no byte count: " + key);
+    return std::nullopt;
+}
+
 void FrameworkSettings::Set(const std::string& key, const std::string& value) {
     auto& s = S();
     std::lock_guard lock(s.m);
@@ -106,6 +124,7 @@ void FrameworkSettings::Reset() {
     s.loaded = false;
     s.values.clear();
     s.reportedMissing.clear();
+    s.reportedBadCounts.clear();
 }
 
 }  // namespace GameFramework

@@ -4,7 +4,9 @@
 // none of them lives in code). Each value can be overridden by an environment
 // variable named "GF_" + the key in upper case with every other character turned
 // into '_' (GameConst.FileKey -> GF_GAMECONST_FILEKEY). Values are never logged.
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace GameFramework {
@@ -16,6 +18,10 @@ public:
     // The value of a key; empty (and one error line naming the key) when it has none.
     static std::string Get(const std::string& key);
     static bool Has(const std::string& key);
+    // The value of a key as a byte count (decimal digits, above zero); nothing when
+    // the key has no value (no line), and nothing with one error line naming the key
+    // (once per value) when the value is no byte count.
+    static std::optional<uint64_t> GetByteCount(const std::string& key);
 
     // Reads the file (the engine's data folder when no path is given); false when it
     // is missing or not a JSON object of texts, in which case only the environment

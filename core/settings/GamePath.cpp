@@ -6,6 +6,7 @@
 #include "core/log/CLog.h"
 #include "core/settings/AppSetting.h"
 #include "core/settings/PathComponent.h"
+#include "core/util/Utility.h"
 #include "data/userdata/GlobalData.h"
 #include "platform/Application.h"
 
@@ -33,11 +34,6 @@ std::string SafeGameName() {
     return name;
 }
 
-bool SafeUserId(const std::string& id) {
-    if (IsSafePathComponent(id)) return true;
-    CLog::Error("用户ID不能作为文件夹名，已拒绝：[" + id + "]");
-    return false;
-}
 }  // namespace
 
 GamePath& GamePath::Instance() {
@@ -54,15 +50,7 @@ GamePath::GamePath() {
 
 void GamePath::InitPaths() {
     if (initialised_) return;
-    std::string base;
-    const auto platform = Engine::Application::platform();
-    if (platform == Engine::RuntimePlatform::Android || platform == Engine::RuntimePlatform::IPhonePlayer) {
-        base = Engine::Application::persistentDataPath() + "/";
-    } else {
-        const std::string& data = Engine::Application::dataPath();
-        const size_t slash = data.rfind('/');
-        base = slash == std::string::npos ? data : data.substr(0, slash + 1);
-    }
+    const std::string base = BaseFolder();
     rootPath_ = base + "LocalFile/";
     logPath_ = rootPath_ + "Log/";
     userDataPath_ = rootPath_ + "UserData/";
@@ -73,6 +61,32 @@ void GamePath::InitPaths() {
     CreateIfMissing(userDataPath_);
     CreateIfMissing(assetsDataPath_);
     initialised_ = true;
+}
+
+std::string GamePath::BaseFolder() {
+    const auto platform = Engine::Application::platform();
+    if (platform == Engine::RuntimePlatform::Android || platform == Engine::RuntimePlatform::IPhonePlayer)
+        return Engine::Application::persistentDataPath() + "/";
+    const std::string& data = Engine::Application::dataPath();
+    const size_t slash = data.rfind('/');
+    return slash == std::string::npos ? data : data.substr(0, slash + 1);
+}
+
+std::string GamePath::UserFolderName(const std::string& userId) {
+    if (userId.empty() || IsSafePathComponent(userId)) return userId;
+    // "@" never appears in a safe id, so a mapped name never meets a kept one.
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string name = "@";
+    if (userId.size() * 2 + 1 <= kMaxComponentLength) {
+        for (unsigned char c : userId) {
+            name.push_back(kHex[c >> 4]);
+            name.push_back(kHex[c & 15]);
+        }
+    } else {
+        name += Utility::Verifier::GetMD5(reinterpret_cast<const uint8_t*>(userId.data()), userId.size());
+    }
+    CLog::Error("用户ID不能直接作为文件夹名，已改用：[" + name + "]");
+    return name;
 }
 
 void GamePath::InitStreamingAssetsPath() {
@@ -99,9 +113,9 @@ void GamePath::ReshMineGameDataPath() {
         return;
     }
     mineGameDataBasePath_ = rootPath_ + game + "/";
-    const std::string& user = GlobalData::LoginUserID();
+    const std::string user = UserFolderName(GlobalData::LoginUserID());
     mineGameDataPath_ = mineGameDataBasePath_;
-    if (!user.empty() && SafeUserId(user)) mineGameDataPath_ += user + "/";
+    if (!user.empty()) mineGameDataPath_ += user + "/";
 }
 
 void GamePath::FindMineGamePath() {
@@ -126,10 +140,9 @@ void GamePath::CreateUserFolder(const std::string& userId) {
         CLog::GFDefaultLog("创建用户文件夹失败，用户ID为空");
         return;
     }
-    if (!SafeUserId(userId)) return;
     const std::string game = SafeGameName();
     if (game.empty()) return;
-    CreateIfMissing(rootPath_ + game + "/" + userId + "/");
+    CreateIfMissing(rootPath_ + game + "/" + UserFolderName(userId) + "/");
 }
 
 std::string GamePath::GetXcodeIosPath() {

@@ -34,6 +34,16 @@ public:
 
     static std::string GetXcodeIosPath();
 
+    // The folder that holds "LocalFile/": the persistent-data folder + "/" on the
+    // phones, else the folder around the engine's data folder. Built from the
+    // engine's folders alone (no instance, nothing created).
+    static std::string BaseFolder();
+    // The folder name of a user id: the id itself when it is one plain folder name
+    // (IsSafePathComponent); otherwise, with one error line, "@" + the hex of its
+    // bytes, or "@" + the MD5 hex of its bytes when that would pass 64 characters.
+    // Distinct ids get distinct folders.
+    static std::string UserFolderName(const std::string& userId);
+
     // Forgets the instance; the next Instance() builds the tree anew (tests).
     static void ResetForTests();
 

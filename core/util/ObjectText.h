@@ -3,6 +3,7 @@
 // "False", integers in decimal, floats in general format with 7 significant digits
 // and doubles with 15 (invariant culture), enumerations through their ToString when
 // they have one. Every text the framework builds from values goes through here.
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -81,12 +82,12 @@ void AppendText(std::string& out, const T& v) {
         out.push_back(v);
     } else if constexpr (std::is_integral_v<D>) {
         char buf[24];
-        int n;
+        std::to_chars_result r;
         if constexpr (std::is_signed_v<D>)
-            n = std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
+            r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v));
         else
-            n = std::snprintf(buf, sizeof buf, "%llu", static_cast<unsigned long long>(v));
-        out.append(buf, static_cast<size_t>(n));
+            r = std::to_chars(buf, buf + sizeof buf, static_cast<unsigned long long>(v));
+        out.append(buf, static_cast<size_t>(r.ptr - buf));
     } else if constexpr (std::is_same_v<D, float>) {
         AppendGeneral(out, static_cast<double>(v), 7);
     } else if constexpr (std::is_floating_point_v<D>) {

@@ -2,7 +2,7 @@
 // StringTools: static text helpers, mostly over regular expressions (see Regex.h
 // for the dialect). "Null" results are empty optionals. Every member that takes a
 // pattern gives null when the text or the pattern is empty, before any matching; a
-// pattern the regex engine rejects raises std::invalid_argument.
+// pattern that cannot be compiled raises std::invalid_argument naming the pattern.
 #include <cstdint>
 #include <optional>
 #include <string>

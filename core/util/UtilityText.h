@@ -5,12 +5,15 @@
 // braces. Values print as ObjectText prints them (texts as
 // they are, "True"/"False", float G7, double G15, invariant culture); a null value
 // (null pointer or text, empty optional) prints as "". A format string is applied
-// to numbers (D, X, F, N, E, G, P, R with an optional precision, e.g. "x8", "F2"),
-// to enumerations (D and X give the number) and to any type with a member
-// ToString(std::string_view format); other values ignore it. A malformed format
-// (an unclosed item, a lone "}", an index past the arguments, a format a number
-// does not know) raises std::invalid_argument; a null format raises
-// GameFrameworkException "Format is invalid.".
+// to numbers (standard formats such as "x8", "F2", "N0" and custom ones such as
+// "00", "#,##0.00", "0.0%", "0.00E+00", "0;(0);-": see NumberFormat.h), to
+// enumerations (D and X give the number) and to any type with a member
+// ToString(std::string_view format); other values ignore it. An alignment pads
+// with spaces to a width counted in UTF-16 code units (a character outside the
+// basic plane counts two). A malformed format (an unclosed item, a lone "}", an
+// index past the arguments, a standard format a number does not know) raises
+// std::invalid_argument; a null format raises GameFrameworkException "Format is
+// invalid.".
 //
 // Each thread formats into its own reused builder (created with 1024 characters of
 // capacity), so a call allocates nothing beyond the returned text.
@@ -24,6 +27,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "core/util/NumberFormat.h"
 #include "core/util/ObjectText.h"
 
 namespace GameFramework {
@@ -59,10 +63,6 @@ template <class T>
 struct has_format_to_string<T, std::void_t<decltype(std::declval<const T&>().ToString(std::string_view()))>>
     : std::true_type {};
 
-// Number formatting under a standard numeric format ("x8", "F2", ...).
-void AppendInteger(std::string& out, uint64_t bits, bool isSigned, int byteSize, std::string_view spec);
-void AppendFloating(std::string& out, double value, bool isSingle, std::string_view spec);
-
 template <class T>
 void AppendValue(std::string& out, const T& v, std::string_view spec) {
     using D = std::decay_t<T>;
@@ -79,16 +79,16 @@ void AppendValue(std::string& out, const T& v, std::string_view spec) {
                          std::is_same_v<D, char*>) {
         AppendText(out, v);
     } else if constexpr (std::is_integral_v<D>) {
-        AppendInteger(out, static_cast<uint64_t>(v), std::is_signed_v<D>, static_cast<int>(sizeof(D)), spec);
+        NumberFormat::AppendInteger(out, static_cast<uint64_t>(v), std::is_signed_v<D>, static_cast<int>(sizeof(D)), spec);
     } else if constexpr (std::is_floating_point_v<D>) {
-        AppendFloating(out, static_cast<double>(v), std::is_same_v<D, float>, spec);
+        NumberFormat::AppendFloating(out, static_cast<double>(v), std::is_same_v<D, float>, spec);
     } else if constexpr (has_format_to_string<D>::value) {
         out.append(v.ToString(spec));
     } else if constexpr (std::is_enum_v<D>) {
         const char c = spec[0];
         if (c == 'D' || c == 'd' || c == 'X' || c == 'x') {
             using U = std::underlying_type_t<D>;
-            AppendInteger(out, static_cast<uint64_t>(static_cast<U>(v)), std::is_signed_v<U>, static_cast<int>(sizeof(U)), spec);
+            NumberFormat::AppendInteger(out, static_cast<uint64_t>(static_cast<U>(v)), std::is_signed_v<U>, static_cast<int>(sizeof(U)), spec);
         } else {
             AppendText(out, v);
         }

@@ -1,8 +1,6 @@
 #include "data/models/DataManagerBase.h"
 
 #include <exception>
-#include <filesystem>
-#include <system_error>
 
 #include "core/log/CLog.h"
 #include "data/models/DataManagerPool.h"
@@ -12,6 +10,7 @@
 #include "sdk/AppUserManager.h"
 #include "serialization/crypto/MD5Utils.h"
 #include "serialization/files/FileCryptoHelper.h"
+#include "serialization/files/FileManager.h"
 
 namespace GameFramework {
 namespace {
@@ -65,24 +64,15 @@ bool DataManagerBase::WriteLocalFile(const std::string& text) {
 }
 
 std::string DataManagerBase::ReadLocalData() {
-    std::string text = FileCryptoHelper::ReadModelFile(DataKey(), AutoSyn);
-    if (text.empty()) {
-        // A file with content that gives no text could not be read or deciphered.
-        std::error_code ec;
-        const std::string path = LocalFilePath();
-        if (!path.empty() && std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > 0 && !ec)
-            KeepUnreadableFile();
-    }
-    return text;
+    // A file that cannot be read or deciphered is kept aside by the store itself.
+    return FileCryptoHelper::ReadModelFile(DataKey(), AutoSyn);
 }
 
 void DataManagerBase::KeepUnreadableFile() const {
-    std::error_code ec;
     const std::string path = LocalFilePath();
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return;
-    const std::string bad = path + ".bad";
-    std::filesystem::copy_file(path, bad, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) CLog::Error("保留无法读取的文件失败：" + bad + " " + ec.message());
+    // KeepUnreadable logs its own failure and then keeps the file from being
+    // replaced in this run, so the result needs no handling here.
+    if (!path.empty()) (void)Tools::FileManager::KeepUnreadable(path);
 }
 
 void DataManagerBase::UpdataData(bool fromServer) {
@@ -95,7 +85,9 @@ void DataManagerBase::UpdataData(bool fromServer) {
 
 void DataManagerBase::ApplyServerData(const std::string& text) {
     UpdateDataCallBack(text);
-    WriteLocalFile(text);
+    // A failed write is logged and reported by the store; the model holds the
+    // server's data and the next change saves it again.
+    (void)WriteLocalFile(text);
 }
 
 }  // namespace GameFramework

@@ -31,7 +31,7 @@ public:
     virtual void OnRelease() = 0;
     virtual void SaveLocalData(const std::string& text);
     // The deciphered file text; "" when there is no file. An unreadable file is
-    // kept beside it as "<file>.bad".
+    // moved aside as "<file>.bad" (FileManager::KeepUnreadable).
     virtual std::string ReadLocalData();
     // Loads the model's data: from the server in server mode when asked to, else
     // from the model file.
@@ -43,7 +43,7 @@ public:
 
     // Writes the model file unless the account keeps no files (try-game and
     // only-login accounts). True when the file reached the disk.
-    bool WriteLocalFile(const std::string& text);
+    [[nodiscard]] bool WriteLocalFile(const std::string& text);
     // Server data: taken by the model, then written to the model file.
     void ApplyServerData(const std::string& text);
     void ReceiveServerTime(int64_t serverTimeMs) { SynServerTime(serverTimeMs); }
@@ -52,9 +52,9 @@ public:
     std::string LocalFilePath() const;
 
 protected:
-    // For a model whose file deciphered but whose text it cannot take: keeps the
-    // file as "<file>.bad" (replacing an older one) before the next save
-    // overwrites it.
+    // For a model whose file deciphered but whose text it cannot take: moves the
+    // file aside (FileManager::KeepUnreadable: "<file>.bad", ".bad.1", ...; never
+    // replacing a kept copy) before the next save would overwrite it.
     void KeepUnreadableFile() const;
 };
 

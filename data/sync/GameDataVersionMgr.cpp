@@ -40,7 +40,9 @@ void GameDataVersionMgr::AddGameVer(const std::string& dataKey) {
 }
 
 void GameDataVersionMgr::SaveLocalVersions() {
-    FileCryptoHelper::SaveModelFile(VersionFileKey, Engine::JsonUtility::ToJson(localVersions), true);
+    // The store logs and reports a failed write; the versions stay in memory and
+    // the next raise writes them all again.
+    (void)FileCryptoHelper::SaveModelFile(VersionFileKey, Engine::JsonUtility::ToJson(localVersions), true);
 }
 
 void GameDataVersionMgr::RequestPlayerData(const std::vector<std::string>& keys) {

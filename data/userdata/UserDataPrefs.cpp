@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <exception>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "ads_analytics/ReportManager.h"
@@ -64,13 +62,10 @@ void UserDataPrefs::ResetForTests(bool createTable) {
 }
 
 void UserDataPrefs::KeepBadCopy(const std::string& path) {
-    // The unreadable file is overwritten by the next save; one copy of it is kept
-    // beside it so that what the player had is not lost.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return;
-    const std::string bad = path + ".bad";
-    std::filesystem::copy_file(path, bad, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) CLog::Error("保留无法读取的文件失败：" + bad + " " + ec.message());
+    // The next save would replace what the player had: the file is moved aside
+    // (no read needed), or else kept from being replaced in this run;
+    // KeepUnreadable logs which.
+    (void)Tools::FileManager::KeepUnreadable(path);
 }
 
 void UserDataPrefs::LoadFile() {
@@ -110,32 +105,33 @@ void UserDataPrefs::LoadFile() {
     }
 }
 
-void UserDataPrefs::OnSave() {
+bool UserDataPrefs::OnSave() {
     if (DataManagerPool::IsGlobalSaveDisabled || DataManagerPool::IsLocalDataCleared()) {
         CLog::Warning("UserDataPrefs数据存储功能被禁用了");
-        return;
+        return true;
     }
-    if (!table_) return;
+    if (!table_) return true;
     UserData data;
     data.UserDataList.emplace(table_->records.begin(), table_->records.end());
     const std::string text = Json::ToJson(data);
     const std::string digest = MD5Utils::MD5(text);
     if (digest == lastSaveMd5_) {
         CLog::Log(LogTAG::GameTAG1, "UserData数据没有发生变化，不存储");
-        return;
+        return true;
     }
     // Written through a temporary file put in place in one step: a crash leaves
     // the old or the new file, never a torn one. The digest is remembered and the
     // save reported only once the bytes are on disk, so a failed save is retried
     // by the next one.
     const Tools::FileManager::Bytes bytes(text.begin(), text.end());
-    if (!Tools::FileManager::SaveFileAtomic(FilePath(), bytes)) return;
+    if (!Tools::FileManager::SaveFileAtomic(FilePath(), bytes)) return false;
     lastSaveMd5_ = digest;
 
     std::string info = "空";
     if (const UserVariable* login = Record(UserDataKey::LoginUserID))
         info = login->StrVar && !login->StrVar->empty() ? *login->StrVar : std::string("userId空");
     if (ReportManager* r = ReportManager::Instance()) r->ReportSaveUserData(info);
+    return true;
 }
 
 const UserVariable* UserDataPrefs::Record(const std::string& key) { return table_ ? table_->Find(key) : nullptr; }

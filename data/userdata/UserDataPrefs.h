@@ -22,8 +22,8 @@ public:
     // Once: creates the table and loads the file. Again: a log line, nothing else.
     static void OnInit();
     // Writes the table to the file when saving is allowed and the text changed
-    // since the last written save.
-    static void OnSave();
+    // since the last written save. False only when a write was due and failed.
+    static bool OnSave();
 
     static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
     static float GetFloat(const std::string& key, float defaultValue = 0);

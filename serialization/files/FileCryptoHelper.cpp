@@ -7,6 +7,7 @@
 #include "ads_analytics/ReportManager.h"
 #include "core/log/CLog.h"
 #include "core/settings/AppSetting.h"
+#include "core/settings/FrameworkSettings.h"
 #include "core/settings/GameConst.h"
 #include "core/settings/GamePath.h"
 #include "core/settings/PathComponent.h"
@@ -24,6 +25,25 @@ namespace {
 
 using Tools::FileManager;
 constexpr int32_t kModelFileUnreadable = 1006;
+
+// A role whose key is missing or empty: nothing is enciphered or deciphered.
+class MissingCipherKey : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The key of a role. A missing or empty key is never used as a key (files written
+// under it would be lost at the next start with the right key): one error line
+// names the setting, never a value, and the operation fails.
+std::string KeyOf(const char* setting) {
+    std::string key = FrameworkSettings::Get(setting);
+    if (!key.empty()) return key;
+    CLog::Error(std::string("加密密钥设置缺失或为空，不加解密文件：") + setting);
+    throw MissingCipherKey(std::string("The cipher key setting is missing or empty: ") + setting);
+}
+std::string FileKey() { return KeyOf(GameConst::FileKeySetting); }
+std::string GameDataKey() { return KeyOf(GameConst::GameDataKeySetting); }
+std::string DefaultConfigKey() { return KeyOf(GameConst::DefaultConfigKeySetting); }
 
 std::span<const uint8_t> AsBytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 
@@ -56,11 +76,14 @@ std::string FileCryptoHelper::ModelFilePath(const std::string& dataKey, bool aut
 
 bool FileCryptoHelper::SaveModelFile(const std::string& dataKey, const std::string& text, bool autoSync) {
     try {
+        const std::string key = GameDataKey();
         const std::string path = ModelFilePath(dataKey, autoSync);
         if (CLog::Passes(LogTAG::GameModel))
             CLog::GameModelLog("Login:存储本地数据文件=savePath:[" + path + "]  str[" + FileErrors::TextSummary(text) + "]");
-        const Bytes cipher = XXTEAHelper::Encrypt(AsBytes(text), GameConst::GameDataKey());
+        const Bytes cipher = XXTEAHelper::Encrypt(AsBytes(text), key);
         return FileManager::SaveFileAtomic(path, cipher);
+    } catch (const MissingCipherKey&) {
+        return false;
     } catch (const std::exception& e) {
         CLog::Error("存储本地文件发生异常：" + FileErrors::FullText(e));
         return false;
@@ -68,18 +91,27 @@ bool FileCryptoHelper::SaveModelFile(const std::string& dataKey, const std::stri
 }
 
 std::string FileCryptoHelper::ReadModelFile(const std::string& dataKey, bool autoSync) {
+    std::string path;
     try {
-        const std::string path = ModelFilePath(dataKey, autoSync);
+        const std::string key = GameDataKey();
+        path = ModelFilePath(dataKey, autoSync);
         if (!FileManager::IsFileExists(path)) return std::string();
         const Bytes cipher = ReadExisting(path);
-        const std::string text = ToText(XXTEAHelper::Decrypt(cipher, GameConst::GameDataKey()));
+        const std::string text = ToText(XXTEAHelper::Decrypt(cipher, key));
+        // Only an empty file holds an empty text.
+        if (text.empty() && !cipher.empty()) throw XXTEADecryptError("The file deciphers to no text.");
         if (CLog::Passes(LogTAG::GameModel))
             CLog::GameModelLog("Login:读取本地数据文件=savePath:[" + path + "]  str[" + FileErrors::TextSummary(text) + "]");
         return text;
+    } catch (const MissingCipherKey&) {
+        return std::string();
     } catch (const std::exception& e) {
         if (ReportManager* r = ReportManager::Instance())
             r->Reportclient_error(kModelFileUnreadable, "path=" + dataKey + " exceptionName=" + FileErrors::ShortName(e));
         CLog::Error("读取[" + dataKey + "]本地文件发生异常:" + FileErrors::FullText(e));
+        // The next save would replace what the player had: the file is kept aside
+        // (or, failing that, kept from being replaced; KeepUnreadable logs why).
+        if (!path.empty()) (void)FileManager::KeepUnreadable(path);
         return std::string();
     }
 }
@@ -92,18 +124,24 @@ void FileCryptoHelper::DeleteModelFile(const std::string& dataKey, bool autoSync
     }
 }
 
-void FileCryptoHelper::SaveGameData(const std::string& path, const std::string& text) {
+bool FileCryptoHelper::SaveGameData(const std::string& path, const std::string& text) {
     try {
-        FileManager::SaveFileBytes(path, XXTEAHelper::Encrypt(AsBytes(text), GameConst::GameDataKey()));
+        return FileManager::SaveFileBytes(path, XXTEAHelper::Encrypt(AsBytes(text), GameDataKey()));
+    } catch (const MissingCipherKey&) {
+        return false;
     } catch (const std::exception& e) {
         CLog::Error("存储本地文件发生异常：" + FileErrors::FullText(e));
+        return false;
     }
 }
 
 std::string FileCryptoHelper::ReadGameData(const std::string& path) {
     try {
+        const std::string key = GameDataKey();
         if (!FileManager::IsFileExists(path)) return std::string();
-        return ToText(XXTEAHelper::Decrypt(ReadExisting(path), GameConst::GameDataKey()));
+        return ToText(XXTEAHelper::Decrypt(ReadExisting(path), key));
+    } catch (const MissingCipherKey&) {
+        return std::string();
     } catch (const std::exception& e) {
         CLog::Error("读取本地文件[" + path + "]发生异常" + FileErrors::FullText(e));
         return std::string();
@@ -111,39 +149,50 @@ std::string FileCryptoHelper::ReadGameData(const std::string& path) {
 }
 
 bool FileCryptoHelper::SaveEncryptedText(const std::string& path, const std::string& text) {
-    return FileManager::SaveFileBytes(path, XXTEAHelper::Encrypt(AsBytes(text), GameConst::FileKey()));
+    std::string key;
+    try {
+        key = FileKey();
+    } catch (const MissingCipherKey&) {
+        return false;
+    }
+    return FileManager::SaveFileBytes(path, XXTEAHelper::Encrypt(AsBytes(text), key));
 }
 
 std::string FileCryptoHelper::ReadDecryptedText(const std::string& path) {
+    const std::string key = FileKey();
     if (!FileManager::IsFileExists(path)) return std::string();
-    return ToText(XXTEAHelper::Decrypt(ReadExisting(path), GameConst::FileKey()));
+    return ToText(XXTEAHelper::Decrypt(ReadExisting(path), key));
 }
 
 void FileCryptoHelper::EncryptFile(const std::string& path) {
+    const std::string key = FileKey();
     const Bytes plain = ReadExisting(path);
-    FileManager::ReplaceFileAtomically(path, XXTEAHelper::Encrypt(plain, GameConst::FileKey()));
+    FileManager::ReplaceFileAtomically(path, XXTEAHelper::Encrypt(plain, key));
 }
 
 void FileCryptoHelper::EncryptWholeFile(const std::string& path, const std::string& key) {
+    const std::string useKey = key.empty() ? DefaultConfigKey() : key;
     const Bytes plain = ReadWhole(path);
-    const Bytes cipher = XXTEAHelper::Encrypt(plain, key.empty() ? GameConst::DefaultConfigKey() : key);
+    const Bytes cipher = XXTEAHelper::Encrypt(plain, useKey);
     FileManager::ReplaceFileAtomically(path, cipher);
 }
 
 std::string FileCryptoHelper::DecryptToString(std::span<const uint8_t> bytes) {
-    return ToText(XXTEAHelper::Decrypt(bytes, GameConst::FileKey()));
+    return ToText(XXTEAHelper::Decrypt(bytes, FileKey()));
 }
 
 FileCryptoHelper::Bytes FileCryptoHelper::ReadAndEncrypt(const std::string& path) {
-    return XXTEAHelper::Encrypt(ReadExisting(path), GameConst::FileKey());
+    const std::string key = FileKey();
+    return XXTEAHelper::Encrypt(ReadExisting(path), key);
 }
 
 FileCryptoHelper::Bytes FileCryptoHelper::ReadAndDecrypt(const std::string& path) {
-    return XXTEAHelper::Decrypt(ReadExisting(path), GameConst::FileKey());
+    const std::string key = FileKey();
+    return XXTEAHelper::Decrypt(ReadExisting(path), key);
 }
 
 FileCryptoHelper::Bytes FileCryptoHelper::DecryptBytes(std::span<const uint8_t> bytes, const std::string& key) {
-    return XXTEAHelper::Decrypt(bytes, key.empty() ? GameConst::DefaultConfigKey() : key);
+    return XXTEAHelper::Decrypt(bytes, key.empty() ? DefaultConfigKey() : key);
 }
 
 bool FileCryptoHelper::EncryptAssetBundle(const std::string& bundleName, const std::string& path, const std::string& key) {
@@ -159,7 +208,7 @@ bool FileCryptoHelper::EncryptAssetBundle(const std::string& bundleName, const s
     for (int i = 0; i < BundleHeaderSize; ++i)
         reversed[static_cast<size_t>(i)] = static_cast<uint8_t>(t[static_cast<size_t>(BundleHeaderSize - 1 - i) % t.size()]);
     try {
-        const Bytes cipher = XXTEAHelper::Encrypt(reversed, key.empty() ? GameConst::FileKey() : key);
+        const Bytes cipher = XXTEAHelper::Encrypt(reversed, key.empty() ? FileKey() : key);
         const Bytes bundle = ReadWhole(path);
         Bytes out;
         out.reserve(BundleHeaderSize + bundle.size());
@@ -170,8 +219,6 @@ bool FileCryptoHelper::EncryptAssetBundle(const std::string& bundleName, const s
     } catch (const std::exception& e) {
         Engine::Debug::LogError("加密文件错误：" + path);
         Engine::Debug::LogError("异常信息：" + FileErrors::FullText(e));
-        std::error_code ec;
-        fs::remove(path + ".temp", ec);
         return false;
     }
 }

@@ -6,7 +6,10 @@
 //   game-data key     (GameConst::GameDataKey)      player data model files
 //   default config key (GameConst::DefaultConfigKey) config bundles when no key is given
 // Texts are UTF-8 bytes (no byte-order mark). Keys come from the framework settings
-// and are never logged.
+// and are never logged. A role whose key is missing or empty enciphers and
+// deciphers nothing: one error line names the setting; saves give false, reads
+// that swallow errors give "", the others raise the error; no file is read,
+// written or kept aside under it.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -26,19 +29,20 @@ public:
     // Enciphers under the game-data key and writes atomically. True when the text
     // reached the disk; every failure is logged (and a failed write reported as
     // client error 1005).
-    static bool SaveModelFile(const std::string& dataKey, const std::string& text, bool autoSync);
+    [[nodiscard]] static bool SaveModelFile(const std::string& dataKey, const std::string& text, bool autoSync);
     // The plain text, "" for a missing file. A file that cannot be read or
-    // deciphered gives "", client error 1006 and an error line.
+    // deciphered gives "", client error 1006 and an error line, and is kept aside
+    // (FileManager::KeepUnreadable) so that the next save cannot replace it.
     static std::string ReadModelFile(const std::string& dataKey, bool autoSync);
     static void DeleteModelFile(const std::string& dataKey, bool autoSync);
 
     // ---- files by path
-    // Game-data key. Errors are logged, not raised.
-    static void SaveGameData(const std::string& path, const std::string& text);
+    // Game-data key. Errors are logged, not raised; true when the file was written.
+    [[nodiscard]] static bool SaveGameData(const std::string& path, const std::string& text);
     static std::string ReadGameData(const std::string& path);
     // File key. A failed write shows the save-failure toast (result false); other
     // errors go to the caller.
-    static bool SaveEncryptedText(const std::string& path, const std::string& text);
+    [[nodiscard]] static bool SaveEncryptedText(const std::string& path, const std::string& text);
     static std::string ReadDecryptedText(const std::string& path);
     // Enciphers the file in place under the file key (through a temporary file).
     // A missing file or a failed write raises an error.
@@ -61,7 +65,7 @@ public:
     // temporary file. Returns false (with two error lines) when enciphering, reading
     // or writing fails; the digest's errors and those of the whole-file form are
     // raised.
-    static bool EncryptAssetBundle(const std::string& bundleName, const std::string& path, const std::string& key);
+    [[nodiscard]] static bool EncryptAssetBundle(const std::string& bundleName, const std::string& path, const std::string& key);
     // Empties (and keeps) the current game's data folder and the user-data folder,
     // then stops the data-model pool from saving.
     static void ClearLocalData();

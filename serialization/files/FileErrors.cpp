@@ -3,7 +3,6 @@
 #include <typeinfo>
 
 #include "platform/TypeRegistry.h"
-#include "serialization/crypto/MD5Utils.h"
 
 namespace GameFramework::FileErrors {
 
@@ -16,8 +15,6 @@ std::string ShortName(const std::exception& e) {
 
 std::string FullText(const std::exception& e) { return ShortName(e) + ": " + e.what(); }
 
-std::string TextSummary(std::string_view text) {
-    return "len=" + std::to_string(text.size()) + " md5=" + MD5Utils::MD5(text);
-}
+std::string TextSummary(std::string_view text) { return "len=" + std::to_string(text.size()); }
 
 }  // namespace GameFramework::FileErrors

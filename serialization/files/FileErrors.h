@@ -10,7 +10,8 @@ namespace GameFramework::FileErrors {
 std::string ShortName(const std::exception& e);
 // The error's full text: its short type name and its message.
 std::string FullText(const std::exception& e);
-// What a log line writes in place of a stored text: "len=<bytes> md5=<32 hex>".
+// What a log line writes in place of a stored text: "len=<bytes>". No digest: a
+// digest of a short player text gives the text back.
 std::string TextSummary(std::string_view text);
 
 }  // namespace GameFramework::FileErrors

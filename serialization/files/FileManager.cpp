@@ -1,23 +1,26 @@
 #include "serialization/files/FileManager.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "ads_analytics/ReportManager.h"
 #include "core/log/CLog.h"
 #include "core/registry/GameFrameworkException.h"
+#include "core/settings/FrameworkSettings.h"
+#include "core/settings/GamePath.h"
 #include "core/util/Encoding.h"
+#include "platform/FileIO.h"
 #include "platform/Time.h"
 #include "sdk/SDKToolManager.h"
 #include "serialization/files/FileCryptoHelper.h"
 #include "serialization/files/FileErrors.h"
 #include "serialization/files/FilePathHelper.h"
+#include "serialization/files/FolderWalk.h"
 
 namespace fs = std::filesystem;
 
@@ -25,55 +28,23 @@ namespace GameFramework::Tools {
 namespace {
 
 using Bytes = FileManager::Bytes;
+using Engine::FileIO::ThrowErrno;
+namespace FileIO = Engine::FileIO;
 
 constexpr uint8_t kUtf8Bom[] = {0xEF, 0xBB, 0xBF};
 constexpr const char* kSaveErrorTextKey = "GF.SaveDataError";
 constexpr int32_t kAtomicSaveFailed = 1005;
-
-[[noreturn]] void ThrowErrno(const char* what, const std::string& path, int err) {
-    throw fs::filesystem_error(what, path, std::error_code(err, std::generic_category()));
-}
 
 bool IsAccessError(const std::error_code& ec) {
     return ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
            ec == std::errc::is_a_directory;
 }
 
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-    int Release() {
-        const int f = fd;
-        fd = -1;
-        return f;
-    }
-};
-
-void WriteAll(int fd, const std::string& path, std::span<const uint8_t> a, std::span<const uint8_t> b = {}) {
-    for (std::span<const uint8_t> part : {a, b}) {
-        const uint8_t* p = part.data();
-        size_t left = part.size();
-        while (left) {
-            const ssize_t n = ::write(fd, p, left);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                ThrowErrno("write", path, errno);
-            }
-            p += n;
-            left -= static_cast<size_t>(n);
-        }
-    }
-}
-
-// Writes head + body over the file (created when missing), or appends them.
-void WriteFile(const std::string& path, std::span<const uint8_t> head, std::span<const uint8_t> body, bool append = false) {
-    Fd f;
-    f.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
-    if (f.fd < 0) ThrowErrno("open", path, errno);
-    WriteAll(f.fd, path, head, body);
-    if (::close(f.Release()) != 0) ThrowErrno("close", path, errno);
+// Paths of unreadable files that could not be moved aside: no save replaces them
+// in this run.
+std::set<std::string>& KeptInPlace() {
+    static std::set<std::string> paths;
+    return paths;
 }
 
 std::span<const uint8_t> AsBytes(std::string_view s) {
@@ -86,79 +57,16 @@ std::string FolderPart(const std::string& path) {
     return cut == std::string::npos ? path : path.substr(0, cut);
 }
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
-    if (folder.empty() || folder.back() == '/') return folder + name;
-    return folder + "/" + name;
-}
-
 std::string Lower(std::string s) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return s;
 }
 
-bool IsRealDirectory(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_directory(fs::symlink_status(p, ec));
-}
-
-// The entries of a folder split into files (everything that is not a real folder,
-// links included) and real subfolders, in the order the file system lists them.
-void ListFolder(const std::string& folder, std::vector<std::string>* files, std::vector<std::string>* folders) {
-    for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
-        const std::string full = JoinPath(folder, e.path().filename().string());
-        if (IsRealDirectory(e.path())) {
-            if (folders) folders->push_back(full);
-        } else if (files) {
-            files->push_back(full);
-        }
-    }
-}
-
-template <class Pred>
-void CollectFiles(const std::string& folder, const Pred& select, std::vector<std::string>& out) {
-    std::vector<std::string> files, folders;
-    ListFolder(folder, &files, &folders);
-    for (std::string& f : files)
-        if (select(f)) out.push_back(std::move(f));
-    for (const std::string& sub : folders) CollectFiles(sub, select, out);
-}
-
 std::string SaveErrorText() {
     // The framework's localised text of the key; until the framework's language
     // table is in place the key stands for itself, as it does for a missing key.
     return kSaveErrorTextKey;
-}
-
-// Deletes a path and everything below it without following links, going on past
-// failures; each failure is logged. True when everything went.
-bool RemoveTreeLogged(const fs::path& p) {
-    bool ok = true;
-    if (IsRealDirectory(p)) {
-        std::vector<fs::path> entries;
-        try {
-            for (const fs::directory_entry& e : fs::directory_iterator(p)) entries.push_back(e.path());
-        } catch (const std::exception& e) {
-            CLog::Log("删除文件夹发生异常=" + FileErrors::FullText(e));
-            return false;
-        }
-        for (const fs::path& e : entries) ok = RemoveTreeLogged(e) && ok;
-        if (!ok) return false;
-    }
-    std::error_code ec;
-    if (!fs::remove(p, ec) && ec) {
-        CLog::Log("删除文件夹发生异常=" + FileErrors::FullText(fs::filesystem_error("remove", p, ec)));
-        return false;
-    }
-    return true;
-}
-
-void FsyncFolder(const std::string& folder) {
-    Fd d;
-    d.fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (d.fd < 0) ThrowErrno("open", folder, errno);
-    // Some file systems cannot flush a folder; that is no failure of the write.
-    if (::fsync(d.fd) != 0 && errno != EINVAL && errno != ENOTSUP) ThrowErrno("fsync", folder, errno);
 }
 
 std::string DecodeText(const Bytes& b) {
@@ -193,6 +101,11 @@ FileManager& FileManager::Instance() {
     return *instance;
 }
 
+uint64_t FileManager::MaxReadBytes() {
+    if (maxReadBytes != 0) return maxReadBytes;
+    return FrameworkSettings::GetByteCount(MaxReadBytesSetting).value_or(DefaultMaxReadBytes);
+}
+
 // ---------------------------------------------------------------- writing
 
 void FileManager::CheckFileSavePath(const std::string& path, bool deleteFile) {
@@ -201,21 +114,33 @@ void FileManager::CheckFileSavePath(const std::string& path, bool deleteFile) {
     std::error_code ec;
     const fs::file_status st = fs::symlink_status(folder, ec);
     if (deleteFile && fs::is_regular_file(st)) fs::remove(folder);
-    if (!fs::is_directory(fs::status(folder, ec))) fs::create_directories(folder);
+    if (!fs::is_directory(fs::status(folder, ec))) FileIO::MakeFolders(folder);
 }
 
 void FileManager::CheckDirection(const std::string& folder) {
     std::error_code ec;
-    if (!fs::is_directory(fs::status(folder, ec))) fs::create_directories(folder);
+    if (!fs::is_directory(fs::status(folder, ec))) FileIO::MakeFolders(folder);
+}
+
+void FileManager::CheckWritable(const std::string& path) {
+    if (KeptInPlace().count(path))
+        throw fs::filesystem_error("an unreadable file is kept in place; it is not replaced in this run", path,
+                                   std::make_error_code(std::errc::file_exists));
+    // The data folders are real folders: a link among them would carry the
+    // player's files somewhere else.
+    const std::string link = FileIO::FirstLinkBelow(GamePath::BaseFolder(), FolderPart(path));
+    if (!link.empty())
+        throw fs::filesystem_error("a data folder is a symbolic link", link, std::make_error_code(std::errc::too_many_symbolic_link_levels));
 }
 
 namespace {
-// Prepares the folder and writes the file. An access error reaches the caller; any
-// other write failure shows the save-error toast and gives false.
+// SaveFile and SaveFileBytes: the atomic write; access errors go to the caller,
+// every other failure shows the toast and gives false.
 bool SaveWithToast(const std::string& path, std::span<const uint8_t> prefix, std::span<const uint8_t> bytes) {
     try {
         FileManager::CheckFileSavePath(path, false);
-        WriteFile(path, prefix, bytes);
+        FileManager::CheckWritable(path);
+        FileIO::ReplaceAtomically(path, prefix, bytes);
         return true;
     } catch (const fs::filesystem_error& e) {
         if (IsAccessError(e.code())) throw;
@@ -234,42 +159,57 @@ bool FileManager::SaveFileBytes(const std::string& path, std::span<const uint8_t
 }
 
 void FileManager::ReplaceFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
-    const std::string temp = path + ".temp";
-    Fd f;
-    f.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (f.fd < 0) ThrowErrno("open", temp, errno);
-    WriteAll(f.fd, temp, bytes);
-    // The content must be on the disk before the name points at it, else a crash
-    // can leave an empty or partial file under the target's name.
-    if (::fsync(f.fd) != 0) ThrowErrno("fsync", temp, errno);
-    if (::close(f.Release()) != 0) ThrowErrno("close", temp, errno);
-    if (::rename(temp.c_str(), path.c_str()) != 0) ThrowErrno("rename", path, errno);
-    FsyncFolder(FolderPart(path) == path ? std::string(".") : FolderPart(path));
+    FileIO::ReplaceAtomically(path, bytes);
 }
 
 bool FileManager::SaveFileAtomic(const std::string& path, const Bytes* bytes) {
-    const std::string temp = path + ".temp";
+    const std::string temp = FileIO::TempPath(path);
     try {
         CheckFileSavePath(path, false);
         if (!bytes) throw std::invalid_argument("Value cannot be null.");
-        ReplaceFileAtomically(path, *bytes);
+        CheckWritable(path);
+        FileIO::ReplaceAtomically(path, *bytes);
         return true;
     } catch (const std::exception& e) {
         CLog::Error("存储数据发生异常：" + FileErrors::FullText(e));
         if (ReportManager* r = ReportManager::Instance())
             r->Reportclient_error(kAtomicSaveFailed,
                                   "path=" + path + "  tempFilePath=" + temp + " exceptionName=" + FileErrors::ShortName(e));
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(temp, ec))) fs::remove(temp, ec);
+        // A file that this run must not replace: the player is told the save failed.
+        if (KeptInPlace().count(path)) ShowSaveErrorToast();
         return false;
     }
 }
 
+bool FileManager::KeepUnreadable(const std::string& path) {
+    const FileIO::KeepResult kept = FileIO::KeepAside(path, MaxBadCopies, MaxReadBytes());
+    switch (kept.kind) {
+        case FileIO::KeepResult::Kind::Absent:
+        case FileIO::KeepResult::Kind::AlreadyKept:
+            return true;
+        case FileIO::KeepResult::Kind::Kept:
+            CLog::Error("无法读取的文件已保留为：" + kept.name);
+            return true;
+        case FileIO::KeepResult::Kind::Failed:
+            break;
+    }
+    if (kept.err != 0) {
+        const std::error_code err(kept.err, std::generic_category());
+        CLog::Error("保留无法读取的文件失败：" + kept.name + " " + err.message());
+    }
+    KeptInPlace().insert(path);
+    CLog::Error("无法读取的文件无法保留，本次运行不再覆盖：" + path);
+    return false;
+}
+
+void FileManager::ResetForTests() { KeptInPlace().clear(); }
+
 void FileManager::SaveFileByCode(const std::string& path, std::string_view text, const Encoding& encoding) {
     CheckFileSavePath(path, true);
+    CheckWritable(path);
     const std::string_view name = encoding.WebName();
     if (name == "utf-8") {
-        WriteFile(path, kUtf8Bom, AsBytes(text));
+        FileIO::ReplaceAtomically(path, kUtf8Bom, AsBytes(text));
     } else if (name == "utf-16") {
         const std::u16string units = Encoding::ToUtf16(text);
         Bytes out;
@@ -280,7 +220,7 @@ void FileManager::SaveFileByCode(const std::string& path, std::string_view text,
             out.push_back(static_cast<uint8_t>(u & 0xFF));
             out.push_back(static_cast<uint8_t>(u >> 8));
         }
-        WriteFile(path, {}, out);
+        FileIO::ReplaceAtomically(path, out);
     } else if (name == "us-ascii") {
         const std::u16string units = Encoding::ToUtf16(text);
         Bytes out;
@@ -291,7 +231,7 @@ void FileManager::SaveFileByCode(const std::string& path, std::string_view text,
             // A surrogate pair is one character and becomes one "?".
             if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) ++i;
         }
-        WriteFile(path, {}, out);
+        FileIO::ReplaceAtomically(path, out);
     } else {
         throw std::invalid_argument("Encoding is not supported for writing: " + std::string(name));
     }
@@ -299,42 +239,31 @@ void FileManager::SaveFileByCode(const std::string& path, std::string_view text,
 
 void FileManager::SaveLine(const std::string& path, std::string_view text) {
     CheckFileSavePath(path, true);
+    CheckWritable(path);
     static constexpr uint8_t lf[] = {'\n'};
-    WriteFile(path, AsBytes(text), lf, true);
+    // An append cannot go through a temporary file; it never opens a link.
+    FileIO::Fd f(FileIO::Open(path, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!f.valid()) ThrowErrno("open", path, errno);
+    FileIO::WriteAll(f.get(), path, AsBytes(text), lf);
+    f.Close(path);
 }
 
 void FileManager::SaveAllLines(const std::string& path, const std::vector<std::string>& lines) {
     CheckFileSavePath(path, true);
+    CheckWritable(path);
     std::string all;
     for (const std::string& l : lines) {
         all += l;
         all.push_back('\n');
     }
-    WriteFile(path, {}, AsBytes(all));
+    FileIO::ReplaceAtomically(path, AsBytes(all));
 }
 
 // ---------------------------------------------------------------- reading
 
 std::optional<Bytes> FileManager::ReadFileBytes(const std::string& path) {
     if (!IsFileExists(path)) return std::nullopt;
-    Fd f;
-    f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (f.fd < 0) ThrowErrno("open", path, errno);
-    struct stat st {};
-    if (::fstat(f.fd, &st) != 0) ThrowErrno("fstat", path, errno);
-    Bytes out;
-    out.reserve(static_cast<size_t>(st.st_size));
-    uint8_t buf[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(f.fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ThrowErrno("read", path, errno);
-        }
-        if (n == 0) break;
-        out.insert(out.end(), buf, buf + n);
-    }
-    return out;
+    return FileIO::ReadAll(path, MaxReadBytes());
 }
 
 std::string FileManager::ReadFileText(const std::string& path, bool /*utf8: the default encoding is UTF-8 too*/) {
@@ -389,12 +318,12 @@ void FileManager::DelFolder(const std::string& folder) {
 void FileManager::DelDir(const std::string& folder) {
     if (!IsDirectoryExists(folder)) return;
     // A link to a folder is removed itself; what it points to is never touched.
-    if (!IsRealDirectory(folder)) {
+    if (!FolderWalk::IsRealDirectory(folder)) {
         fs::remove(folder);
         return;
     }
     std::vector<std::string> files, folders;
-    ListFolder(folder, &files, &folders);
+    FolderWalk::List(folder, &files, &folders);
     for (const std::string& f : files) {
         std::error_code ec;
         if (fs::is_regular_file(fs::symlink_status(f, ec)))
@@ -407,29 +336,20 @@ void FileManager::DelDir(const std::string& folder) {
 
 bool FileManager::DeletDir(const std::string& folder) {
     if (!IsDirectoryExists(folder)) return true;
-    if (!IsRealDirectory(folder)) {
+    if (!FolderWalk::IsRealDirectory(folder)) {
         CLog::Log("删除文件夹发生异常=" + FileErrors::FullText(fs::filesystem_error(
                                                 "folder is a symbolic link", folder, std::make_error_code(std::errc::not_a_directory))));
         return false;
     }
-    std::vector<fs::path> entries;
-    try {
-        for (const fs::directory_entry& e : fs::directory_iterator(folder)) entries.push_back(e.path());
-    } catch (const std::exception& e) {
-        CLog::Log("删除文件夹发生异常=" + FileErrors::FullText(e));
-        return false;
-    }
-    bool ok = true;
-    for (const fs::path& e : entries) ok = RemoveTreeLogged(e) && ok;
-    return ok;
+    return FolderWalk::EmptyFolderLogged(folder);
 }
 
 bool FileManager::RemoveEmptyDirectory(const std::string& folder) {
     if (folder.empty()) throw std::invalid_argument("Directory name is invalid.");
     try {
-        if (!IsRealDirectory(folder)) return false;
+        if (!FolderWalk::IsRealDirectory(folder)) return false;
         std::vector<std::string> files, folders;
-        ListFolder(folder, &files, &folders);
+        FolderWalk::List(folder, &files, &folders);
         int kept = 0;
         for (const std::string& sub : folders)
             if (!RemoveEmptyDirectory(sub)) ++kept;
@@ -444,7 +364,9 @@ bool FileManager::RemoveEmptyDirectory(const std::string& folder) {
 void FileManager::CopyFile(const std::string& source, const std::string& target) {
     if (!IsFileExists(source)) return;
     CheckFileSavePath(target, true);
-    fs::copy_file(source, target, fs::copy_options::overwrite_existing);
+    CheckWritable(target);
+    // Through the atomic path: a failed copy leaves the old target whole.
+    FileIO::ReplaceAtomically(target, FileIO::ReadAll(source, MaxReadBytes()));
 }
 
 void FileManager::MoveFile(const std::string& source, const std::string& target) {
@@ -470,43 +392,56 @@ void FileManager::MoveFolder(const std::string& source, const std::string& targe
 
 // ---------------------------------------------------------------- walking folders
 
-std::optional<std::vector<std::string>> FileManager::GetAllFiles(const std::string& folder, const std::string& extension) {
-    if (!IsDirectoryExists(folder)) return std::nullopt;
-    const std::string ext = Lower(extension);
-    std::vector<std::string> out;
-    CollectFiles(folder, [&](const std::string& f) {
-        if (ext.empty()) return true;
-        const auto e = FilePathHelper::GetExName(f);
-        return e && Lower(*e) == ext;
-    }, out);
-    return out;
-}
-
-std::optional<std::vector<std::string>> FileManager::GetAllFilesExcept(const std::string& folder, const std::string& extension) {
-    if (!IsDirectoryExists(folder)) return std::nullopt;
-    std::vector<std::string> out;
-    CollectFiles(folder, [&](const std::string& f) {
-        const auto e = FilePathHelper::GetExName(f);
-        return !e || *e != extension;
-    }, out);
-    return out;
-}
-
 namespace {
+std::optional<std::string> ExtensionOf(const std::string& file) { return FilePathHelper::GetExName(file); }
+
+std::string Slashes(std::string s) {
+    std::replace(s.begin(), s.end(), '\\', '/');
+    return s;
+}
+
+// The files directly in the folder whose extension equals the given one exactly
+// (include) or differs from it (!include), with "/" separators; empty when missing.
+std::vector<std::string> SubFiles(const std::string& folder, const std::string& extension, bool include) {
+    if (!FileManager::IsDirectoryExists(folder)) return {};
+    std::vector<std::string> out = FolderWalk::Files(folder, false, [&](const std::string& f) {
+        const auto e = ExtensionOf(f);
+        return (e && *e == extension) == include;
+    });
+    for (std::string& f : out) f = Slashes(std::move(f));
+    return out;
+}
+
 // The files below the folder whose extension is (include) or is not (!include) in
 // the list, compared without case; the list is lower-cased in place.
 std::vector<std::string> FilesByExtensionList(const std::string& folder, std::vector<std::string>& extensions,
                                               bool include) {
     for (std::string& e : extensions) e = Lower(e);
-    std::vector<std::string> out;
-    CollectFiles(folder, [&](const std::string& f) {
-        const auto e = FilePathHelper::GetExName(f);
+    return FolderWalk::Files(folder, true, [&](const std::string& f) {
+        const auto e = ExtensionOf(f);
         const bool listed = e && std::find(extensions.begin(), extensions.end(), Lower(*e)) != extensions.end();
-        return include ? listed : !listed;
-    }, out);
-    return out;
+        return listed == include;
+    });
 }
 }  // namespace
+
+std::optional<std::vector<std::string>> FileManager::GetAllFiles(const std::string& folder, const std::string& extension) {
+    if (!IsDirectoryExists(folder)) return std::nullopt;
+    const std::string ext = Lower(extension);
+    return FolderWalk::Files(folder, true, [&](const std::string& f) {
+        if (ext.empty()) return true;
+        const auto e = ExtensionOf(f);
+        return e && Lower(*e) == ext;
+    });
+}
+
+std::optional<std::vector<std::string>> FileManager::GetAllFilesExcept(const std::string& folder, const std::string& extension) {
+    if (!IsDirectoryExists(folder)) return std::nullopt;
+    return FolderWalk::Files(folder, true, [&](const std::string& f) {
+        const auto e = ExtensionOf(f);
+        return !e || *e != extension;
+    });
+}
 
 std::vector<std::string> FileManager::GetAllFilesIncludeList(const std::string& folder, std::vector<std::string>& extensions) {
     return FilesByExtensionList(folder, extensions, true);
@@ -516,41 +451,18 @@ std::vector<std::string> FileManager::GetAllFilesExceptList(const std::string& f
     return FilesByExtensionList(folder, extensions, false);
 }
 
-namespace {
-std::string Slashes(std::string s) {
-    std::replace(s.begin(), s.end(), '\\', '/');
-    return s;
-}
-}  // namespace
-
 std::vector<std::string> FileManager::GetSubFiles(const std::string& folder, const std::string& extension) {
-    std::vector<std::string> out;
-    if (!IsDirectoryExists(folder)) return out;
-    std::vector<std::string> files;
-    ListFolder(folder, &files, nullptr);
-    for (const std::string& f : files) {
-        const auto e = FilePathHelper::GetExName(f);
-        if (e && *e == extension) out.push_back(Slashes(f));
-    }
-    return out;
+    return SubFiles(folder, extension, true);
 }
 
 std::vector<std::string> FileManager::GetSubFilesExcept(const std::string& folder, const std::string& extension) {
-    std::vector<std::string> out;
-    if (!IsDirectoryExists(folder)) return out;
-    std::vector<std::string> files;
-    ListFolder(folder, &files, nullptr);
-    for (const std::string& f : files) {
-        const auto e = FilePathHelper::GetExName(f);
-        if (!e || *e != extension) out.push_back(Slashes(f));
-    }
-    return out;
+    return SubFiles(folder, extension, false);
 }
 
 std::optional<std::vector<std::string>> FileManager::GetSubFolders(const std::string& folder) {
     if (!IsDirectoryExists(folder)) return std::nullopt;
     std::vector<std::string> folders;
-    ListFolder(folder, nullptr, &folders);
+    FolderWalk::List(folder, nullptr, &folders);
     for (std::string& f : folders) f = Slashes(f);
     return folders;
 }
@@ -574,7 +486,9 @@ bool FileManager::SaveFileByEncrypt(const std::string& path, const std::string& 
 std::string FileManager::ReadFilByEncrypt(const std::string& path) { return FileCryptoHelper::ReadDecryptedText(path); }
 std::string FileManager::DecryptString(std::span<const uint8_t> bytes) { return FileCryptoHelper::DecryptToString(bytes); }
 void FileManager::EncryptFile(const std::string& path) { FileCryptoHelper::EncryptFile(path); }
-void FileManager::SaveGameData(const std::string& path, const std::string& text) { FileCryptoHelper::SaveGameData(path, text); }
+bool FileManager::SaveGameData(const std::string& path, const std::string& text) {
+    return FileCryptoHelper::SaveGameData(path, text);
+}
 std::string FileManager::ReadGameData(const std::string& path) { return FileCryptoHelper::ReadGameData(path); }
 bool FileManager::EncryptAssetBundle(const std::string& bundleName, const std::string& path, const std::string& key) {
     return FileCryptoHelper::EncryptAssetBundle(bundleName, path, key);

@@ -9,6 +9,11 @@
 // the writes that ask for UTF-8 write none. Recursive deletes never follow
 // symbolic links: a link is removed, not what it points to.
 //
+// Every save that replaces a file goes through a temporary file beside it, put in
+// place in one step (Engine::FileIO): a crash or a failed write leaves the old
+// content whole. No write opens a link, and a save whose folder below the data
+// base folder is a link is refused. Reads are bounded (MaxReadBytes).
+//
 // Errors are std::filesystem::filesystem_error. For SaveFile and SaveFileBytes,
 // errors of access (EACCES, EPERM, EISDIR) go to the caller; every other failure
 // of the write is an input/output error, shown as the rate-limited save-failure
@@ -39,21 +44,48 @@ public:
     // ---- writing
     // Writes the text over the file: utf8 set, UTF-8 without byte-order mark; clear,
     // with it. True when the text reached the file.
-    bool SaveFile(const std::string& path, std::string_view text, bool utf8);
-    static bool SaveFileBytes(const std::string& path, std::span<const uint8_t> bytes);
-    static bool SaveFileBytes(const std::string& path, const Bytes& bytes) {
+    [[nodiscard]] bool SaveFile(const std::string& path, std::string_view text, bool utf8);
+    [[nodiscard]] static bool SaveFileBytes(const std::string& path, std::span<const uint8_t> bytes);
+    [[nodiscard]] static bool SaveFileBytes(const std::string& path, const Bytes& bytes) {
         return SaveFileBytes(path, std::span<const uint8_t>(bytes));
     }
     // Writes path + ".temp", flushes it to disk, puts it in place of the file in one
     // step and flushes the folder. Every failure is logged ("存储数据发生异常：..."),
     // reported as client error 1005 and leaves the target as it was, with no
     // temporary file. True when the bytes reached the disk.
-    static bool SaveFileAtomic(const std::string& path, const Bytes* bytes);
-    static bool SaveFileAtomic(const std::string& path, const Bytes& bytes) { return SaveFileAtomic(path, &bytes); }
+    [[nodiscard]] static bool SaveFileAtomic(const std::string& path, const Bytes* bytes);
+    [[nodiscard]] static bool SaveFileAtomic(const std::string& path, const Bytes& bytes) {
+        return SaveFileAtomic(path, &bytes);
+    }
+
+    // An unreadable stored file (it cannot be read, is too large or does not parse)
+    // is moved aside, without being read, to the first free name of "<path>.bad",
+    // "<path>.bad.1" ... "<path>.bad.<MaxBadCopies - 1>"; the oldest copies stay and
+    // nothing standing at those names is replaced. A content equal to a kept copy
+    // is dropped. When the file cannot be moved (or every name holds another
+    // content) it stays, and no save replaces it in this run (saves report failure
+    // and show the save-failure toast). True when the file is out of the way.
+    static constexpr int MaxBadCopies = 5;
+    [[nodiscard]] static bool KeepUnreadable(const std::string& path);
+    // Throws filesystem_error when a save must not replace the path: an unreadable
+    // file kept in place, or a data folder on the way that is a symbolic link.
+    static void CheckWritable(const std::string& path);
+    // Forgets the files kept in place (tests).
+    static void ResetForTests();
+
+    // The most bytes one read takes from a file; a larger file is an error
+    // (EFBIG) and counts as unreadable. Set in the framework settings as a decimal
+    // number of bytes under MaxReadBytesSetting, or here (0: the setting, else the
+    // default of 64 MiB).
+    static constexpr uint64_t DefaultMaxReadBytes = uint64_t{64} << 20;
+    static constexpr const char* MaxReadBytesSetting = "FileManager.MaxReadBytes";
+    static inline uint64_t maxReadBytes = 0;
+    static uint64_t MaxReadBytes();
     // Writes the text in the encoding ("utf-8", "utf-16" little-endian or
     // "us-ascii"), starting with its byte-order mark when it has one.
     void SaveFileByCode(const std::string& path, std::string_view text, const Encoding& encoding);
-    // Appends the text and "\n", UTF-8 without byte-order mark.
+    // Appends the text and "\n", UTF-8 without byte-order mark. The one write that
+    // cannot go through a temporary file; it never opens a link either.
     void SaveLine(const std::string& path, std::string_view text);
     // Writes every text followed by "\n", UTF-8 without byte-order mark.
     void SaveAllLines(const std::string& path, const std::vector<std::string>& lines);
@@ -67,9 +99,9 @@ public:
     // The whole file as text ("" when missing); a byte-order mark (UTF-8, UTF-16,
     // UTF-32) selects the decoding and is dropped; otherwise UTF-8.
     std::string ReadFileText(const std::string& path, bool utf8);
-    static std::optional<Bytes> ReadFileBytes(const std::string& path);
+    [[nodiscard]] static std::optional<Bytes> ReadFileBytes(const std::string& path);
     // The lines without their ends (CR LF, LF or CR).
-    std::optional<std::vector<std::string>> ReadAllLines(const std::string& path);
+    [[nodiscard]] std::optional<std::vector<std::string>> ReadAllLines(const std::string& path);
     int64_t GetFileSize(const std::string& path);
     static bool IsFileExists(const std::string& path);
     static bool IsDirectoryExists(const std::string& path);
@@ -84,24 +116,24 @@ public:
     void DelDir(const std::string& folder);
     // Empties the folder and keeps it. Goes on past an entry that cannot be
     // deleted, logging "删除文件夹发生异常=..." for each; true when everything went.
-    static bool DeletDir(const std::string& folder);
+    [[nodiscard]] static bool DeletDir(const std::string& folder);
     // Removes the folder's tree of empty folders; true when the folder itself went.
     // An empty path raises std::invalid_argument("Directory name is invalid.").
-    bool RemoveEmptyDirectory(const std::string& folder);
+    [[nodiscard]] bool RemoveEmptyDirectory(const std::string& folder);
     void CopyFile(const std::string& source, const std::string& target);
     void MoveFile(const std::string& source, const std::string& target);
     // A non-empty existing target fails before anything moves.
     void MoveFolder(const std::string& source, const std::string& target);
 
     // ---- walking folders (extensions as FilePathHelper::GetExName gives them)
-    std::optional<std::vector<std::string>> GetAllFiles(const std::string& folder, const std::string& extension);
-    std::optional<std::vector<std::string>> GetAllFilesExcept(const std::string& folder, const std::string& extension);
+    [[nodiscard]] std::optional<std::vector<std::string>> GetAllFiles(const std::string& folder, const std::string& extension);
+    [[nodiscard]] std::optional<std::vector<std::string>> GetAllFilesExcept(const std::string& folder, const std::string& extension);
     // Lower-cases the caller's extensions in place. A missing folder is an error.
     std::vector<std::string> GetAllFilesIncludeList(const std::string& folder, std::vector<std::string>& extensions);
     std::vector<std::string> GetAllFilesExceptList(const std::string& folder, std::vector<std::string>& extensions);
     std::vector<std::string> GetSubFiles(const std::string& folder, const std::string& extension);
     std::vector<std::string> GetSubFilesExcept(const std::string& folder, const std::string& extension);
-    std::optional<std::vector<std::string>> GetSubFolders(const std::string& folder);
+    [[nodiscard]] std::optional<std::vector<std::string>> GetSubFolders(const std::string& folder);
 
     // ---- mini-game storage (the other-platform SDK's key-value storage). No build
     // of this app has that SDK, so both raise GameFrameworkException.
@@ -109,20 +141,20 @@ public:
     std::string ReadWebGLFile(const std::string& key);
 
     // ---- enciphered files (FileCryptoHelper)
-    bool SaveFileByEncrypt(const std::string& path, const std::string& text);
+    [[nodiscard]] bool SaveFileByEncrypt(const std::string& path, const std::string& text);
     std::string ReadFilByEncrypt(const std::string& path);
     std::string DecryptString(std::span<const uint8_t> bytes);
     void EncryptFile(const std::string& path);
-    void SaveGameData(const std::string& path, const std::string& text);
+    [[nodiscard]] bool SaveGameData(const std::string& path, const std::string& text);
     std::string ReadGameData(const std::string& path);
-    bool EncryptAssetBundle(const std::string& bundleName, const std::string& path, const std::string& key);
+    [[nodiscard]] bool EncryptAssetBundle(const std::string& bundleName, const std::string& path, const std::string& key);
 
     // Shows the save-failure toast unless one was shown in the last 3 s of game time.
     static void ShowSaveErrorToast();
 
     // Writes the bytes to path + ".temp", flushes it, renames it over the path and
-    // flushes the folder. Throws std::filesystem::filesystem_error; the temporary
-    // file may be left behind on failure.
+    // flushes the folder. Throws std::filesystem::filesystem_error; a failure
+    // leaves the target as it was and no temporary file.
     static void ReplaceFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
-// Parts of path texts. Each gives nothing for an empty path or when its pattern
-// finds no match. Both "/" and "\" count as separators where the pattern says so.
+// Parts of path texts, each the first match of its pattern (StringTools::GetFirstMatch):
+// nothing for an empty path or when the pattern finds no match. Both "/" and "\"
+// count as separators where the pattern says so.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,9 +24,6 @@ public:
     // The text before the first dot ("[^\.]+(?=\.)"), or the path itself when there
     // is none.
     static std::optional<std::string> RemoveExName(std::string_view path);
-
-    // The text of the pattern's first match; nothing for an empty text or no match.
-    static std::optional<std::string> GetFirstMatch(std::string_view text, std::string_view pattern);
 };
 
 }  // namespace GameFramework

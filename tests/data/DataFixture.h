@@ -24,6 +24,7 @@
 #include "platform/Log.h"
 #include "sdk/AppUserManager.h"
 #include "sdk/SDKToolManager.h"
+#include "serialization/files/FileManager.h"
 #include "tests/support/TestSupport.h"
 
 class DataTest : public TestSupport::EngineTest {
@@ -49,6 +50,7 @@ protected:
         FrameworkSettings::Reset();
         GamePath::ResetForTests();
         UserDataPrefs::ResetForTests();
+        Tools::FileManager::ResetForTests();
         GlobalData::ResetForTests();
         DataManagerPool::ResetForTests();
         ModelRegister::ClearForTests();

@@ -1,18 +1,12 @@
 // A process killed while it saves the user store and a model file together
 // leaves each file with a whole old or new state, never a torn one.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <random>
 #include <string>
-#include <thread>
 
 #include "serialization/files/FileCryptoHelper.h"
 #include "serialization/files/FileManager.h"
 #include "serialization/json/Json.h"
 #include "tests/data/DataFixture.h"
+#include "tests/support/FileFaults.h"
 
 namespace CrashTests {
 
@@ -91,37 +85,25 @@ TEST_F(SaveCrashTest, KilledSaverLeavesWholeStates) {
     ASSERT_EQ(StoreGeneration(userDataFile()), 0);
     ASSERT_EQ(ModelGeneration(), 0);
 
-    std::mt19937 rng(20261230);
-    std::uniform_int_distribution<int> waitUs(0, 5000);
-    int generation = 1;
     int lastSaved = 0;
-    constexpr int kKills = 150;
-    for (int kill = 0; kill < kKills; ++kill) {
-        const int start = generation;
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            for (int g = start;; ++g) SaveGeneration(*model, g);
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(waitUs(rng)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
+    int start = 1;
+    TestSupport::KillWhileSaving(150, 20261230, 5000, 1, [&](int g) { SaveGeneration(*model, g); }, [&](int kill) {
         const int store = StoreGeneration(userDataFile());
         const int saved = ModelGeneration();
-        ASSERT_GE(store, 0) << "kill " << kill << ": torn UserData.txt";
-        ASSERT_GE(saved, 0) << "kill " << kill << ": torn model file";
+        EXPECT_GE(store, 0) << "kill " << kill << ": torn UserData.txt";
+        EXPECT_GE(saved, 0) << "kill " << kill << ": torn model file";
+        if (store < 0 || saved < 0) return -1;
         // The store is written first, the model right after it: the model holds
         // the store's generation, the one before, or (killed before its first
         // write) what it held before this run.
-        ASSERT_TRUE(saved == store || saved == store - 1 || saved == lastSaved)
+        EXPECT_TRUE(saved == store || saved == store - 1 || saved == lastSaved)
             << "store " << store << " model " << saved << " before " << lastSaved;
         EXPECT_GE(store + 1, start) << "an older state came back";
         EXPECT_GE(saved, lastSaved) << "an older model came back";
         lastSaved = saved;
-        generation = store + 1;
-    }
+        start = store + 1;
+        return start;
+    });
     EXPECT_TRUE(ReportManager::Instance()->SentClientErrors.empty());
 }
 

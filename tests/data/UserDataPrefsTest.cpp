@@ -109,7 +109,7 @@ TEST_F(UserStoreTest, SavesAreSkippedWhenNothingChanged) {
     // The first save of a run always writes.
     UserDataPrefs::OnSave();
     fs::remove(userDataFile());
-    UserDataPrefs::OnSave();
+    EXPECT_TRUE(UserDataPrefs::OnSave());  // nothing due is no failure
     EXPECT_FALSE(fs::exists(userDataFile()));
     EXPECT_EQ(CountEnding("UserData数据没有发生变化，不存储"), 1u);
     EXPECT_EQ(SaveReports().size(), 1u);
@@ -125,12 +125,12 @@ TEST_F(UserStoreTest, AFailedSaveIsRetriedAndNotReported) {
     GlobalData::SetCommonGold(30);
     // A folder where the file should be: the write fails, also for root.
     fs::create_directories(userDataFile());
-    UserDataPrefs::OnSave();
+    EXPECT_FALSE(UserDataPrefs::OnSave());
     EXPECT_TRUE(SaveReports().empty());
     EXPECT_FALSE(fs::is_regular_file(userDataFile()));
 
     fs::remove(userDataFile());
-    UserDataPrefs::OnSave();  // the same table: not skipped
+    EXPECT_TRUE(UserDataPrefs::OnSave());  // the same table: not skipped
     EXPECT_EQ(CountEnding("UserData数据没有发生变化，不存储"), 0u);
     ASSERT_TRUE(fs::is_regular_file(userDataFile()));
     EXPECT_EQ(SaveReports().size(), 1u);
@@ -189,7 +189,7 @@ TEST_F(UserStoreTest, TextsRoundTripThroughTheFile) {
 TEST_F(UserStoreTest, GlobalSwitchSuspendsSaving) {
     UserDataPrefs::ResetForTests(true);
     DataManagerPool::SetGlobalSaveDisabled(true);
-    UserDataPrefs::OnSave();
+    EXPECT_TRUE(UserDataPrefs::OnSave());
     EXPECT_FALSE(fs::exists(userDataFile()));
     EXPECT_EQ(CountEnding("UserDataPrefs数据存储功能被禁用了"), 1u);
     DataManagerPool::SetGlobalSaveDisabled(false);

@@ -1,6 +1,7 @@
 // The preference store: typed values, the file it persists to and the quit save.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/Application.h"
@@ -8,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "tests/platform/PlatformTestUtil.h"
+#include "tests/support/FileFaults.h"
 
 using namespace Engine;
 using namespace PlatformTest;
@@ -41,7 +43,7 @@ TEST_F(PlayerPrefsTest, PersistToAFileAndReload) {
     EXPECT_FALSE(PlayerPrefs::HasKey("level"));
     PlayerPrefs::DeleteAll();
     EXPECT_FALSE(PlayerPrefs::HasKey("volume"));
-    PlayerPrefs::Save();
+    ASSERT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::Reload();
     EXPECT_FALSE(PlayerPrefs::HasKey("name"));
 }
@@ -61,12 +63,39 @@ TEST_F(PlayerPrefsTest, WithoutAFolderAreNotWritten) {
     EXPECT_EQ(PlayerPrefs::GetInt("k"), 1);  // still in memory
 }
 
-TEST_F(PlayerPrefsTest, UnreadablePreferenceFileStartsEmpty) {
+TEST_F(PlayerPrefsTest, AnUnparseableFileIsKeptAsideAndNeverReplaced) {
     TestSupport::WriteFile(PlayerPrefs::FilePath(), "{not json");
     PlayerPrefs::Reload();
     LogCapture log;
     EXPECT_FALSE(PlayerPrefs::HasKey("x"));
     EXPECT_EQ(log.Lines(LogType::Warning).size(), 1u);
+    EXPECT_EQ(TestSupport::ReadFile(PlayerPrefs::FilePath() + ".bad"), "{not json");
+
+    PlayerPrefs::SetInt("x", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(TestSupport::ReadFile(PlayerPrefs::FilePath() + ".bad"), "{not json");
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("x"), 1);
+}
+
+TEST_F(PlayerPrefsTest, AFileThatCanNeitherBeReadNorMovedIsNotReplacedInThisRun) {
+    PlayerPrefs::SetInt("coins", 999);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const std::string saved = TestSupport::ReadFile(PlayerPrefs::FilePath());
+    PlayerPrefs::Reload();
+    {
+        TestSupport::ScopedFileFault readFault(FileIO::Op::Read, EIO, "prefs.json");
+        TestSupport::ScopedFileFault moveFault(FileIO::Op::Rename, EIO, "prefs.json");
+        LogCapture log;
+        EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
+        EXPECT_EQ(log.Lines(LogType::Error).size(), 1u);
+    }
+    PlayerPrefs::SetInt("coins", 0);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_EQ(TestSupport::ReadFile(PlayerPrefs::FilePath()), saved);
+
+    PlayerPrefs::Reload();  // the next run reads it again
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 999);
 }
 
 }  // namespace

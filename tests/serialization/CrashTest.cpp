@@ -1,14 +1,10 @@
-// A process killed while it saves a model file leaves the old or the new text,
-// never a torn one.
+// A process killed while it saves a model file or a plain file leaves the old or
+// the new text, never a torn one.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <random>
+#include <functional>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "ads_analytics/ReportManager.h"
 #include "core/settings/AppSetting.h"
@@ -16,6 +12,8 @@
 #include "core/settings/GameConst.h"
 #include "core/settings/GamePath.h"
 #include "serialization/files/FileCryptoHelper.h"
+#include "serialization/files/FileManager.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/TestSupport.h"
 
 using namespace GameFramework;
@@ -53,30 +51,42 @@ protected:
     }
 };
 
-TEST_F(CrashSafety, KilledSaverLeavesAWholeText) {
-    ASSERT_TRUE(FileCryptoHelper::SaveModelFile("Crash", TextOf(0), false));
-    std::mt19937 rng(20240601);
-    std::uniform_int_distribution<int> waitUs(0, 4000);
-    int generation = 1;
-    constexpr int kKills = 220;
-    for (int kill = 0; kill < kKills; ++kill) {
-        const int start = generation;
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            for (int g = start;; ++g) FileCryptoHelper::SaveModelFile("Crash", TextOf(g), false);
+// Kills a saver of `save` 220 times; after each kill `read` must give a whole
+// text of a generation not older than the one the saver started from.
+void KillAndCheck(const std::function<void(int)>& save, const std::function<std::string()>& read) {
+    save(0);
+    int start = 1;
+    TestSupport::KillWhileSaving(220, 20240601, 4000, 1, save, [&](int kill) {
+        const std::string text = read();
+        if (!IsWhole(text)) {
+            ADD_FAILURE() << "kill " << kill << ": torn text of " << text.size() << " bytes";
+            return -1;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(waitUs(rng)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
-        const std::string text = FileCryptoHelper::ReadModelFile("Crash", false);
-        ASSERT_TRUE(IsWhole(text)) << "kill " << kill << ": torn text of " << text.size() << " bytes";
-        generation = std::stoi(text.substr(4, text.find(';') - 4)) + 1;
-        EXPECT_GE(generation, start) << "an older text came back";
-    }
+        const int next = std::stoi(text.substr(4, text.find(';') - 4)) + 1;
+        EXPECT_GE(next, start) << "an older text came back";
+        start = next;
+        return next;
+    });
     EXPECT_TRUE(ReportManager::Instance()->SentClientErrors.empty());
+}
+
+TEST_F(CrashSafety, KilledModelSaverLeavesAWholeText) {
+    // Killed mid-loop: the parent reads back what reached the disk.
+    KillAndCheck([](int g) { (void)FileCryptoHelper::SaveModelFile("Crash", TextOf(g), false); },
+                 [] { return FileCryptoHelper::ReadModelFile("Crash", false); });
+}
+
+TEST_F(CrashSafety, KilledPlainSaverLeavesAWholeText) {
+    const std::string path = GamePath::Instance().UserDataPath() + "Plain.txt";
+    const std::string bytesPath = GamePath::Instance().UserDataPath() + "Plain.bin";
+    Tools::FileManager& fm = Tools::FileManager::Instance();
+    KillAndCheck([&](int g) { (void)fm.SaveFile(path, TextOf(g), true); }, [&] { return fm.ReadFileText(path, true); });
+    KillAndCheck(
+        [&](int g) {
+            const std::string t = TextOf(g);
+            (void)Tools::FileManager::SaveFileBytes(bytesPath, std::vector<uint8_t>(t.begin(), t.end()));
+        },
+        [&] { return fm.ReadFileText(bytesPath, true); });
 }
 
 }  // namespace

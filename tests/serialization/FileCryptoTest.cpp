@@ -1,7 +1,9 @@
 // The enciphered-file store: model files, packaging, clearing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "ads_analytics/ReportManager.h"
@@ -43,8 +45,10 @@ protected:
         GamePath::ResetForTests();
         GamePath::Instance().FindMineGamePath();
         ReportManager::Instance()->SentClientErrors.clear();
+        Tools::FileManager::ResetForTests();
     }
     void TearDown() override {
+        Tools::FileManager::ResetForTests();
         UserDataPrefs::ResetForTests();
         GamePath::ResetForTests();
         FrameworkSettings::Reset();
@@ -82,14 +86,16 @@ TEST_F(CryptoStore, ModelFilesRoundTripEncipheredUnderTheGameDataKey) {
     EXPECT_TRUE(ReportManager::Instance()->SentClientErrors.empty());
 }
 
-TEST_F(CryptoStore, LogLinesCarryADigestInPlaceOfTheText) {
+TEST_F(CryptoStore, LogLinesCarryALengthInPlaceOfTheText) {
     Engine::LogCapture capture;
     const std::string text = "secret-player-state";
-    FileCryptoHelper::SaveModelFile("Level", text, true);
-    FileCryptoHelper::ReadModelFile("Level", true);
+    ASSERT_TRUE(FileCryptoHelper::SaveModelFile("Level", text, true));
+    EXPECT_EQ(FileCryptoHelper::ReadModelFile("Level", true), text);
     EXPECT_FALSE(capture.Contains(text));
     EXPECT_FALSE(capture.Contains("dataKeyT"));
-    const std::string summary = "str[len=19 md5=" + MD5Utils::MD5(text) + "]";
+    // A digest of a short text gives the text back: only the length is written.
+    EXPECT_FALSE(capture.Contains(MD5Utils::MD5(text)));
+    const std::string summary = "str[len=19]";
     EXPECT_EQ(capture.Count("Login:存储本地数据文件=savePath:[" + FileCryptoHelper::ModelFilePath("Level", true) + "]  " + summary), 1u);
     EXPECT_EQ(capture.Count("Login:读取本地数据文件=savePath:["), 1u);
     EXPECT_EQ(capture.Count(summary), 2u);
@@ -108,6 +114,60 @@ TEST_F(CryptoStore, UnreadableModelFilesReadAsEmptyAndReport1006) {
     EXPECT_EQ(r.errorId, 1006);
     EXPECT_EQ(r.message, "path=Broken exceptionName=XXTEADecryptError");
     EXPECT_EQ(capture.Count("读取[Broken]本地文件发生异常:"), 1u);
+    // Kept aside, so the next save cannot replace it.
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(TestSupport::ReadFile(path + ".bad"), S(XXTEAHelper::Encrypt(B("some longer text here"), "otherKey")));
+}
+
+TEST_F(CryptoStore, AMissingKeyEnciphersAndDeciphersNothing) {
+    const std::string path = FileCryptoHelper::ModelFilePath("Level", true);
+    const std::string login = root() + "misc/login.txt";
+    ASSERT_TRUE(FileCryptoHelper::SaveModelFile("Level", "999 coins", true));
+    ASSERT_TRUE(FileCryptoHelper::SaveEncryptedText(login, "user 7"));
+    const std::string modelBytes = TestSupport::ReadFile(path);
+    const std::string loginBytes = TestSupport::ReadFile(login);
+    struct Case {
+        std::string name;
+        std::function<void()> loseKeys;
+    };
+    const Case cases[] = {
+        {"settings without the keys", [] { FrameworkSettings::Reset(); FrameworkSettings::Load("/nonexistent/FrameworkSettings.json"); }},
+        {"empty values", [] {
+             FrameworkSettings::Set(GameConst::GameDataKeySetting, "");
+             FrameworkSettings::Set(GameConst::FileKeySetting, "");
+         }},
+        {"empty overrides", [] {
+             ::setenv(FrameworkSettings::EnvironmentName(GameConst::GameDataKeySetting).c_str(), "", 1);
+             ::setenv(FrameworkSettings::EnvironmentName(GameConst::FileKeySetting).c_str(), "", 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.loseKeys();
+        ReportManager::Instance()->SentClientErrors.clear();
+        Engine::LogCapture capture;
+        EXPECT_EQ(FileCryptoHelper::ReadModelFile("Level", true), "");
+        EXPECT_FALSE(FileCryptoHelper::SaveModelFile("Level", "0 coins", true));
+        EXPECT_FALSE(FileCryptoHelper::SaveGameData(path, "0 coins"));
+        EXPECT_FALSE(FileCryptoHelper::SaveEncryptedText(login, "user 0"));
+        EXPECT_ANY_THROW((void)FileCryptoHelper::ReadDecryptedText(login));
+        // Nothing read, written or kept aside; no report of an unreadable file.
+        EXPECT_EQ(TestSupport::ReadFile(path), modelBytes);
+        EXPECT_EQ(TestSupport::ReadFile(login), loginBytes);
+        EXPECT_FALSE(fs::exists(path + ".bad"));
+        EXPECT_TRUE(ReportManager::Instance()->SentClientErrors.empty());
+        // The error lines name the setting, never a value.
+        EXPECT_GE(capture.Count(GameConst::GameDataKeySetting), 1u);
+        EXPECT_GE(capture.Count(GameConst::FileKeySetting), 1u);
+        EXPECT_FALSE(capture.Contains("dataKeyT") || capture.Contains("fileKeyT"));
+        // With the keys back, everything is where it was.
+        ::unsetenv(FrameworkSettings::EnvironmentName(GameConst::GameDataKeySetting).c_str());
+        ::unsetenv(FrameworkSettings::EnvironmentName(GameConst::FileKeySetting).c_str());
+        FrameworkSettings::Set(GameConst::FileKeySetting, "fileKeyT");
+        FrameworkSettings::Set(GameConst::GameDataKeySetting, "dataKeyT");
+        EXPECT_EQ(FileCryptoHelper::ReadModelFile("Level", true), "999 coins");
+        EXPECT_EQ(FileCryptoHelper::ReadDecryptedText(login), "user 7");
+    }
 }
 
 TEST_F(CryptoStore, FailedModelSaveKeepsTheOldTextAndSaysSo) {
@@ -127,7 +187,7 @@ TEST_F(CryptoStore, FilesByPathAndBytes) {
     EXPECT_EQ(Tools::FileManager::Instance().DecryptString(*Tools::FileManager::ReadFileBytes(p)), "hello");
     EXPECT_EQ(FileCryptoHelper::ReadDecryptedText(root() + "none"), "");
 
-    FileCryptoHelper::SaveGameData(root() + "misc/gd.txt", "gd");
+    EXPECT_TRUE(FileCryptoHelper::SaveGameData(root() + "misc/gd.txt", "gd"));
     EXPECT_EQ(FileCryptoHelper::ReadGameData(root() + "misc/gd.txt"), "gd");
     EXPECT_EQ(FileCryptoHelper::ReadGameData(root() + "none"), "");
     Engine::LogCapture capture;
@@ -180,7 +240,7 @@ TEST_F(CryptoStore, BundleHeaderIsReproducibleAndAdds512Bytes) {
     EXPECT_TRUE(capture.Contains("单独混淆配置文件：" + cfg));
     EXPECT_EQ(S(FileCryptoHelper::DecryptBytes(B(TestSupport::ReadFile(cfg)), "")), content);
 
-    EXPECT_THROW(FileCryptoHelper::EncryptAssetBundle("ui/x", root() + "none", ""), fs::filesystem_error);
+    EXPECT_THROW((void)FileCryptoHelper::EncryptAssetBundle("ui/x", root() + "none", ""), fs::filesystem_error);
 }
 
 TEST_F(CryptoStore, BundleWriteFailureIsReportedToTheCaller) {
@@ -196,7 +256,7 @@ TEST_F(CryptoStore, BundleWriteFailureIsReportedToTheCaller) {
 
 TEST_F(CryptoStore, ClearLocalDataEmptiesAndKeepsTheFolders) {
     const std::string game = root() + AppSetting::MineGameName();
-    FileCryptoHelper::SaveModelFile("Level", "x", true);
+    ASSERT_TRUE(FileCryptoHelper::SaveModelFile("Level", "x", true));
     GamePath::Instance().CreateUserFolder("u1");
     TestSupport::WriteFile(game + "/u1/Other.txt", "y");
     TestSupport::WriteFile(root() + "UserData/UserData.txt", "{}");

@@ -3,16 +3,21 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "ads_analytics/ReportManager.h"
 #include "core/util/Encoding.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "core/settings/FrameworkSettings.h"
 #include "sdk/SDKToolManager.h"
 #include "serialization/files/FileManager.h"
 #include "serialization/files/FilePathHelper.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +35,12 @@ protected:
         SDKToolManager::Instance()->ShownToasts.clear();
         FileManager::nextToastTime = 0;
         dir = root_.str() + "/files/";
+        FileManager::ResetForTests();
+    }
+    void TearDown() override {
+        FileManager::ResetForTests();
+        FileManager::maxReadBytes = 0;
+        EngineTest::TearDown();
     }
     FileManager& fm = FileManager::Instance();
     std::string dir;
@@ -101,14 +112,16 @@ TEST_F(FileStore, SaveFailuresShowOneToastPerThreeSecondsOfGameTime) {
     EXPECT_FALSE(fm.SaveFile(bad, "t", true));
     EXPECT_EQ(SDKToolManager::Instance()->ShownToasts.size(), 2u);
     // A full disk is an input/output error too.
-    fs::create_directories(dir);
-    fs::create_symlink("/dev/full", dir + "full.txt");
-    Engine::EngineLoop::RunFrames(200);
-    EXPECT_FALSE(fm.SaveFile(dir + "full.txt", "t", true));
+    {
+        TestSupport::ScopedFileFault full(Engine::FileIO::Op::Write, ENOSPC);
+        Engine::EngineLoop::RunFrames(200);
+        EXPECT_FALSE(fm.SaveFile(dir + "full.txt", "t", true));
+        EXPECT_EQ(full.injected(), 1);
+    }
     EXPECT_EQ(SDKToolManager::Instance()->ShownToasts.size(), 3u);
     // A folder in the file's place is an access error, which reaches the caller.
     fs::create_directories(dir + "isdir");
-    EXPECT_THROW(fm.SaveFile(dir + "isdir", "t", true), fs::filesystem_error);
+    EXPECT_THROW((void)fm.SaveFile(dir + "isdir", "t", true), fs::filesystem_error);
     EXPECT_TRUE(ReportManager::Instance()->SentClientErrors.empty());
 }
 
@@ -124,7 +137,7 @@ TEST_F(FileStore, AtomicSaveReplacesAndLeavesNoTemporaryFile) {
 TEST_F(FileStore, FailedAtomicSaveKeepsTheTargetAndReports1005) {
     fs::create_directories(dir + "target.txt");  // a folder where the file should go
     TestSupport::WriteFile(dir + "plain", "x");
-    fs::create_symlink("/dev/full", dir + "full.txt.temp");  // writes fail with "no space"
+    TestSupport::ScopedFileFault full(Engine::FileIO::Op::Write, ENOSPC, "full.txt");
     TestSupport::WriteFile(dir + "full.txt", "old");
     const Bytes data{'n', 'e', 'w'};
     struct Case {
@@ -211,7 +224,7 @@ TEST_F(FileStore, RemoveEmptyDirectory) {
     EXPECT_TRUE(fs::exists(dir + "u/a/b/f.txt"));
     EXPECT_FALSE(fs::exists(dir + "u/empty"));
     EXPECT_FALSE(fm.RemoveEmptyDirectory(dir + "missing"));
-    EXPECT_THROW(fm.RemoveEmptyDirectory(""), std::invalid_argument);
+    EXPECT_THROW((void)fm.RemoveEmptyDirectory(""), std::invalid_argument);
 }
 
 TEST_F(FileStore, CopyMoveAndMoveFolder) {
@@ -264,7 +277,7 @@ TEST_F(FileStore, MiniGameStorageNeedsTheOtherPlatformSdk) {
     EXPECT_ANY_THROW(fm.SaveWebGLFile("k", "secret value"));
     EXPECT_ANY_THROW(fm.ReadWebGLFile("k"));
     EXPECT_FALSE(capture.Contains("secret value"));
-    EXPECT_TRUE(capture.Contains("调用小游戏存储数据：key[k] value[len=12 md5="));
+    EXPECT_TRUE(capture.Contains("调用小游戏存储数据：key[k] value[len=12]"));
 }
 
 TEST(FilePathHelper, PartsOfPaths) {
@@ -275,6 +288,8 @@ TEST(FilePathHelper, PartsOfPaths) {
     const Case cases[] = {
         {"/data/x/README", "README", "README"},
         {"/data/a.tar.gz", "gz", "a.tar.gz"},
+        {"/data/v1.2/file", "file", "file"},  // dots of a folder do not count
+        {"C:\\dir\\a.b\\c.txt", "txt", "c.txt"},
         {"dir/sub/file.txt", "txt", "file.txt"},
         {"C:\\dir\\file.ab", "ab", "file.ab"},
         {"file.txt", std::nullopt, std::nullopt},
@@ -291,6 +306,107 @@ TEST(FilePathHelper, PartsOfPaths) {
     EXPECT_EQ(FilePathHelper::RemoveExName("name.part.txt"), "name");
     EXPECT_EQ(FilePathHelper::RemoveExName("noext"), "noext");
     EXPECT_EQ(FilePathHelper::RemoveExName(""), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+class StoredFiles : public FileStore {
+protected:
+    void SetUp() override {
+        FileStore::SetUp();
+        outside = root_.str() + "/outside/";
+        fs::create_directories(outside);
+        fs::create_directories(dir);
+        TestSupport::WriteFile(outside + "victim", "victim");
+    }
+    std::string outside;
+};
+
+TEST_F(StoredFiles, WritesNeverGoThroughPlantedLinks) {
+    const std::string target = dir + "Level.txt";
+    struct Case {
+        std::string link;  // where the link is planted
+        std::function<bool()> save;
+    };
+    const Case cases[] = {
+        {target + ".temp", [&] { return FileManager::SaveFileAtomic(target, Bytes{'n'}); }},
+        {target + ".temp", [&] { return fm.SaveFile(target, "n", true); }},
+        {target, [&] { return FileManager::SaveFileBytes(target, Bytes{'n'}); }},
+        {Engine::PlayerPrefs::FilePath() + ".temp", [] { return Engine::PlayerPrefs::Save(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        std::error_code ec;
+        fs::remove(c.link, ec);
+        fs::create_symlink(outside + "victim", c.link);
+        EXPECT_TRUE(c.save());
+        EXPECT_EQ(TestSupport::ReadFile(outside + "victim"), "victim");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(target + ".temp", ec)));
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+}
+
+TEST_F(StoredFiles, UnreadableFilesAreKeptAsDistinctBoundedCopies) {
+    const std::string path = dir + "UserData.txt";
+    std::error_code ec;
+    // A link at the first name is never replaced nor written through.
+    fs::create_symlink(outside + "victim", path + ".bad");
+    const std::vector<std::string> contents = {"one", "two", "one", "", "three"};
+    for (const std::string& c : contents) {
+        TestSupport::WriteFile(path, c);
+        EXPECT_TRUE(FileManager::KeepUnreadable(path)) << c;
+        EXPECT_FALSE(fs::exists(path)) << c;
+    }
+    EXPECT_EQ(TestSupport::ReadFile(outside + "victim"), "victim");
+    // The duplicate "one" is dropped; each distinct content has a name of its own,
+    // the oldest first.
+    const std::vector<std::string> kept = {"one", "two", "", "three"};
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(TestSupport::ReadFile(path + ".bad." + std::to_string(i + 1)), kept[i]) << i;
+
+    // Beyond the bound the file stays where it is, the oldest copies stay too, and
+    // no save replaces the file in this run.
+    Engine::EngineLoop::RunFrames(6);
+    TestSupport::WriteFile(path, "six");
+    EXPECT_FALSE(FileManager::KeepUnreadable(path));
+    EXPECT_FALSE(fs::exists(path + ".bad.5"));
+    EXPECT_EQ(TestSupport::ReadFile(path + ".bad.1"), "one");
+    EXPECT_FALSE(fm.SaveFile(path, "new", true));
+    EXPECT_FALSE(FileManager::SaveFileAtomic(path, Bytes{'n'}));
+    EXPECT_EQ(TestSupport::ReadFile(path), "six");
+    EXPECT_EQ(SDKToolManager::Instance()->ShownToasts.size(), 1u);
+    EXPECT_EQ(ReportManager::Instance()->SentClientErrors.size(), 1u);
+}
+
+TEST_F(StoredFiles, ReadsAreBounded) {
+    TestSupport::WriteFile(dir + "big.txt", std::string(101, 'x'));
+    TestSupport::WriteFile(dir + "fits.txt", std::string(100, 'x'));
+    struct Case {
+        std::function<void()> bound;
+    };
+    const std::function<void()> bounds[] = {
+        [] { FileManager::maxReadBytes = 100; },
+        [] {
+            FileManager::maxReadBytes = 0;
+            FrameworkSettings::Set(FileManager::MaxReadBytesSetting, "100");
+        },
+    };
+    for (const auto& bound : bounds) {
+        bound();
+        EXPECT_EQ(FileManager::MaxReadBytes(), 100u);
+        EXPECT_EQ(fm.ReadFileText(dir + "fits.txt", true).size(), 100u);
+        try {
+            (void)FileManager::ReadFileBytes(dir + "big.txt");
+            ADD_FAILURE() << "read past the bound";
+        } catch (const fs::filesystem_error& e) {
+            EXPECT_EQ(e.code(), std::errc::file_too_large);
+        }
+    }
+    FrameworkSettings::Reset();
+    FileManager::maxReadBytes = 0;
+    EXPECT_EQ(FileManager::MaxReadBytes(), 64u << 20);
 }
 
 }  // namespace

@@ -55,10 +55,13 @@ void EngineTest::SetUp() {
     Engine::Application::setPersistentDataPath(persistentDir());
     Engine::Application::setDataPath(dataDir());
     // The framework settings file is packaged with the app's data.
+    // Without it every key would be missing: fail here rather than run on with
+    // tests that only seem to pass (a binary run outside ctest needs GF_SOURCE_DIR).
+    const std::filesystem::path settings = std::filesystem::path(SourceDir()) / "content" / "FrameworkSettings.json";
     std::error_code ec;
-    std::filesystem::copy_file(std::filesystem::path(SourceDir()) / "content" / "FrameworkSettings.json",
-                               std::filesystem::path(dataDir()) / "FrameworkSettings.json",
+    std::filesystem::copy_file(settings, std::filesystem::path(dataDir()) / "FrameworkSettings.json",
                                std::filesystem::copy_options::overwrite_existing, ec);
+    ASSERT_FALSE(ec) << "framework settings not found at " << settings << " (set GF_SOURCE_DIR to the source folder)";
     Engine::PlayerPrefs::Reload();
     Engine::Random::InitState(12345);
     Engine::Thread::RecordMainThread();

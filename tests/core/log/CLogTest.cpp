@@ -6,16 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/lifecycle/GameFrameWorkQorv.h"
+#include "core/util/NumberFormat.h"
 #include "platform/Color.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -432,6 +435,47 @@ TEST_F(CLogTest, ManyThreadsLogWhileTheGateChanges) {
     EXPECT_EQ(uiLines.size(), size_t(kThreads * kLines));
 }
 
+// A line is built in a buffer its thread reuses: an argument whose text form logs
+// gets its own line whole, and a very long line leaves the next one intact.
+TEST_F(CLogTest, LinesStayWholeWhenAnArgumentLogsOrALineIsVeryLong) {
+    struct Chatty {
+        std::string ToString() const {
+            CLog::Warning("inner");
+            return "outer-arg";
+        }
+    };
+    CLog::Log(LogTAG::UI, "a", Chatty{}, "b");
+    auto entries = TakeEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].text, kHead + "inner");
+    EXPECT_EQ(entries[1].text, kHead + "<color=#F1EB0C>[UI:] </color>a, outer-arg, b");
+
+    const std::string longText(100000, 'x');
+    CLog::NetLog(longText);
+    CLog::Sys("short");
+    entries = TakeEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].text, kHead + "<color=#D95BA5>[NetWork:]" + longText + "</color>");
+    EXPECT_EQ(entries[1].text, "<color=#FF8000>[SYS:]short</color>");
+}
+
+// A thread's objects that log while the thread ends (after its line buffer has
+// gone) still write whole lines.
+TEST_F(CLogTest, ALineLoggedWhileItsThreadEndsIsWhole) {
+    struct LogsOnExit {
+        ~LogsOnExit() { CLog::Warning("thread ends", std::string(100, 'y')); }
+    };
+    std::thread worker([] {
+        thread_local LogsOnExit last;  // made before the first line: goes after the buffer
+        CLog::Warning(std::string(100, 'x'));
+    });
+    worker.join();
+    const auto entries = TakeEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].text, kWorkerHead + std::string(100, 'x'));
+    EXPECT_EQ(entries[1].text, kWorkerHead + "thread ends, " + std::string(100, 'y'));
+}
+
 // ---- argument text ----
 
 TEST(CLogObjectsToStringTest, JoinsArgumentsAfterThePrefix) {
@@ -645,4 +689,33 @@ TEST(ObjectTextTest, GeneralFormatAtHighPrecision) {
     out.clear();
     GameFramework::AppendGeneral(out, 0.00001, 7);
     EXPECT_EQ(out, "1E-05");
+}
+
+// The general format of logged values against the number formatter's own at every
+// digit count, over values with short texts (decimals of a few digits, both
+// layouts, the layout borders, midpoints) and long ones, subnormals included.
+TEST(ObjectTextTest, GeneralFormatMatchesTheNumberFormatterAtEveryDigitCount) {
+    std::vector<double> values = {0.0,     -0.0,   2.5,     -0.75,  1e6,      1e14,   1e15,    1e16,
+                                  99999.5, 0.0001, 0.00001, 1.5e-5, 9.5,      0.1,    1.0 / 3, 5e-324,
+                                  1e-310,  2.2250738585072014e-308, 1.7976931348623157e308,
+                                  123456789012345.0, 1234567890123456.0, static_cast<double>(0.1f),
+                                  0.125,   -2.5,   1.125};
+    std::mt19937_64 rng(11);
+    for (int i = 0; i < 3000; ++i) {
+        const double mantissa = static_cast<double>(rng() % 100000000) * (rng() % 2 ? 1 : -1);
+        values.push_back(mantissa * std::pow(10.0, static_cast<int>(rng() % 40) - 20));
+        double any;
+        const uint64_t bits = rng();
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any)) values.push_back(any);
+    }
+    for (double v : values) {
+        for (int digits = 1; digits <= 17; ++digits) {
+            std::string want;
+            GameFramework::NumberFormat::AppendGeneral(want, v, digits);
+            std::string got;
+            GameFramework::AppendGeneral(got, v, digits);
+            ASSERT_EQ(got, want) << std::hexfloat << v << " at " << digits << " digits";
+        }
+    }
 }

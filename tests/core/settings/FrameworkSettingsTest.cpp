@@ -40,3 +40,12 @@ TEST_F(SettingsTest, MissingOrBrokenFileGivesEmptyValuesAndOneErrorPerKey) {
         EXPECT_EQ(log.Count("Framework setting has no value: GameConst.FileKey"), 1u);
     }
 }
+
+TEST_F(SettingsTest, AByteOrderMarkBeforeTheSettingsIsNoContent) {
+    FrameworkSettings::Reset();
+    TestSupport::WriteFile(dataDir() + "/FrameworkSettings.json", "\xEF\xBB\xBF{\"GameConst.FileKey\":\"bomKey12\"}");
+    Engine::LogCapture log;
+    EXPECT_TRUE(FrameworkSettings::Load());
+    EXPECT_EQ(GameConst::FileKey(), "bomKey12");
+    EXPECT_TRUE(log.Lines(Engine::LogType::Error).empty());
+}

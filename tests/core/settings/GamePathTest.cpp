@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/util/Utility.h"
 #include "platform/Application.h"
 #include "tests/core/settings/SettingsFixture.h"
 
@@ -97,11 +98,40 @@ TEST_F(SettingsTest, UnsafeNamesNeverFormPaths) {
     EXPECT_EQ(gp.MineGameDataBasePath(), "");
     EXPECT_FALSE(fs::exists(fs::path(gp.RootPath()).parent_path().parent_path() / "outside"));
 
+    EXPECT_EQ(log.Lines(Engine::LogType::Error).size(), 1u);
+}
+
+TEST_F(SettingsTest, EveryUserIdGetsAFolderOfItsOwn) {
+    GamePath& gp = GamePath::Instance();
     AppSetting::SetMineGameName("G");
-    GlobalData::SetLoginUserID("a/../../b");
-    gp.FindMineGamePath();
-    EXPECT_EQ(gp.MineGameDataPath(), gp.RootPath() + "G/");  // the per-game folder, as with no user
-    EXPECT_EQ(log.Lines(Engine::LogType::Error).size(), 2u);
+    const std::string longId(65, 'x');
+    struct Case {
+        std::string id;
+        std::string folder;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"u-1.A_b", "u-1.A_b", false},
+        {std::string(64, 'x'), std::string(64, 'x'), false},
+        {"a@b.com", "@6140622e636f6d", true},
+        {"a/../../b", "@612f2e2e2f2e2e2f62", true},
+        {"..", "@2e2e", true},
+        {"用户", "@e794a8e688b7", true},
+        // Too long for the hex of its bytes: the hex of their MD5.
+        {longId, "@" + Utility::Verifier::GetMD5(reinterpret_cast<const uint8_t*>(longId.data()), longId.size()), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Engine::LogCapture log;
+        GlobalData::SetLoginUserID(c.id);
+        gp.FindMineGamePath();
+        EXPECT_EQ(gp.MineGameDataPath(), gp.RootPath() + "G/" + c.folder + "/");
+        EXPECT_TRUE(fs::is_directory(gp.MineGameDataPath()));
+        EXPECT_EQ(log.Lines(Engine::LogType::Error).size(), c.logged ? 1u : 0u);
+    }
+    // Distinct ids never share a folder, also an id that looks like a mapped name.
+    EXPECT_NE(GamePath::UserFolderName("@2e2e"), GamePath::UserFolderName(".."));
+    EXPECT_NE(GamePath::UserFolderName("a@b.com"), GamePath::UserFolderName("a@b.con"));
 }
 
 TEST_F(SettingsTest, XcodePathOffIos) {

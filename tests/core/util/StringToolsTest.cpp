@@ -199,10 +199,59 @@ TEST(StringToolsTest, VersionComparison) {
     EXPECT_THROW(StringTools::isNeedUpdata("99999999999", "1"), std::out_of_range);
 }
 
-TEST(StringToolsTest, RejectedPatternsRaise) {
-    EXPECT_THROW(StringTools::GetFirstMatch("abc", "(unclosed"), std::invalid_argument);
-    // Variable-length look-behind is not supported by the engine.
-    EXPECT_THROW(StringTools::GetFirstMatch("a/b.c", "(?<=/[^/]+.)[^/.]+$"), std::invalid_argument);
+TEST(StringToolsTest, LookBehindOfAnyLength) {
+    struct Case {
+        const char* text;
+        const char* pattern;
+        std::optional<std::string> first;
+    };
+    const Case cases[] = {
+        {"aab", "(?<=a+)b", "b"},
+        {"cb", "(?<=a+)b", std::nullopt},
+        {"aab", "(?<!a+)b", std::nullopt},
+        {"cb", "(?<!a+)b", "b"},
+        {"b", "(?<!a+)b", "b"},                       // nothing before the position
+        {"aab", "(?<=^a+)a", "a"},                    // the group may end inside a run
+        {"xaab", "(?<=^a+)b", std::nullopt},          // "^" is the start of the whole text
+        {"AAb", "(?i)(?<=a+)b", "b"},                 // the options in force apply inside
+        {"AAb", "(?i:(?<=a+))b", "b"},
+        {"AAb", "(?<=a+)b", std::nullopt},
+        {"x a b", "(?x) (?<= a \\s+ ) b", "b"},
+        {"xbcb", "(?<=a|bcd*)b", "b"},
+        {"a1b", "(?<=(?<=a)\\d+)b", "b"},             // nested look-behind
+        {"c1b", "(?<=(?<=a)\\d+)b", std::nullopt},
+        {"(ab", "(?<=[)(]a*)b", "b"},                 // brackets in a class are no group
+        {"key12=value", "(?<=key\\d*=).+", "value"},
+        {"xb", "(?<=a+)b|(?<=x+)b", "b"},             // each branch tests its own
+        {"aaa", "a+(?<=^a{1,2})", "aa"},              // tested where the repeat gives back
+        {"aac", "(?<=a+\\b)c", std::nullopt},         // "\b" sees the text after the position
+        {"aa c", "(?<=a+\\b)\\s", " "},
+        {"aab", "(?<=a+(?=b))b", "b"},
+        {"/data/a.tar.gz", "(?<=/[^/]+.)[^/.]+$", "gz"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StringTools::GetFirstMatch(c.text, c.pattern), c.first) << c.text << " / " << c.pattern;
+    EXPECT_EQ(StringTools::GetAllMatchs("1a22a333a", "(?<=\\d+)a"), OptStrings(Strings{"a", "a", "a"}));
+    EXPECT_EQ(StringTools::Replace("名字a数据b", "(?<=\\p{Han}+)[ab]", "!"), "名字!数据!");
+    // Groups inside such a group read as unmatched; the groups after it keep their numbers.
+    EXPECT_EQ(StringTools::Replace("aab", "(?<=(a+))(b)", "[$1|$2]"), "aa[|b]");
+    EXPECT_EQ(StringTools::Replace("aab", "(?<=(?<run>a+))(?<last>b)", "[${last}]"), "aa[b]");
+}
+
+TEST(StringToolsTest, RejectedPatternsRaiseNamingThePattern) {
+    const char* bad[] = {
+        "(unclosed",
+        "(?<=a+",
+        "(a)(?<=\\1+)b",  // a back reference of no fixed length
+        "(?<=a+)\\2",
+    };
+    for (const char* pattern : bad) {
+        try {
+            StringTools::GetFirstMatch("aab", pattern);
+            ADD_FAILURE() << "no exception for " << pattern;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("'") + pattern + "'"), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(StringToolsTest, InstanceIsOneObject) { EXPECT_EQ(&StringTools::Instance(), &StringTools::Instance()); }

@@ -83,6 +83,102 @@ TEST(UtilityTextFormat, FormatsValuesAndItems) {
     for (const auto& c : cases) EXPECT_EQ(c.got, c.expected) << c.name;
 }
 
+// Midpoints round away from zero. Standard formats decide on the exact value of the
+// double; custom formats on its first 15 significant digits (7 for a float).
+TEST(UtilityTextFormat, MidpointsRoundAwayFromZero) {
+    const FormatCase cases[] = {
+        {"F0 of 2.5", Text::Format("{0:F0}", 2.5), "3"},
+        {"F0 of -2.5", Text::Format("{0:F0}", -2.5), "-3"},
+        {"F0 of 3.5", Text::Format("{0:F0}", 3.5), "4"},
+        {"F2 of 0.125 (exact in binary)", Text::Format("{0:F2}", 0.125), "0.13"},
+        {"N2 of 1.125", Text::Format("{0:N2}", 1.125), "1.13"},
+        {"F1 of a float 0.25", Text::Format("{0:F1}", 0.25f), "0.3"},
+        {"P0 of 0.125", Text::Format("{0:P0}", 0.125), "13 %"},
+        {"E1 of 0.125", Text::Format("{0:E1}", 0.125), "1.3E-001"},
+        {"E1 of the integer 125", Text::Format("{0:E1}", 125), "1.3E+002"},
+        {"G2 of 0.125", Text::Format("{0:G2}", 0.125), "0.13"},
+        {"G2 of the integer 125", Text::Format("{0:G2}", 125), "1.3E+02"},
+        {"G15 midpoint", Text::Format("{0:G}", 1000000000000005.0), "1.00000000000001E+15"},
+        {"default double text is G15", Text::Format("{0}", 1000000000000005.0), "1.00000000000001E+15"},
+        {"F2 of 2.675 (stored below the midpoint)", Text::Format("{0:F2}", 2.675), "2.67"},
+        {"F20 shows the exact value", Text::Format("{0:F20}", 0.1), "0.10000000000000000555"},
+        {"custom 0.00 of 2.675 reads 15 digits", Text::Format("{0:0.00}", 2.675), "2.68"},
+        {"custom 0.00 of 0.125", Text::Format("{0:0.00}", 0.125), "0.13"},
+        {"custom many zeros of 0.1", Text::Format("{0:0.000000000000000000}", 0.1), "0.100000000000000000"},
+        {"custom 0 of a float 0.5", Text::Format("{0:0}", 0.5f), "1"},
+        {"custom 0 of -0.5", Text::Format("{0:0}", -0.5), "-1"},
+        {"custom 0.0 of 0.05", Text::Format("{0:0.0}", 0.05), "0.1"},
+        {"custom carry into a new digit", Text::Format("{0:00}", 99.5), "100"},
+        {"custom group after a carry", Text::Format("{0:#,##0}", 999.5), "1,000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.expected) << c.name;
+}
+
+TEST(UtilityTextFormat, CustomNumericFormats) {
+    const FormatCase cases[] = {
+        {"zero placeholders pad", Text::Format("{0:00}", 7), "07"},
+        {"decimals", Text::Format("{0:0.00}", 3.14159), "3.14"},
+        {"minus before the padding", Text::Format("{0:000}", -5), "-005"},
+        {"padding on both sides", Text::Format("{0:0000.00}", -12.3), "-0012.30"},
+        {"digit placeholders drop zeros", Text::Format("{0:#.##}", 1.5), "1.5"},
+        {"no integer zero without a 0", Text::Format("{0:#.##}", 0.5), ".5"},
+        {"zero under # is empty", Text::Format("{0:#.##}", 0), ""},
+        {"zero with a group pattern", Text::Format("{0:#,##0.00}", 0), "0.00"},
+        {"groups", Text::Format("{0:#,##0.00}", 1234567.891), "1,234,567.89"},
+        {"groups from a short pattern", Text::Format("{0:#,#}", 1234567), "1,234,567"},
+        {"negative groups", Text::Format("{0:0,0}", -1234567), "-1,234,567"},
+        {"smallest int64", Text::Format("{0:#,##0}", std::numeric_limits<int64_t>::min()), "-9,223,372,036,854,775,808"},
+        {"largest uint64", Text::Format("{0:0}", std::numeric_limits<uint64_t>::max()), "18446744073709551615"},
+        {"commas at the end divide by 1000 each", Text::Format("{0:#,##0,,}", 1234567890), "1,235"},
+        {"a comma before the point divides", Text::Format("{0:0,.0}", 12345), "12.3"},
+        {"an integer scaled to zero has no minus", Text::Format("{0:0,}", -5), "0"},
+        {"percent", Text::Format("{0:0.0%}", 0.256), "25.6%"},
+        {"per mille", Text::Format("{0:0.0\u2030}", 0.0256), "25.6\u2030"},
+        {"exponent with a sign", Text::Format("{0:0.00E+00}", 12345.0), "1.23E+04"},
+        {"exponent, minus only", Text::Format("{0:0.###E-0}", 0.000123456), "1.235E-4"},
+        {"exponent of zero", Text::Format("{0:0E+000}", 0), "0E+000"},
+        {"negative mantissa and exponent", Text::Format("{0:0.0E+0}", -0.000015), "-1.5E-5"},
+        {"only the first exponent counts", Text::Format("{0:0E0 E0}", 12), "1E1 E0"},
+        {"E without a digit is text", Text::Format("{0:0E}", 12), "12E"},
+        {"quoted literal", Text::Format("{0:'#'0}", 5), "#5"},
+        {"escaped character", Text::Format("{0:\\#0}", 5), "#5"},
+        {"quoted semicolon is no section", Text::Format("{0:\"a;b\"0}", 5), "a;b5"},
+        {"other characters are text", Text::Format("{0:[0]}", 3), "[3]"},
+        {"a second point is not written", Text::Format("{0:0.0.0}", 1.234), "1.23"},
+        {"integer digits beyond the pattern", Text::Format("{0:00.00}", 1e20), "100000000000000000000.00"},
+        {"a double has 15 digits", Text::Format("{0:0}", 123456789012345678.0), "123456789012346000"},
+        {"a float has 7 digits", Text::Format("{0:0.000000}", 0.1f), "0.100000"},
+        {"NaN", Text::Format("{0:0.00}", std::numeric_limits<double>::quiet_NaN()), "NaN"},
+        {"negative infinity", Text::Format("{0:#}", -std::numeric_limits<double>::infinity()), "-Infinity"},
+        {"with alignment", Text::Format("[{0,8:0.0}]", 2.25), "[     2.3]"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.expected) << c.name;
+}
+
+TEST(UtilityTextFormat, CustomFormatSections) {
+    const FormatCase cases[] = {
+        {"positive section", Text::Format("{0:0;(0)}", 5), "5"},
+        {"negative section adds no minus", Text::Format("{0:0;(0)}", -5), "(5)"},
+        {"zero section", Text::Format("{0:0;(0);zero}", 0), "zero"},
+        {"rounded to zero takes the zero section", Text::Format("{0:0.00;(0.00);zero}", -0.001), "zero"},
+        {"rounded to zero without one: the first, as zero", Text::Format("{0:0.00;(0.00)}", -0.001), "0.00"},
+        {"one section keeps the minus, as F2 does", Text::Format("{0:0.00}", -0.001), "-0.00"},
+        {"empty negative section: the first with a minus", Text::Format("{0:0;}", -5), "-5"},
+        {"empty negative section, zero section used", Text::Format("{0:0;;z}", 0), "z"},
+        {"empty negative section, negative value", Text::Format("{0:0;;z}", -5), "-5"},
+        {"groups in the negative section", Text::Format("{0:#,##0.00;(#,##0.00)}", -1234.567), "(1,234.57)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.expected) << c.name;
+}
+
+// Widths count UTF-16 code units: a character outside the basic plane counts two.
+TEST(UtilityTextFormat, AlignmentCountsUtf16Units) {
+    EXPECT_EQ(Text::Format("[{0,4}]", "\U0001F600"), "[  \U0001F600]");
+    EXPECT_EQ(Text::Format("[{0,-3}]", "\U0001F600"), "[\U0001F600 ]");
+    EXPECT_EQ(Text::Format("[{0,4}]", "中"), "[   中]");
+    EXPECT_EQ(Text::Format("[{0,2}]", "\U0001F600"), "[\U0001F600]");
+}
+
 TEST(UtilityTextFormat, TextArrayOverloads) {
     const std::vector<std::string> args = {"x", "y"};
     EXPECT_EQ(Text::Format("{1}{0}", args), "yx");
@@ -115,9 +211,10 @@ TEST(UtilityTextFormat, NullFormatIsAFrameworkError) {
 }
 
 TEST(UtilityTextFormat, MalformedFormatsRaiseAndLeaveTheBuilderUsable) {
-    const char* bad[] = {"{0", "{", "}", "a}b", "{x}", "{0,}", "{0:x{}", "{ 0}", "{1}", "{0:Q}", "{0:D2}"};
+    const char* bad[] = {"{0", "{", "}", "a}b", "{x}", "{0,}", "{0:x{}", "{ 0}", "{1}", "{0:Q}", "{0:D2}", "{0:F100}"};
     for (const char* f : bad) {
-        // Index 1 with one argument, Q unknown, D for a double: all invalid.
+        // Index 1 with one argument, Q unknown, D for a double, a three-digit
+        // precision: all invalid.
         EXPECT_THROW(Text::Format(f, 1.5), std::invalid_argument) << f;
     }
     EXPECT_EQ(Text::Format("{0}", 1), "1");

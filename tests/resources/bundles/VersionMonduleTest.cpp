@@ -67,7 +67,7 @@ TEST_F(VersionMonduleTest, PlainAndEncipheredStreamingLists) {
         EXPECT_EQ(ServicesListThePackedGame(), c.completes);
         EXPECT_EQ(log.Contains(c.releaseAB ? "ABFileStreaming正式：" : "ABFileStreaming测试："), true);
         EXPECT_TRUE(log.Contains("StreamingABFilesjar:file://" + dataDir() + "!/assets/Android/puzzle/ABFiles.txt"));
-        if (c.completes) EXPECT_TRUE(log.Contains("初始化VersionMondule完成"));
+        EXPECT_EQ(log.Contains("初始化VersionMondule完成"), c.completes);
     }
 }
 

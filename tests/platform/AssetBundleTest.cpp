@@ -1,11 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <fstream>
 
 #include "platform/AssetBundle.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "tests/platform/RawZip.h"
 #include "tests/support/TestSupport.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define GF_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GF_TEST_ASAN 1
+#endif
+#endif
+#ifdef GF_TEST_ASAN
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 using namespace Engine;
 
@@ -19,7 +33,21 @@ protected:
         w.Add("assets/data/config/raw.bytes", "bytes", {0, 1, 2, 255});
         return w.Build();
     }
+    void TearDown() override {
+        Zip::SetLimits({});
+        TestSupport::EngineTest::TearDown();
+    }
 };
+
+// Heap bytes in use (every thread).
+size_t HeapInUse() {
+#ifdef GF_TEST_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+#endif
+}
 }  // namespace
 
 TEST_F(BundleTest, IndexListsAssetsInBuildOrderAndTheFirstIsMain) {
@@ -117,6 +145,111 @@ TEST_F(BundleTest, AsyncLoadsCompleteInALaterFrame) {
 }
 
 TEST_F(BundleTest, BuildsAreReproducible) { EXPECT_EQ(ConfigBundle("a.vantor3d"), ConfigBundle("a.vantor3d")); }
+
+// A 1 MB archive of 128 entries of 8 MiB zeros each: opening it reads its
+// directory only; an entry inflates when its asset loads.
+TEST_F(BundleTest, EntriesInflateWhenTheirAssetLoads) {
+    using namespace PlatformTest;
+    constexpr size_t kEntryBytes = size_t{8} << 20;
+    const RawEntry zeros = DeflatedEntry("z", std::string(kEntryBytes, '\0'));
+    std::vector<RawEntry> entries;
+    std::vector<std::string> names;
+    for (int i = 0; i < 128; ++i) names.push_back("z" + std::to_string(i));
+    entries.push_back(BundleIndex("zeros", names));
+    for (const std::string& name : names) {
+        entries.push_back(zeros);
+        entries.back().name = name;
+    }
+    std::vector<uint8_t> archive = RawZip(entries);
+    EXPECT_LT(archive.size(), size_t{1100} * 1000);
+
+    // 1 GiB recorded in all is beyond the default bundle limit.
+    LogCapture log;
+    EXPECT_FALSE(AssetBundle::LoadFromMemory(archive));
+    ASSERT_EQ(log.Lines(LogType::Error).size(), 1u);
+    EXPECT_NE(log.Lines(LogType::Error)[0].find("beyond the limit of 536870912"), std::string::npos);
+
+    Zip::SetLimits({.maxBundleBytes = uint64_t{2} << 30});
+    const size_t before = HeapInUse();
+    auto b = AssetBundle::LoadFromMemory(std::move(archive));
+    ASSERT_TRUE(b);
+    EXPECT_LT(HeapInUse() - before, size_t{4} << 20);
+    auto asset = b->LoadTextAsset("z7");
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(asset->bytes(), std::vector<uint8_t>(kEntryBytes, 0));
+    EXPECT_LT(HeapInUse() - before, kEntryBytes + (size_t{4} << 20));
+}
+
+// A bundle of a few hundred bytes whose asset records 4 GiB: refused at open by
+// the bundle limit, and when that allows it, the asset is null; nothing near the
+// recorded size is allocated.
+TEST_F(BundleTest, RecordedSizesAreCheckedBeforeAllocating) {
+    using namespace PlatformTest;
+    RawEntry big = DeflatedEntry("big", "tiny");
+    big.size = uint64_t{4} << 30;
+    const std::vector<uint8_t> archive = RawZip({BundleIndex("big", {"big"}), big});
+    EXPECT_LT(archive.size(), 400u);
+    LogCapture log;
+    const size_t before = HeapInUse();
+    EXPECT_FALSE(AssetBundle::LoadFromMemory(archive));
+    Zip::SetLimits({.maxBundleBytes = uint64_t{8} << 30});
+    auto b = AssetBundle::LoadFromMemory(archive);
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(b->LoadTextAsset("big"));
+    EXPECT_LT(HeapInUse() - before, size_t{1} << 20);
+    const auto errors = log.Lines(LogType::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("beyond the limit of 536870912"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("more than its 6 stored bytes can inflate to"), std::string::npos) << errors[1];
+}
+
+// A damaged entry costs its own asset only: the bundle opens, the other assets
+// load, the damaged one is null with an error line at every load.
+TEST_F(BundleTest, ADamagedEntryGivesNullAndAnErrorWhenItsAssetLoads) {
+    using namespace PlatformTest;
+    RawEntry damaged = StoredEntry("b", R"({"speed":2})");
+    damaged.stored[9] = '6';
+    LogCapture log;
+    auto b = AssetBundle::LoadFromMemory(
+        RawZip({BundleIndex("damaged", {"a", "b", "c"}), StoredEntry("a", "first"), damaged}));
+    ASSERT_TRUE(b);
+    EXPECT_TRUE(log.Lines(LogType::Error).empty());
+    ASSERT_TRUE(b->LoadTextAsset("a"));
+    EXPECT_EQ(b->LoadTextAsset("a")->text(), "first");
+    for (int attempt = 0; attempt < 2; ++attempt) EXPECT_FALSE(b->LoadTextAsset("b"));
+    EXPECT_FALSE(b->LoadTextAsset("c"));  // listed, but the archive has no such entry
+    const auto errors = log.Lines(LogType::Error);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find("'damaged' cannot read entry 'b'"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[2].find("entry 'c'"), std::string::npos) << errors[2];
+}
+
+// Every single-bit flip anywhere in a bundle gives the asset's own text, or null
+// with an error line; never a changed value.
+TEST_F(BundleTest, BitFlipsNeverChangeAValue) {
+    const std::string text = R"([{"id":1,"speed":2}])";
+    BundleWriter w("data/flips");
+    w.AddText("assets/data/config/MoveConfig.json", text);
+    const std::vector<uint8_t> good = w.Build();
+    LogCapture log;
+    size_t nulls = 0;
+    for (size_t bit = 0; bit < good.size() * 8; ++bit) {
+        std::vector<uint8_t> bytes = good;
+        bytes[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
+        log.Clear();
+        auto b = AssetBundle::LoadFromMemory(std::move(bytes));
+        std::shared_ptr<TextAsset> asset = b ? b->LoadTextAsset("MoveConfig") : nullptr;
+        if (asset) {
+            ASSERT_EQ(asset->text(), text) << "bit " << bit;
+        } else {
+            ++nulls;
+            ASSERT_FALSE(log.Lines(LogType::Error).empty()) << "bit " << bit;
+        }
+        if (b) b->Unload(true);
+    }
+    // The entry's own bytes and its checksums are among the bits, and they count.
+    EXPECT_GT(nulls, 8 * text.size());
+}
 
 TEST_F(BundleTest, TypedLoadsGiveOnlyTheirKind) {
     AssetBundleManifest m;

@@ -1,0 +1,14 @@
+#include "core/settings/BundleLimits.h"
+
+#include "core/settings/FrameworkSettings.h"
+#include "platform/ZipArchive.h"
+
+namespace GameFramework {
+
+void BundleLimits::Install() {
+    // A field left at zero keeps the stand-in's default.
+    Engine::Zip::SetLimits({.maxEntryBytes = FrameworkSettings::GetByteCount(MaxEntryBytesSetting).value_or(0),
+                            .maxBundleBytes = FrameworkSettings::GetByteCount(MaxBundleBytesSetting).value_or(0)});
+}
+
+}  // namespace GameFramework

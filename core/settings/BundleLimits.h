@@ -1,0 +1,21 @@
+#pragma once
+// The bundle archive limits of the engine stand-in, taken from the framework
+// settings file:
+//   "Bundle.MaxEntryBytes"   what one archive entry may inflate to
+//   "Bundle.MaxBundleBytes"  what the entries of one bundle may inflate to together
+// Each value is a byte count in decimal digits. A missing value keeps the
+// stand-in's default; an unreadable or zero one keeps it too, with one error line
+// naming the setting.
+namespace GameFramework {
+
+class BundleLimits {
+public:
+    static constexpr const char* MaxEntryBytesSetting = "Bundle.MaxEntryBytes";
+    static constexpr const char* MaxBundleBytesSetting = "Bundle.MaxBundleBytes";
+
+    // Reads the settings and puts them in force for every later bundle open and
+    // archive read. Called once at start-up, before the first bundle opens.
+    static void Install();
+};
+
+}  // namespace GameFramework
