@@ -87,9 +87,16 @@ AssetBundle::~AssetBundle() {
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::Open(std::vector<uint8_t> bytes, const std::string& origin) {
-    auto bundle = std::make_shared<AssetBundle>();
     std::string error;
-    bundle->archive_ = Zip::Archive::FromMemory(std::move(bytes), error);
+    auto archive = Zip::Archive::FromMemory(std::move(bytes), error);
+    return Open(std::move(archive), error, origin);
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::Open(std::unique_ptr<Zip::Archive> archive, const std::string& openError,
+                                               const std::string& origin) {
+    auto bundle = std::make_shared<AssetBundle>();
+    std::string error = openError;
+    bundle->archive_ = std::move(archive);
     if (!bundle->archive_) {
         Debug::LogError("Unable to read header from archive file: " + origin + " (" + error + ")");
         return nullptr;
@@ -145,6 +152,14 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(std::vector<uint8_t> bytes, const
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, uint64_t offset) {
+    // A plain file is read where it lies: its directory at open, an entry when its
+    // asset loads.
+    std::error_code ec;
+    if (!path.starts_with("jar:file://") && std::filesystem::is_regular_file(path, ec)) {
+        std::string error;
+        auto archive = Zip::Archive::FromFile(path, error, offset);
+        return Open(std::move(archive), error, path);
+    }
     std::vector<uint8_t> bytes;
     if (!ReadFileFrom(path, offset, bytes)) {
         Debug::LogError("Unable to open archive file: " + path);
@@ -399,6 +414,8 @@ std::vector<uint8_t> BundleWriter::Build() const {
         }
     };
     addEntry(AssetBundle::kIndexEntry, indexText.data(), indexText.size());
+    // The index is read at every open: stored, it needs no inflating.
+    zip_set_file_compression(za, 0, ZIP_CM_STORE, 0);
     for (const auto& it : items_) addEntry(it.info.entry, it.bytes.data(), it.bytes.size());
     // Fixed entry times keep the archive bytes the same from build to build.
     const zip_int64_t n = zip_get_num_entries(za, 0);

@@ -135,6 +135,9 @@ public:
 
 private:
     static std::shared_ptr<AssetBundle> Open(std::vector<uint8_t> bytes, const std::string& origin);
+    // Reads the index of an opened archive; null (and an error line) when it is no bundle.
+    static std::shared_ptr<AssetBundle> Open(std::unique_ptr<Zip::Archive> archive, const std::string& error,
+                                             const std::string& origin);
     std::string bundleName_;
     std::vector<BundleAssetInfo> assets_;
     std::map<std::string, std::shared_ptr<Object>> loadedAssets_;
