@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "platform/Application.h"
 #include "platform/AssetBundle.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -305,4 +306,21 @@ TEST_F(BundleTest, UnloadAllUnloadsEveryBundleStillHeld) {
     EXPECT_TRUE(AssetBundle::LoadedBundleNames().empty());
     // The names are free again.
     EXPECT_TRUE(AssetBundle::LoadFromMemory(ConfigBundle("a.vantor3d")));
+}
+
+TEST_F(BundleTest, FromTheAndroidStreamingAssetsAddress) {
+    const auto bytes = ConfigBundle();
+    {
+        std::ofstream out(streamingDir() + "/config.vantor3d", std::ios::binary);
+        out << std::string(512, 'H');
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    Application::setPlatform(RuntimePlatform::Android);
+    const std::string address = Application::streamingAssetsPath() + "/config.vantor3d";
+    ASSERT_EQ(address.rfind("jar:file://", 0), 0u);
+    auto b = AssetBundle::LoadFromFile(address, 512);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->LoadTextAsset("AudioConfig")->text(), "[]");
+    LogCapture log;
+    EXPECT_FALSE(AssetBundle::LoadFromFile(Application::streamingAssetsPath() + "/missing.vantor3d", 512));
 }
