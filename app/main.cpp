@@ -243,5 +243,7 @@ int main(int argc, char** argv) {
     Engine::EngineLoop::RunUntil([] { return g_quitSignal != 0; }, options.frames);
     Engine::EngineLoop::ApplicationQuit();
     CLog::ReleaseLog("结束", Engine::Time::frameCount());
+    // Routines still waiting (a start-up cut short by the frame count) end with the run.
+    Engine::EngineLoop::Reset();
     return QuitStatus();
 }
