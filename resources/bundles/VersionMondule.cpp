@@ -27,10 +27,7 @@ std::string DecryptedText(const std::vector<uint8_t>& bytes) {
 
 void VersionMondule::Init(const ObjectArray& /*args*/) {
     if (IsInitialized) {
-        if (InitCallback) {
-            auto callback = InitCallback;
-            callback();
-        }
+        CompleteInit();
         return;
     }
     if (AppSetting::UseNewRes()) {
@@ -93,10 +90,7 @@ Engine::Routine VersionMondule::LoadBundleListRoutine() {
     ResourcesModule::bundleServices = services;
     IsInitialized = true;
     CLog::GFDefaultLog("初始化VersionMondule完成");
-    if (InitCallback) {
-        auto callback = InitCallback;
-        callback();
-    }
+    CompleteInit();
 }
 
 Engine::Routine VersionMondule::ReadStreamingListRoutine() {
@@ -142,8 +136,9 @@ void VersionMondule::FinishInit() {
         GameFrameEntry::GetModule<ResourcesModule>();
         ResourcesModule::bundleServices = loadedServices_;
     }
-    CompleteInit();
+    IsInitialized = true;
     CLog::GFDefaultLog("初始化VersionMondule完成");
+    CompleteInit();
 }
 
 Engine::Routine VersionMondule::TestReadListRoutine(std::string folder) {
