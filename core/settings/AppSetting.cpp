@@ -9,7 +9,7 @@
 #include "platform/JsonUtility.h"
 #include "platform/Log.h"
 #include "platform/WebRequest.h"
-#include "resources/ResourcesUtility.h"
+#include "resources/bundles/ResourcesUtility.h"
 
 namespace GameFramework {
 

@@ -26,7 +26,7 @@
 #include "platform/AssetBundle.h"
 #include "platform/Routine.h"
 #include "platform/TypeRegistry.h"
-#include "resources/ResourcesInfo.h"
+#include "resources/queued/ResourcesInfo.h"
 
 namespace GameFramework {
 

@@ -9,7 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Time.h"
-#include "resources/ResourcesUtility.h"
+#include "resources/bundles/ResourcesUtility.h"
 #include "resources/queued/DebugReport.h"
 #include "resources/queued/ResourcesModule.h"
 

@@ -3,7 +3,7 @@
 #include "core/settings/PathComponent.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
-#include "resources/ResourcesUtility.h"
+#include "resources/bundles/ResourcesUtility.h"
 #include "tests/core/settings/SettingsFixture.h"
 
 using namespace GameFramework;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Scene.h"
-#include "resources/ResourcesUtility.h"
+#include "resources/bundles/ResourcesUtility.h"
 #include "tests/resources/BundleFixture.h"
 
 using namespace GameFramework;

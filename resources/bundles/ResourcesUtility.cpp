@@ -1,4 +1,4 @@
-#include "resources/ResourcesUtility.h"
+#include "resources/bundles/ResourcesUtility.h"
 
 namespace GameFramework::Utility {
 
