@@ -13,6 +13,7 @@
 #include "serialization/crypto/MD5Utils.h"
 #include "serialization/crypto/XXTEAHelper.h"
 #include "serialization/json/Json.h"
+#include "tests/support/CountingAllocator.h"
 
 // The user store's own records, mapped by nlohmann and Boost.JSON for comparison
 // (the mappings are found beside the types).
@@ -82,6 +83,49 @@ void Parse_BoostJson(benchmark::State& s) {
     const std::string& t = Text(s.range(0));
     for (auto _ : s) benchmark::DoNotOptimize(boost::json::parse(t));
     s.SetBytesProcessed(static_cast<int64_t>(s.iterations() * t.size()));
+}
+
+// About 20 MB: a list of 10 million one-digit numbers.
+const std::string& NumberList() {
+    static const std::string text = [] {
+        std::string t = "[";
+        for (int i = 0; i < 10000000; ++i) {
+            t.push_back(static_cast<char>('0' + i % 10));
+            t.push_back(',');
+        }
+        t.back() = ']';
+        return t;
+    }();
+    return text;
+}
+const std::string& MemoryText(int64_t which) { return which == 2 ? NumberList() : Text(which != 0); }
+
+// Heap bytes of one parse: the peak while parsing and holding the tree, and what
+// the tree keeps; both also per byte of text. Argument 2: the number list.
+template <class ParseFn>
+void MeasureTree(benchmark::State& s, ParseFn parse) {
+    const std::string& t = MemoryText(s.range(0));
+    long long peak = 0, kept = 0;
+    JsonArena::ReleaseCachedBlocks();  // every block of the tree counts
+    for (auto _ : s) {
+        TestSupport::ByteMeter meter;
+        auto tree = parse(t);
+        benchmark::DoNotOptimize(tree);
+        kept = meter.live();
+        peak = meter.peak();
+    }
+    s.counters["peak_bytes"] = static_cast<double>(peak);
+    s.counters["tree_bytes"] = static_cast<double>(kept);
+    s.counters["peak_per_text_byte"] = static_cast<double>(peak) / static_cast<double>(t.size());
+}
+void Memory_Framework(benchmark::State& s) {
+    MeasureTree(s, [](const std::string& t) { return Json::ToObject(t); });
+}
+void Memory_Nlohmann(benchmark::State& s) {
+    MeasureTree(s, [](const std::string& t) { return nlohmann::json::parse(t); });
+}
+void Memory_BoostJson(benchmark::State& s) {
+    MeasureTree(s, [](const std::string& t) { return boost::json::parse(t); });
 }
 
 void Serialise_Framework(benchmark::State& s) {
@@ -166,6 +210,9 @@ void MD5_EvpDirect(benchmark::State& s) {
 BENCHMARK(Parse_Framework)->Arg(0)->Arg(1);
 BENCHMARK(Parse_Nlohmann)->Arg(0)->Arg(1);
 BENCHMARK(Parse_BoostJson)->Arg(0)->Arg(1);
+BENCHMARK(Memory_Framework)->Arg(0)->Arg(1)->Arg(2)->Iterations(1);
+BENCHMARK(Memory_Nlohmann)->Arg(0)->Arg(1)->Arg(2)->Iterations(1);
+BENCHMARK(Memory_BoostJson)->Arg(0)->Arg(1)->Arg(2)->Iterations(1);
 BENCHMARK(Serialise_Framework)->Arg(0)->Arg(1);
 BENCHMARK(Serialise_Nlohmann)->Arg(0)->Arg(1);
 BENCHMARK(Serialise_BoostJson)->Arg(0)->Arg(1);

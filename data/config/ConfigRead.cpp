@@ -1,6 +1,7 @@
 #include "data/config/ConfigRead.h"
 
 #include "core/settings/AppSetting.h"
+#include "core/util/Encoding.h"
 
 namespace GameFramework {
 namespace {
@@ -29,7 +30,14 @@ std::optional<std::string> ConfigRead::FetchText(const std::string& name) {
         asset = configRes->LoadAsset<Engine::TextAsset>({}, name);
     }
     if (!asset) return std::nullopt;
-    return asset->text();
+    const std::vector<uint8_t>& bytes = asset->bytes();
+    return Encoding::UTF8().GetString(bytes.data(), bytes.size());
+}
+
+std::optional<std::string> ConfigRead::FetchTable(const std::string& name) {
+    std::optional<std::string> text = FetchText(name);
+    if (!text) MissingTable(name);
+    return text;
 }
 
 void ConfigRead::CheckHandle() {
@@ -50,11 +58,8 @@ std::optional<ConfigRead::RecordTable> ConfigRead::ReadRecords(const std::string
     struct Complete {
         ~Complete() { ++loadCompleteCount; }
     } complete;
-    const std::optional<std::string> text = FetchText(name);
-    if (!text) {
-        MissingTable(name);
-        return std::nullopt;
-    }
+    const std::optional<std::string> text = FetchTable(name);
+    if (!text) return std::nullopt;
     RecordTable dict;
     ConfigText::ForEachRecord(*text, [&](std::string_view piece) {
         std::string key = ConfigText::RecordKey(piece);

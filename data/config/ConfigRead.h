@@ -68,19 +68,16 @@ public:
         CheckHandle();
         dict.clear();
         const std::string name = TableName<T>();
-        const std::optional<std::string> text = FetchText(name);
-        if (!text) return MissingTable(name);
+        const std::optional<std::string> text = FetchTable(name);
+        if (!text) return;
         if (auto rows = ParseRows<T>(*text, name, 0, false)) AddKeyed(dict, std::move(*rows), name);
     }
     // The rows of the list form; null when the table is missing.
     template <class T>
     static std::optional<std::vector<T>> readConfig() {
         const std::string name = TableName<T>();
-        const std::optional<std::string> text = FetchText(name);
-        if (!text) {
-            MissingTable(name);
-            return std::nullopt;
-        }
+        const std::optional<std::string> text = FetchTable(name);
+        if (!text) return std::nullopt;
         return ParseRows<T>(*text, name, '[', false);
     }
     // The first row of the list form; null when missing or empty.
@@ -88,11 +85,8 @@ public:
     static std::optional<T> readConfigV() {
         CheckHandle();
         const std::string name = TableName<T>();
-        const std::optional<std::string> text = FetchText(name);
-        if (!text) {
-            MissingTable(name);
-            return std::nullopt;
-        }
+        const std::optional<std::string> text = FetchTable(name);
+        if (!text) return std::nullopt;
         std::optional<std::vector<T>> rows = ParseRows<T>(*text, name, '[', false);
         if (!rows || rows->empty()) return std::nullopt;
         return std::move(rows->front());
@@ -102,11 +96,8 @@ public:
     static std::optional<T> readConfigVByVantorJson() {
         CheckHandle();
         const std::string name = TableName<T>();
-        const std::optional<std::string> text = FetchText(name);
-        if (!text) {
-            MissingTable(name);
-            return std::nullopt;
-        }
+        const std::optional<std::string> text = FetchTable(name);
+        if (!text) return std::nullopt;
         std::optional<T> row = ConfigText::ParseSingle<T>(*text);
         if (!row) Unreadable(name);
         return row;
@@ -141,8 +132,12 @@ public:
     static void ResetForTests();
 
     // ---- shared steps (public for the readers' templates)
-    // The text of the named asset, or none when it is not found.
+    // The text of the named asset, or none when it is not found. The asset's bytes
+    // are decoded as UTF-8 text, an ill-formed sequence becoming U+FFFD, so one bad
+    // byte costs one character, not the table.
     static std::optional<std::string> FetchText(const std::string& name);
+    // FetchText, with the missing-table error line when it finds nothing.
+    static std::optional<std::string> FetchTable(const std::string& name);
     // "ResourcesInfo为NULL" when no handle is set and the package path is off.
     static void CheckHandle();
     static void MissingTable(const std::string& name);
@@ -181,8 +176,8 @@ private:
             ~Complete() { ++loadCompleteCount; }
         } complete;
         const std::string name = TableName<T>();
-        const std::optional<std::string> text = FetchText(name);
-        if (!text) return MissingTable(name);
+        const std::optional<std::string> text = FetchTable(name);
+        if (!text) return;
         if (auto rows = ParseRows<T>(*text, name, wrapper ? '{' : '[', wrapper)) AddKeyed(dict, std::move(*rows), name);
     }
 };

@@ -11,6 +11,7 @@
 #include "serialization/crypto/MD5Utils.h"
 #include "serialization/files/FileCryptoHelper.h"
 #include "serialization/files/FileManager.h"
+#include "serialization/json/Json.h"
 
 namespace GameFramework {
 namespace {
@@ -65,7 +66,15 @@ bool DataManagerBase::WriteLocalFile(const std::string& text) {
 
 std::string DataManagerBase::ReadLocalData() {
     // A file that cannot be read or deciphered is kept aside by the store itself.
-    return FileCryptoHelper::ReadModelFile(DataKey(), AutoSyn);
+    std::string text = FileCryptoHelper::ReadModelFile(DataKey(), AutoSyn);
+    if (!text.empty() && Json::IsCutShort(text)) {
+        // Model files are written whole, so a JSON text that does not reach its
+        // closing bracket is damage: kept aside, and the model starts afresh.
+        CLog::Error("[" + DataKey() + "]本地数据不完整，无法读取 len=" + std::to_string(text.size()));
+        KeepUnreadableFile();
+        return std::string();
+    }
+    return text;
 }
 
 void DataManagerBase::KeepUnreadableFile() const {

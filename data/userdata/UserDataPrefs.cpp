@@ -21,6 +21,32 @@ constexpr int32_t kUserDataUnreadable = 1001;
 void ReportUnreadable(const char* message) {
     if (ReportManager* r = ReportManager::Instance()) r->Reportclient_error(kUserDataUnreadable, message);
 }
+
+// The record list as the store writes it: an array of records whose members are
+// among Key and StrVar (texts) and IntVar and FloatVar (numbers), each possibly
+// null. A file that is not (a damaged name, a member turned into another kind)
+// is unreadable rather than read as other data.
+bool HasStoreShape(const JsonData& root) {
+    if (root.Type() != DataType::OBJECT) return false;
+    const JsonData* list = root.GetMember("UserDataList");
+    if (!list) return true;
+    if (list->Type() != DataType::ARRAY) return false;
+    bool ok = true;
+    list->ForEachChild([&](const std::string&, const JsonData* record) {
+        if (!ok || !record) return;
+        if (record->Type() != DataType::OBJECT) {
+            ok = false;
+            return;
+        }
+        record->ForEachChild([&](const std::string& name, const JsonData* v) {
+            const char* kind = name == "Key" || name == "StrVar"      ? DataType::STRING
+                               : name == "IntVar" || name == "FloatVar" ? DataType::NUMBER
+                                                                        : nullptr;
+            if (!kind || (v && v->Type() != kind)) ok = false;
+        });
+    });
+    return ok;
+}
 }  // namespace
 
 UserVariable* UserDataPrefs::Table::Find(const std::string& key) {
@@ -80,7 +106,11 @@ void UserDataPrefs::LoadFile() {
     try {
         const std::string text = Tools::FileManager::Instance().ReadFileText(path, true);
         hasText = !text.empty();
-        if (hasText) data = Json::ToObject<UserData>(text);
+        // The store writes whole files only: a text cut short is damage.
+        if (hasText) {
+            const JsonDataPtr tree = Json::ToCompleteObject(text);
+            if (tree && HasStoreShape(*tree)) data = Json::GetT<UserData>(tree.get());
+        }
     } catch (const std::exception& e) {
         CLog::Error("UserData读取失败：" + FileErrors::FullText(e));
         hasText = true;

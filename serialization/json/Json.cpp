@@ -33,14 +33,44 @@ std::string RemoveLineBreaks(std::string_view text) {
 
 }  // namespace
 
+JsonDataPtr Json::Parse(std::string_view text, bool& closed) {
+    JsonHelper reader;
+    JsonDataPtr tree;
+    if (text.find('\n') == std::string_view::npos && text.find('\r') == std::string_view::npos) {
+        tree = reader.GetJsonData(text);
+    } else {
+        const std::string flat = RemoveLineBreaks(text);
+        tree = reader.GetJsonData(flat);
+    }
+    closed = reader.ReachedClose();
+    return tree;
+}
+
 JsonDataPtr Json::ToObject(std::string_view text) {
     try {
-        JsonHelper reader;
-        if (text.find_first_of("\r\n") == std::string_view::npos) return reader.GetJsonData(text);
-        const std::string flat = RemoveLineBreaks(text);
-        return reader.GetJsonData(flat);
+        bool closed = false;
+        return Parse(text, closed);
     } catch (const std::exception&) {
         return nullptr;
+    }
+}
+
+JsonDataPtr Json::ToCompleteObject(std::string_view text) {
+    try {
+        bool closed = false;
+        JsonDataPtr tree = Parse(text, closed);
+        return closed ? tree : nullptr;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+bool Json::IsCutShort(std::string_view text) {
+    try {
+        bool closed = false;
+        return Parse(text, closed) && !closed;
+    } catch (const std::exception&) {
+        return true;  // the reader fails only inside an object or array
     }
 }
 
@@ -76,7 +106,7 @@ void WriteTree(std::string& out, const JsonData& node, int depth) {
             first = false;
             JsonText::AppendQuoted(out, name);
             out.push_back(':');
-            if (const JsonData* c = node.Get(JsonScalar(name)))
+            if (const JsonData* c = node.GetMember(name))
                 WriteTree(out, *c, depth + 1);
             else
                 out.append("null");

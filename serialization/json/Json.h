@@ -17,7 +17,9 @@
 //   std::optional<UserVariable> back = Json::ToObject<UserVariable>(text);
 #include <boost/describe.hpp>
 #include <boost/mp11.hpp>
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -101,7 +103,7 @@ void Write(std::string& out, const T& v, int depth) {
     } else if constexpr (std::is_same_v<D, int64_t> || std::is_same_v<D, long long>) {
         JsonText::AppendNumber(out, static_cast<int64_t>(v));
     } else if constexpr (std::is_same_v<D, float> || std::is_same_v<D, double>) {
-        JsonText::AppendNumber(out, v);
+        JsonText::AppendRoundTrip(out, v);
     } else if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*>) {
         if (!v) throw JsonMapError("Value cannot be null.");
         JsonText::AppendQuoted(out, v);
@@ -160,10 +162,11 @@ bool ReadRecord(const JsonData& node, T& out, int depth) {
         static_assert(std::is_default_constructible_v<T>, "a record read from JSON needs a no-argument constructor");
         out = T();
         using Members = boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
+        size_t hint = 0;  // members written by this serializer come in field order
         boost::mp11::mp_for_each<Members>([&](auto D) {
             using F = std::remove_cv_t<std::remove_reference_t<decltype(out.*D.pointer)>>;
             using U = typename JsonTraits::unwrap<F>::type;
-            const JsonData* c = node.Get(JsonScalar(std::string(D.name)));
+            const JsonData* c = node.GetMember(D.name, hint);
             if (!c) return;
             constexpr Kind k = KindOf<U>();
             if constexpr (k == Kind::Other) {
@@ -173,7 +176,7 @@ bool ReadRecord(const JsonData& node, T& out, int depth) {
                 return;
             } else {
                 if constexpr (k == Kind::Dictionary) {
-                    if (c->GetObjDict().empty()) return;
+                    if (c->ChildCount() == 0) return;
                 }
                 F& field = out.*D.pointer;
                 if (!Read(*c, field, depth + 1)) {
@@ -227,12 +230,24 @@ bool Read(const JsonData& node, T& out, int depth) {
         out = JsonText::EqualsLower(node.ToString(), "true");
         return true;
     } else if constexpr (std::is_same_v<D, std::string>) {
-        out = node.ToString();
+        if (const auto text = node.TextValue())
+            out.assign(text->data(), text->size());
+        else
+            out = node.ToString();
         return true;
     } else if constexpr (std::is_same_v<D, int32_t> || std::is_same_v<D, int64_t> || std::is_same_v<D, long long>) {
         // A number read from text parses its source text when that is an integer,
         // so integers beyond 2^53 read back exactly.
-        const std::string& src = node.NumberText();
+        int64_t plain = 0;
+        if (node.PlainInteger(plain)) {
+            if constexpr (std::is_same_v<D, int32_t>) {
+                if (plain < std::numeric_limits<int32_t>::min() || plain > std::numeric_limits<int32_t>::max())
+                    throw std::overflow_error("Value was either too large or too small.");
+            }
+            out = static_cast<D>(plain);
+            return true;
+        }
+        const std::string src = node.NumberText();
         const bool exact = !src.empty() && JsonText::IsIntegerText(src);
         if constexpr (std::is_same_v<D, int32_t>)
             out = JsonText::ParseInt32(exact ? src : node.ToString());
@@ -240,13 +255,21 @@ bool Read(const JsonData& node, T& out, int depth) {
             out = static_cast<D>(JsonText::ParseInt64(exact ? src : node.ToString()));
         return true;
     } else if constexpr (std::is_same_v<D, float>) {
-        out = JsonText::ToSingle(JsonText::ParseDouble(node.ToString()));
+        // The double read back from its number text form (15 digits). A number read
+        // from a text of at most 15 significant digits is that double already.
+        const double* d = node.DoubleValue();
+        out = JsonText::ToSingle(d && node.ShortNumberText() ? *d : JsonText::ParseDouble(node.ToString()));
         return true;
     } else if constexpr (std::is_same_v<D, double>) {
-        out = JsonText::ParseDouble(node.ToString());
+        // A number read from text parses its source text, so that a double written
+        // with more than 15 digits reads back the same.
+        const double* d = node.DoubleValue();
+        out = d && node.FromNumberText() ? *d : JsonText::ParseDouble(node.ToString());
         return true;
     } else if constexpr (JsonTraits::is_list<D>::value) {
         out.clear();
+        if constexpr (std::is_same_v<D, std::vector<typename D::value_type, typename D::allocator_type>>)
+            out.reserve(static_cast<size_t>(std::max(node.Count(), 0)));
         for (int32_t i = 0; i < node.Count(); ++i) {
             const JsonData* e = node.Get(JsonScalar(i));
             if (!e) continue;
@@ -267,16 +290,15 @@ bool Read(const JsonData& node, T& out, int depth) {
     } else if constexpr (KindOf<D>() == Kind::Dictionary) {
         using K = typename D::key_type;
         using V = typename D::mapped_type;
-        if (node.GetObjDict().empty()) return false;
+        if (node.ChildCount() == 0) return false;
         out.clear();
-        for (const JsonData::Child& child : node.GetObjDict()) {
-            const std::string name = ScalarText(child.key);
-            if (!child.node) throw JsonMapError("Map value of key \"" + name + "\" is null.");
+        node.ForEachChild([&](const std::string& name, const JsonData* child) {
+            if (!child) throw JsonMapError("Map value of key \"" + name + "\" is null.");
             V value{};
-            if (!Read(*child.node, value, depth + 1)) continue;
+            if (!Read(*child, value, depth + 1)) return;
             if (!out.emplace(ConvertKey<K>(name), std::move(value)).second)
                 throw JsonMapError("An item with the same key has already been added: \"" + name + "\"");
-        }
+        });
         return true;
     } else if constexpr (KindOf<D>() == Kind::Object) {
         return ReadRecord(node, out, depth);
@@ -314,6 +336,14 @@ public:
     // start or cannot be read. Line breaks (and one blank after each) are removed
     // before reading.
     static JsonDataPtr ToObject(std::string_view text);
+    // As ToObject, but only when the reader reached the closing bracket of the
+    // top-level object or array: a text cut short, which the lenient reader would
+    // close itself, gives null. For stored files that are always written whole.
+    static JsonDataPtr ToCompleteObject(std::string_view text);
+    // Whether the text starts an object or array (its first significant character
+    // is "{" or "[") that the reader cannot read or does not close with its own
+    // bracket: a JSON text cut short.
+    static bool IsCutShort(std::string_view text);
 
     // A new T filled from the text; nullopt when there is no tree or nothing is made.
     // Mapping errors (a fraction for an integer, a map key that does not convert)
@@ -347,6 +377,9 @@ public:
 
 private:
     Json() = default;
+    // The tree of the text (line breaks removed first); closed tells whether the
+    // top-level value was closed. Throws what the reader throws.
+    static JsonDataPtr Parse(std::string_view text, bool& closed);
 };
 
 }  // namespace GameFramework

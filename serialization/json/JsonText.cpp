@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <system_error>
+#include <type_traits>
 
 #include "core/util/ObjectText.h"
 
@@ -65,6 +66,9 @@ I ParseInteger(std::string_view text) {
 }  // namespace
 
 std::string_view Trim(std::string_view s) {
+    // Most texts have no white space at either end.
+    const auto plain = [](char c) { return static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) < 0x80; };
+    if (s.empty() || (plain(s.front()) && plain(s.back()))) return s;
     size_t b = 0, e = s.size();
     while (b < e) {
         const size_t n = WhiteAt(s, b);
@@ -145,6 +149,19 @@ bool IsIntegerText(std::string_view text) {
     return true;
 }
 
+bool FitsNumberText(std::string_view text) {
+    int digits = 0;
+    bool leading = true;
+    for (char c : text) {
+        if (c == 'e' || c == 'E') break;
+        if (!IsDigit(c)) continue;
+        if (leading && c == '0') continue;
+        leading = false;
+        ++digits;
+    }
+    return !text.empty() && digits <= 15;
+}
+
 void AppendNumber(std::string& out, int32_t v) {
     char buf[16];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -157,6 +174,32 @@ void AppendNumber(std::string& out, int64_t v) {
 }
 void AppendNumber(std::string& out, float v) { AppendGeneral(out, static_cast<double>(v), 7); }
 void AppendNumber(std::string& out, double v) { AppendGeneral(out, v, 15); }
+
+namespace {
+// The first of digits .. maxDigits significant digits whose text reads back to v
+// (as the reader reads it: a double, rounded to F).
+template <class F>
+void AppendShortestFrom(std::string& out, F v, int digits, int maxDigits) {
+    const size_t start = out.size();
+    AppendGeneral(out, static_cast<double>(v), digits);
+    if (!std::isfinite(v)) return;
+    for (; digits < maxDigits; ++digits) {
+        double back = 0;
+        const char* b = out.data() + start;
+        const auto res = std::from_chars(b, out.data() + out.size(), back, std::chars_format::general);
+        if constexpr (std::is_same_v<F, float>) {
+            if (res.ec == std::errc() && ToSingle(back) == v) return;
+        } else {
+            if (res.ec == std::errc() && back == v) return;
+        }
+        out.resize(start);
+        AppendGeneral(out, static_cast<double>(v), digits + 1);
+    }
+}
+}  // namespace
+
+void AppendRoundTrip(std::string& out, float v) { AppendShortestFrom(out, v, 7, 9); }
+void AppendRoundTrip(std::string& out, double v) { AppendShortestFrom(out, v, 15, 17); }
 
 void AppendQuoted(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";

@@ -22,6 +22,9 @@ int32_t ParseInt32(std::string_view text);
 int64_t ParseInt64(std::string_view text);
 // True when the text (white space around it allowed) is a plain decimal integer.
 bool IsIntegerText(std::string_view text);
+// True when a number text has at most 15 significant digits, so the double read
+// from it writes back (15 digits) as the same number.
+bool FitsNumberText(std::string_view text);
 
 // Number texts: integers in decimal, floats in general format with 7 and doubles
 // with 15 significant digits.
@@ -29,6 +32,11 @@ void AppendNumber(std::string& out, int32_t v);
 void AppendNumber(std::string& out, int64_t v);
 void AppendNumber(std::string& out, float v);
 void AppendNumber(std::string& out, double v);
+// Number texts that read back to the same value: the general format with 7 (float)
+// or 15 (double) significant digits when that text reads back the same, else with
+// the fewest more digits that do (at most 9 and 17).
+void AppendRoundTrip(std::string& out, float v);
+void AppendRoundTrip(std::string& out, double v);
 
 // A double quote, the text with '"', '\\' and control characters escaped, a double
 // quote. Other characters are copied byte for byte.

@@ -28,9 +28,10 @@ struct LevelConfig : BaseConfig {
     std::string picture;
     std::vector<int32_t> pieces;
     float speed = 0;
+    std::string name;
     ConfigKey UniqueID() const override { return id; }
 };
-BOOST_DESCRIBE_STRUCT(LevelConfig, (BaseConfig), (id, picture, pieces, speed))
+BOOST_DESCRIBE_STRUCT(LevelConfig, (BaseConfig), (id, picture, pieces, speed, name))
 
 // Keyed by a text.
 struct NameConfig : BaseConfig {
@@ -285,6 +286,55 @@ TEST_F(ConfigReadTest, WrapperAndSingleRowForms) {
     const auto effects = ConfigRead::readConfigList<LevelConfig>("EffectConfig");
     ASSERT_TRUE(effects);
     EXPECT_TRUE(effects->empty());
+    EXPECT_TRUE(Errors().empty());
+}
+
+// A table's bytes are read as UTF-8 text: an ill-formed byte becomes U+FFFD and
+// costs that character only, in every reader form.
+TEST_F(ConfigReadTest, InvalidUtf8BecomesAReplacementCharacter) {
+    const std::string rows = "[{\"id\":1,\"name\":\"caf\xE9\"},{\"id\":2,\"name\":\"ok\"}]";
+    const std::string cafe = "caf\xEF\xBF\xBD";
+    UseTables({{"LevelConfig", rows},
+               {"Wrapped", "{\"Datas\":" + rows + "}"},
+               {"NameConfig", "{\"name\":\"caf\xE9\",\"value\":1}"},
+               {"RecordConfig", "{\"id\":r1,\"name\":\"caf\xE9\"}^"},
+               {"OnceAudioConfig", "{\"AudioInfos\":[{\"Name\":\"caf\xE9\",\"Length\":\"1\"}]}"}});
+    const auto names = [](const std::vector<LevelConfig>& list) {
+        std::vector<std::string> out;
+        for (const LevelConfig& r : list) out.push_back(r.name);
+        return out;
+    };
+    const std::vector<std::string> both = {cafe, "ok"};
+
+    ConfigRead::Table<LevelConfig> keyed;
+    ConfigRead::readConfig(keyed);
+    ASSERT_EQ(Ids(keyed), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(keyed.at(1).name, cafe);
+    ConfigRead::ReloadConfig(keyed);
+    EXPECT_EQ(Ids(keyed), (std::vector<int32_t>{1, 2}));
+    const auto list = ConfigRead::readConfig<LevelConfig>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(names(*list), both);
+    const auto first = ConfigRead::readConfigV<LevelConfig>();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->name, cafe);
+    const auto named = ConfigRead::readConfigList<LevelConfig>("LevelConfig");
+    ASSERT_TRUE(named);
+    EXPECT_EQ(names(*named), both);
+    ConfigRead::IsUserJsonUtility = true;
+    const auto wrapped = ConfigRead::readConfigList<LevelConfig>("Wrapped");
+    ASSERT_TRUE(wrapped);
+    EXPECT_EQ(names(*wrapped), both);
+    const auto single = ConfigRead::readConfigVByVantorJson<NameConfig>();
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->name, cafe);
+    const auto records = ConfigRead::readConfigB<RecordConfig>();
+    ASSERT_TRUE(records);
+    EXPECT_EQ(records->at("r1"), "{\"id\":r1,\"name\":\"" + cafe + "\"}");
+    ConfigDictionary<std::string, float> lengths;
+    ConfigRead::readOnceAudioConfig(lengths);
+    EXPECT_EQ(lengths.size(), 1u);
+    EXPECT_TRUE(lengths.ContainsKey(cafe));
     EXPECT_TRUE(Errors().empty());
 }
 

@@ -297,6 +297,32 @@ TEST_F(ModelTest, AnUnreadableModelFileIsKeptAndReplaced) {
     }
 }
 
+// Model files are written whole: a JSON text cut anywhere before its closing
+// bracket is kept aside and the model starts afresh, even where the lenient
+// reader would have closed it (a level of 12 cut to 1).
+TEST_F(ModelTest, AModelTextCutShortIsUnreadable) {
+    Progress saved;
+    saved.level = 12;
+    saved.stars = {3, 2};
+    const std::string text = Json::ToJson(saved);
+    for (size_t cut = 1; cut < text.size(); ++cut) {
+        SCOPED_TRACE(text.substr(0, cut));
+        DataManagerPool::ResetForTests();
+        fs::remove(levelFile() + ".bad");
+        ASSERT_TRUE(FileCryptoHelper::SaveModelFile("LevelModel", text.substr(0, cut), true));
+        pool().OnInit();
+        EXPECT_EQ(level()->data.level, 1);
+        EXPECT_TRUE(level()->data.stars.empty());
+        EXPECT_TRUE(fs::exists(levelFile() + ".bad"));
+    }
+    DataManagerPool::ResetForTests();
+    ASSERT_TRUE(FileCryptoHelper::SaveModelFile("LevelModel", text, true));
+    pool().OnInit();
+    EXPECT_EQ(level()->data.level, 12);
+    // The line names the model and the length, never the data.
+    EXPECT_EQ(CountEnding("[LevelModel]本地数据不完整，无法读取 len=" + std::to_string(text.size() - 1)), 1u);
+}
+
 TEST_F(ModelTest, ClearedLocalDataStaysCleared) {
     UserDataPrefs::ResetForTests(true);
     GlobalData::SetCommonGold(5);

@@ -216,6 +216,17 @@ TEST_F(UserStoreTest, LoadingFiles) {
         {"", {{1001, "数据解析失败"}}, false, {{"a", -9}}},
         {"not json at all", {{1001, "数据解析失败"}}, true, {{"a", -9}}},
         {R"({"UserDataList":[{"Key":"a","IntVar":2.5}]})", {{1001, "数据解析失败"}}, true, {{"a", -9}}},
+        // Not the shape the store writes: a damaged member name, a record that is
+        // no object, a member of another kind, a list that is no array, a root
+        // that is no object.
+        {R"({"UserDataList":[{"Key":"a","IntVer":2}]})", {{1001, "数据解析失败"}}, true, {{"a", -9}}},
+        {R"({"UserDataList":[{"Key":"a","IntVar":2},7]})", {{1001, "数据解析失败"}}, true, {{"a", -9}}},
+        {R"({"UserDataList":[{"Key":"a","IntVar":"2"}]})", {{1001, "数据解析失败"}}, true, {{"a", -9}}},
+        {R"({"UserDataList":{"Key":"a","IntVar":2}})", {{1001, "数据解析失败"}}, true, {{"a", -9}}},
+        {R"([{"Key":"a","IntVar":2}])", {{1001, "数据解析失败"}}, true, {{"a", -9}}},
+        // Cut short: the lenient reader would close it.
+        {R"({"UserDataList":[{"Key":"a","StrVar":null,"IntVar":999,"FloatVar":0}])", {{1001, "数据解析失败"}}, true,
+         {{"a", -9}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
@@ -235,6 +246,50 @@ TEST_F(UserStoreTest, LoadingFiles) {
     UserDataPrefs::OnSave();
     EXPECT_EQ(TestSupport::ReadFile(userDataFile() + ".bad"), cases.back().content);
     EXPECT_EQ(TestSupport::ReadFile(userDataFile()), R"({"UserDataList":[{"Key":"a","StrVar":null,"IntVar":1,"FloatVar":0}]})");
+}
+
+// A file cut at any length is unreadable: reported, kept as ".bad", defaults
+// read (999 coins never turn into 9).
+TEST_F(UserStoreTest, AFileCutShortIsUnreadable) {
+    UserDataPrefs::ResetForTests(true);
+    GlobalData::SetCommonGold(999);
+    GlobalData::SetLoginUserID("u1");
+    UserDataPrefs::SetFloat(UserDataKey::MusicGameVolume, 0.5f);
+    UserDataPrefs::OnSave();
+    const std::string text = TestSupport::ReadFile(userDataFile());
+    for (size_t cut = 1; cut < text.size(); ++cut) {
+        SCOPED_TRACE(text.substr(0, cut));
+        UserDataPrefs::ResetForTests();
+        ReportManager::Instance()->SentClientErrors.clear();
+        fs::remove(userDataFile() + ".bad");
+        StartWith(text.substr(0, cut));
+        EXPECT_EQ(ClientErrors(), (std::vector<std::pair<int32_t, std::string>>{{1001, "数据解析失败"}}));
+        EXPECT_EQ(GlobalData::CommonGold(), 0);
+        EXPECT_TRUE(fs::exists(userDataFile() + ".bad"));
+    }
+    UserDataPrefs::ResetForTests();
+    StartWith(text);
+    EXPECT_EQ(GlobalData::CommonGold(), 999);
+    EXPECT_EQ(GlobalData::LoginUserID(), "u1");
+}
+
+// A float slot keeps its value across a save: the shortest text that reads back
+// the same, and the 7-digit text wherever that does.
+TEST_F(UserStoreTest, FloatSlotsReadBackTheSavedValue) {
+    UserDataPrefs::ResetForTests(true);
+    UserDataPrefs::SetFloat("big", 1506101224.0f);
+    UserDataPrefs::SetFloat("half", 0.5f);
+    UserDataPrefs::SetFloat("tenth", 0.1f);
+    UserDataPrefs::OnSave();
+    const std::string text = TestSupport::ReadFile(userDataFile());
+    EXPECT_NE(text.find(R"("FloatVar":1.5061012E+09)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("FloatVar":0.5})"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("FloatVar":0.1})"), std::string::npos) << text;
+    UserDataPrefs::ResetForTests();
+    UserDataPrefs::OnInit();
+    EXPECT_EQ(UserDataPrefs::GetFloat("big"), 1506101224.0f);
+    EXPECT_EQ(UserDataPrefs::GetFloat("half"), 0.5f);
+    EXPECT_EQ(UserDataPrefs::GetFloat("tenth"), 0.1f);
 }
 
 TEST_F(UserStoreTest, SaveReportCarriesTheLoginId) {

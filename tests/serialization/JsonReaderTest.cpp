@@ -78,8 +78,63 @@ TEST(JsonReader, LenientTextsGiveTheseTrees) {
     for (const auto& c : cases) EXPECT_EQ(Parse(c.text), c.tree) << "text: " << c.text;
 }
 
+// The reader walks characters: a text that ends in a character outside ASCII ends
+// like one that ends in an ASCII character. A character outside the basic plane
+// counts as its two 16-bit units, an ill-formed byte as one character.
+TEST(JsonReader, TextsEndingInNonAsciiCharactersKeepWhatWasRead) {
+    const ReadCase cases[] = {
+        {"{\"a\":1,\xC3\xA9", "{a=1;}"},             // é
+        {"{\"b\":{}\xE4\xB8\xAD", "{b={};}"},          // 中
+        {"{\"a\":1,x", "{a=1;}"},                      // the same with an ASCII letter
+        {"{\"a\":1,\xE9", "{a=1;}"},                   // an ill-formed byte
+        {"{\"a\":1,\xE4\xB8", "{a=1;}"},              // a cut sequence
+        {"{\"\xC3\xA9\":\"\xE4\xB8\xAD\"}", "{\xC3\xA9='\xE4\xB8\xAD';}"},
+        {"[\"\xF0\x9F\x98\x80\",\xF0\x9F\x98\x80]", "~"},  // an emoji word is no number
+        {"{\xF0\x9F\x98\x80:1}", "{\xF0\x9F\x98\x80=1;}"},
+    };
+    for (const auto& c : cases) {
+        std::string got;
+        try {
+            got = Parse(c.text);
+        } catch (const std::exception&) {
+            got = "~";
+        }
+        EXPECT_EQ(got, c.tree) << "text: " << c.text;
+    }
+    // Two units: after the first half of the emoji one more character is left, so
+    // the member name is read and its missing value is an error.
+    EXPECT_EQ(Json::ToObject("{\"a\":1,\xF0\x9F\x98\x80"), nullptr);
+}
+
+TEST(JsonReader, ReportsWhetherTheTopLevelValueWasClosed) {
+    const std::pair<const char*, bool> cases[] = {
+        {"{}", true},
+        {"[]", true},
+        {R"({"a":[1,{"b":2}]})", true},
+        {R"({"a":1}garbage)", true},
+        {R"({"a":1,})", true},
+        {R"( [1,2] )", true},
+        {R"({"a":1)", false},
+        {R"({"a":[1,{"b":2}])", false},
+        {R"({"a":[1,{"b":2})", false},
+        {R"({"s":"abc)", false},
+        {R"([1,2)", false},
+        {R"({"a":{"b":1}})", true},
+        {R"({"a":{"b":1})", false},
+        {R"({"":1})", false},  // an empty member name ends the object early
+        {"x", false},
+    };
+    for (const auto& [text, closed] : cases) {
+        JsonHelper reader;
+        (void)reader.GetJsonData(text);
+        EXPECT_EQ(reader.ReachedClose(), closed) << text;
+    }
+}
+
 TEST(JsonReader, BadNumberWordsAndTruncatedNamesAreErrors) {
-    const char* bad[] = {R"({"a":abc})", R"({"a":1.2.3})", R"({"a")", R"({"a":)", "[1e]", "[--1]", "[1e400]", R"([Infinity])"};
+    // The last ones fail after whole objects and arrays were read.
+    const char* bad[] = {R"({"a":abc})", R"({"a":1.2.3})", R"({"a")", R"({"a":)", "[1e]", "[--1]", "[1e400]",
+                         R"([Infinity])", R"([{"a":[1,{"c":2}]},{"b":x}])", R"({"a":{"b":[1]},"c":[{"d":1},y]})"};
     for (const char* text : bad) {
         JsonHelper reader;
         EXPECT_ANY_THROW(reader.GetJsonData(text)) << text;
@@ -124,6 +179,43 @@ TEST(JsonReader, NumberNodesKeepTheirSourceText) {
     EXPECT_EQ(tree->Get("big")->NumberText(), "12345678901234567");
     EXPECT_THROW(tree->Get("f")->ToInt(), std::invalid_argument);
     EXPECT_FLOAT_EQ(tree->Get("f")->ToFloat(), 2.5f);
+}
+
+// A tree from the reader takes the node API's changes like a tree built by hand,
+// and a node taken from it keeps the whole tree alive.
+TEST(JsonData, ReaderTreesTakeChangesAndOutliveTheirRoot) {
+    JsonDataPtr root = Json::ToObject(R"({"a":1,"b":[10,20,30],"n":null})");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(*root->GetKeys(), (std::vector<std::string>{"a", "b", "n"}));
+    EXPECT_EQ(root->Get("n"), nullptr);
+    EXPECT_EQ(root->GetObjDict().size(), 3u);
+
+    auto extra = std::make_shared<JsonData>();
+    extra->SetValue(std::string("x"));
+    root->SetValue("c", extra);
+    root->Set("hidden", extra);
+    root->SetValue("a", extra);  // replaces a, keeps its place
+    EXPECT_EQ(*root->GetKeys(), (std::vector<std::string>{"a", "b", "n", "c"}));
+    EXPECT_EQ(root->Get("a"), extra.get());
+    EXPECT_EQ(root->Get("hidden"), extra.get());
+    EXPECT_EQ(root->GetObjDict().size(), 5u);
+
+    JsonData* list = root->Get("b");
+    ASSERT_TRUE(list);
+    list->SetValue(3, extra);  // an element added by hand after the read ones
+    list->SetValue(0, nullptr);
+    EXPECT_EQ(list->Count(), 3);
+    EXPECT_EQ(list->Get(3), extra.get());
+    list->SetType("object");
+    EXPECT_EQ(*list->GetKeys(), (std::vector<std::string>{"0", "1", "2", "3"}));
+    list->SetType("array");
+
+    std::vector<JsonDataPtr> elements = *list->GetList();
+    ASSERT_EQ(elements.size(), 3u);
+    EXPECT_EQ(elements[0], nullptr);
+    root.reset();
+    EXPECT_EQ(elements[1]->ToInt(), 20);  // still alive: it shares the tree
+    EXPECT_EQ(elements[2]->ToString(), "30");
 }
 
 TEST(JsonData, SetValueForms) {

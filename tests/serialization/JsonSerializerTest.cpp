@@ -116,12 +116,40 @@ TEST(JsonWrite, NumberTextForms) {
         {Json::ToJson(0.1f), "0.1"},
         {Json::ToJson(1e-05f), "1E-05"},
         {Json::ToJson(0.0001f), "0.0001"},
-        {Json::ToJson(12345678.0f), "1.234568E+07"},
+        {Json::ToJson(12345680.0f), "1.234568E+07"},
         {Json::ToJson(1e15), "1E+15"},
         {Json::ToJson(123456789012345.0), "123456789012345"},
-        {Json::ToJson(0.1 + 0.2), "0.3"},
+        {Json::ToJson(0.3), "0.3"},
+        // More digits only where 7 (float) or 15 (double) do not read back the same.
+        {Json::ToJson(12345678.0f), "12345678"},
+        {Json::ToJson(1506101224.0f), "1.5061012E+09"},
+        {Json::ToJson(16777217.0), "16777217"},
+        {Json::ToJson(0.1 + 0.2), "0.30000000000000004"},
+        {Json::ToJson(1.0 / 3), "0.3333333333333333"},
+        {Json::ToJson(std::numeric_limits<float>::max()), "3.4028235E+38"},
+        {Json::ToJson(std::numeric_limits<float>::denorm_min()), "1.401298E-45"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.written, c.expected);
+}
+
+// Every float and double slot reads back the value that was written.
+TEST(JsonRead, FloatsAndDoublesReadBackTheSameValue) {
+    const std::pair<float, double> values[] = {
+        {1506101224.0f, 0.1 + 0.2},
+        {16777215.0f, 1.0 / 3},
+        {0.1f, 2.5},
+        {std::numeric_limits<float>::max(), std::numeric_limits<double>::max()},
+        {std::numeric_limits<float>::denorm_min(), std::numeric_limits<double>::denorm_min()},
+        {-1.17549435e-38f, -123456789.123456789},
+    };
+    for (const auto& [f, d] : values) {
+        const std::string text =
+            "{\"f\":" + Json::ToJson(f) + ",\"d\":" + Json::ToJson(d) + "}";
+        JsonDataPtr tree = Json::ToObject(text);
+        ASSERT_TRUE(tree) << text;
+        EXPECT_EQ(Json::GetT<float>(tree->Get("f")), f) << text;
+        EXPECT_EQ(Json::GetT<double>(tree->Get("d")), d) << text;
+    }
 }
 
 TEST(JsonRead, NumbersRoundTrip) {
