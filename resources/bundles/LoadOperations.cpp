@@ -6,10 +6,11 @@
 
 namespace GameFramework {
 
-void AssetBundleLoadOperation::ReportError(const std::string& error) {
-    if (errorReported_) return;
+bool AssetBundleLoadOperation::EndsWithError(const std::string& error) {
+    if (error.empty()) return false;
+    if (!errorReported_) Engine::Debug::LogError(error);
     errorReported_ = true;
-    Engine::Debug::LogError(error);
+    return true;
 }
 
 AssetBundleLoadLevelOperation::AssetBundleLoadLevelOperation(std::string bundleName, std::string levelName,
@@ -28,11 +29,7 @@ bool AssetBundleLoadLevelOperation::Update() {
 }
 
 bool AssetBundleLoadLevelOperation::IsDone() {
-    if (!m_Request) {
-        if (m_DownloadingError.empty()) return false;
-        ReportError(m_DownloadingError);
-        return true;
-    }
+    if (!m_Request) return EndsWithError(m_DownloadingError);
     return m_Request->isDone() && m_Request->allowSceneActivation;
 }
 
@@ -50,11 +47,7 @@ bool AssetBundleLoadAssetOperationFull::Update() {
 }
 
 bool AssetBundleLoadAssetOperationFull::IsDone() {
-    if (!m_Request) {
-        if (m_DownloadingError.empty()) return false;
-        ReportError(m_DownloadingError);
-        return true;
-    }
+    if (!m_Request) return EndsWithError(m_DownloadingError);
     return m_Request->isDone();
 }
 
@@ -82,9 +75,8 @@ bool AssetBundleLoadOperationFull::Update() {
 
 bool AssetBundleLoadOperationFull::IsDone() {
     if (bundle) return true;
-    if (m_DownloadingError.empty() || m_DownloadingError == "0") return false;
-    ReportError(m_DownloadingError);
-    return true;
+    // The text "0" does not count as an error.
+    return m_DownloadingError != "0" && EndsWithError(m_DownloadingError);
 }
 
 float AssetBundleLoadOperationFull::Progress() {

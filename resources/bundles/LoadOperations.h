@@ -42,8 +42,9 @@ public:
     virtual float Progress() = 0;
 
 protected:
-    // Writes the error text to the engine's error log, once per operation.
-    void ReportError(const std::string& error);
+    // A recorded error ends the wait: true after writing it to the engine's error
+    // log (once per operation); false when there is none.
+    bool EndsWithError(const std::string& error);
 
 private:
     bool errorReported_ = false;

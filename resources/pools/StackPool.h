@@ -58,28 +58,24 @@ private:
     int countAll_ = 0;
 };
 
-// Empty lists of T; a list given back is emptied.
-template <class T>
-class ListPool {
+// A static pool of empty collections of one type; a collection given back is
+// emptied before it goes on the stack.
+template <class Collection>
+class EmptyCollectionPool {
 public:
-    static std::shared_ptr<std::vector<T>> Get() { return Pool().Get(); }
-    static void Release(std::shared_ptr<std::vector<T>> list) { Pool().Release(std::move(list)); }
-    static StackPool<std::vector<T>>& Pool() {
-        static StackPool<std::vector<T>> pool(nullptr, [](std::vector<T>& l) { l.clear(); });
+    static std::shared_ptr<Collection> Get() { return Pool().Get(); }
+    static void Release(std::shared_ptr<Collection> c) { Pool().Release(std::move(c)); }
+    static StackPool<Collection>& Pool() {
+        static StackPool<Collection> pool(nullptr, [](Collection& c) { c.clear(); });
         return pool;
     }
 };
 
-// Empty hash sets of T; a set given back is emptied.
+// Empty lists of T.
 template <class T>
-class HashSetPool {
-public:
-    static std::shared_ptr<std::unordered_set<T>> Get() { return Pool().Get(); }
-    static void Release(std::shared_ptr<std::unordered_set<T>> set) { Pool().Release(std::move(set)); }
-    static StackPool<std::unordered_set<T>>& Pool() {
-        static StackPool<std::unordered_set<T>> pool(nullptr, [](std::unordered_set<T>& s) { s.clear(); });
-        return pool;
-    }
-};
+using ListPool = EmptyCollectionPool<std::vector<T>>;
+// Empty hash sets of T.
+template <class T>
+using HashSetPool = EmptyCollectionPool<std::unordered_set<T>>;
 
 }  // namespace GameFramework

@@ -26,6 +26,14 @@ protected:
     static void RunSeconds(float seconds) { EngineLoop::RunFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
     static bool Settled() { return !AssetBundleManager::GetLoadingRequest(kLevel) && !AssetBundleManager::GetLoadingRequest(kTile) && !AssetBundleManager::GetLoadingRequest(kConfig); }
     static void Land() { ASSERT_TRUE(EngineLoop::RunUntil(Settled, 20)); }
+    // A fresh bundle layer over the same packed game, its manifest loaded.
+    void Restart() {
+        AssetBundleManager::Shutdown();
+        ResetAll();
+        AppSetting::SetMineGameName("puzzle");
+        UsePackedList();
+        StartCore();
+    }
 };
 }  // namespace
 
@@ -74,10 +82,7 @@ TEST_F(AssetBundleManagerTest, CountingRule) {
         {"TFLF", 1, 2, 1},  {"LFlF", 0, 0, 0},  {"LlF", 0, 0, 0},  {"LLlF", 1, 1, 1}, {"LTFtF", 1, 1, 1},
     };
     for (const auto& c : cases) {
-        ResetAll();
-        AppSetting::SetMineGameName("puzzle");
-        UsePackedList();
-        StartCore();
+        Restart();
         int levels = 0, tiles = 0;
         for (const char* s = c.steps; *s; ++s) {
             switch (*s) {
@@ -97,7 +102,6 @@ TEST_F(AssetBundleManagerTest, CountingRule) {
         for (const auto& b : {kLevel, kTile, kConfig}) EXPECT_EQ(Count(b), 0) << c.steps << " " << b;
         RunSeconds(60.5f);
         for (const auto& b : {kLevel, kTile, kConfig}) EXPECT_FALSE(Loaded(b)) << c.steps << " " << b;
-        AssetBundleManager::Shutdown();
     }
 }
 
@@ -221,10 +225,7 @@ TEST_F(AssetBundleManagerTest, UnloadAllExceptKeepsTheManifestTheListAndTheirDep
         {{kLevel}, {kConfig, kLevel, kTile, "puzzle"}},
     };
     for (const auto& c : cases) {
-        ResetAll();
-        AppSetting::SetMineGameName("puzzle");
-        UsePackedList();
-        StartCore();
+        Restart();
         AssetBundleManager::LoadAssetBundleAsync(kLevel);
         Land();
         AssetBundleManager::UnloadAssetBundle(kConfig);  // an extra release makes an error-free countdown entry
@@ -236,7 +237,6 @@ TEST_F(AssetBundleManagerTest, UnloadAllExceptKeepsTheManifestTheListAndTheirDep
         EXPECT_TRUE(AssetBundleManager::UnloadCountdown().empty());
         EXPECT_EQ(AssetBundleManager::OperationCount(), 0u);
         EXPECT_EQ(Engine::Resources::unloadUnusedCount(), unused + 1);
-        AssetBundleManager::Shutdown();
     }
 }
 
