@@ -114,30 +114,30 @@ void ReadWithLibzip(zip_source_t* src, const std::string& entry, std::vector<uin
     zip_error_fini(&err);
 }
 
-void BM_LibzipFromFileAt512(benchmark::State& state) {
+// The libzip loop over a source made by makeSource(fixture, error).
+template <class MakeSource>
+void LibzipLoop(benchmark::State& state, MakeSource makeSource) {
     const Fixture& f = Of(state);
     std::vector<uint8_t> out;
     for (auto _ : state) {
         zip_error_t err;
         zip_error_init(&err);
-        zip_source_t* src = zip_source_file_create(f.file.c_str(), 512, static_cast<zip_int64_t>(f.bytes.size()), &err);
-        ReadWithLibzip(src, f.entry, out);
+        ReadWithLibzip(makeSource(f, err), f.entry, out);
         benchmark::DoNotOptimize(out.data());
         zip_error_fini(&err);
     }
 }
 
+void BM_LibzipFromFileAt512(benchmark::State& state) {
+    LibzipLoop(state, [](const Fixture& f, zip_error_t& err) {
+        return zip_source_file_create(f.file.c_str(), 512, static_cast<zip_int64_t>(f.bytes.size()), &err);
+    });
+}
+
 void BM_LibzipFromMemory(benchmark::State& state) {
-    const Fixture& f = Of(state);
-    std::vector<uint8_t> out;
-    for (auto _ : state) {
-        zip_error_t err;
-        zip_error_init(&err);
-        zip_source_t* src = zip_source_buffer_create(f.bytes.data(), f.bytes.size(), 0, &err);
-        ReadWithLibzip(src, f.entry, out);
-        benchmark::DoNotOptimize(out.data());
-        zip_error_fini(&err);
-    }
+    LibzipLoop(state, [](const Fixture& f, zip_error_t& err) {
+        return zip_source_buffer_create(f.bytes.data(), f.bytes.size(), 0, &err);
+    });
 }
 
 }  // namespace
