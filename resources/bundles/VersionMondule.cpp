@@ -1,6 +1,7 @@
 #include "resources/bundles/VersionMondule.h"
 
 #include <charconv>
+#include <optional>
 #include <vector>
 
 #include "core/events/UpdateManager.h"
@@ -19,8 +20,15 @@
 namespace GameFramework {
 namespace {
 
-std::string DecryptedText(const std::vector<uint8_t>& bytes) {
-    return Tools::FileManager::Instance().DecryptString(std::span<const uint8_t>(bytes.data(), bytes.size()));
+// The list deciphered under the file key; none (and an error line) when the bytes
+// do not decipher.
+std::optional<std::string> DecryptedText(const std::vector<uint8_t>& bytes) {
+    try {
+        return Tools::FileManager::Instance().DecryptString(std::span<const uint8_t>(bytes.data(), bytes.size()));
+    } catch (const std::exception& e) {
+        CLog::Error(std::string("清单文件解密失败：") + e.what());
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -74,11 +82,15 @@ Engine::Routine VersionMondule::LoadBundleListRoutine() {
         if (request->result() != Engine::WebRequestResult::Success)
             CLog::Error("加载谷歌资源abfile错误：" + request->error());
         else
-            text = DecryptedText(request->data());
+            text = DecryptedText(request->data()).value_or(std::string());
     } else {
         const std::string path = packPath + "/ABFiles.txt";
         CLog::GFDefaultLog("开始读取abfile文件Ondemand:" + path);
-        text = Tools::FileManager::Instance().ReadFilByEncrypt(path);
+        try {
+            text = Tools::FileManager::Instance().ReadFilByEncrypt(path);
+        } catch (const std::exception& e) {
+            CLog::Error(std::string("清单文件解密失败：") + e.what());
+        }
     }
     if (text.empty()) {
         CLog::Error("谷歌资源abfile文件为空");
@@ -115,7 +127,9 @@ Engine::Routine VersionMondule::ReadStreamingListRoutine() {
     }
     std::string text;
     if (AppSetting::IsReleaseAB()) {
-        text = DecryptedText(request->data());
+        auto plain = DecryptedText(request->data());
+        if (!plain) co_return;  // the error line is written
+        text = std::move(*plain);
         CLog::ReleaseLog("ABFileStreaming正式：");
     } else {
         text = request->text();
@@ -149,8 +163,7 @@ Engine::Routine VersionMondule::TestReadListRoutine(std::string folder) {
     if (request->result() != Engine::WebRequestResult::Success) {
         Engine::Debug::Log(request->error());
     } else if (AppSetting::IsReleaseAB()) {
-        (void)DecryptedText(request->data());
-        Engine::Debug::Log("ABFilePersistent正式：");
+        if (DecryptedText(request->data())) Engine::Debug::Log("ABFilePersistent正式：");
     } else {
         Engine::Debug::Log("ABFilePersistent测试：");
     }

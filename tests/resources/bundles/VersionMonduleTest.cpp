@@ -53,7 +53,7 @@ TEST_F(VersionMonduleTest, PlainAndEncipheredStreamingLists) {
         bool cipherList;
         bool releaseAB;
         bool completes;
-    } cases[] = {{false, false, true}, {true, true, true}, {true, false, false}};
+    } cases[] = {{false, false, true}, {true, true, true}, {true, false, false}, {false, true, false}};
     for (const auto& c : cases) {
         auto d = GameDescription(false);
         d["cipherList"] = c.cipherList;
@@ -65,7 +65,7 @@ TEST_F(VersionMonduleTest, PlainAndEncipheredStreamingLists) {
         Engine::LogCapture log;
         EXPECT_EQ(InitAndWait(), c.completes) << c.cipherList << c.releaseAB;
         EXPECT_EQ(ServicesListThePackedGame(), c.completes);
-        EXPECT_EQ(log.Contains(c.releaseAB ? "ABFileStreaming正式：" : "ABFileStreaming测试："), true);
+        EXPECT_EQ(log.Contains(c.releaseAB ? "ABFileStreaming正式：" : "ABFileStreaming测试："), c.completes || !c.releaseAB);
         EXPECT_TRUE(log.Contains("StreamingABFilesjar:file://" + dataDir() + "!/assets/Android/puzzle/ABFiles.txt"));
         EXPECT_EQ(log.Contains("初始化VersionMondule完成"), c.completes);
     }
@@ -163,4 +163,25 @@ TEST_F(VersionMonduleTest, TheOlderListForm) {
     EXPECT_EQ(log.Lines(Engine::LogType::Error).size(), 1u);
     info.Dispose();
     EXPECT_TRUE(info.dicFileInfo.empty());
+}
+
+TEST_F(VersionMonduleTest, TheDiagnosticReadWritesItsLines) {
+    struct Case {
+        std::string folder;
+        bool release;
+        const char* line;
+    } cases[] = {{GameDir(), false, "ABFilePersistent测试："},
+                 {GameDir(), true, "ABFilePersistent正式："},
+                 {root_.str() + "/none", false, "Cannot connect to destination host"}};
+    for (const auto& c : cases) {
+        auto d = GameDescription(false);
+        d["cipherList"] = c.release;
+        ASSERT_TRUE(Pack(d, GameFiles()));
+        AppSetting::SetIsReleaseAB(c.release);
+        Engine::LogCapture log;
+        auto routine = Engine::StartRoutine(VersionMondule::TestReadListRoutine(c.folder));
+        ASSERT_TRUE(EngineLoop::RunUntil([&] { return !routine.running(); }, 10));
+        EXPECT_TRUE(log.Contains("测试WebRequest加载,abFiles=file://" + c.folder + "/ABFiles.txt"));
+        EXPECT_TRUE(log.Contains(c.line)) << c.line;
+    }
 }
