@@ -37,6 +37,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Routine.h"
 #include "platform/Scene.h"
 #include "platform/Thread.h"
 #include "platform/Time.h"
@@ -244,6 +245,6 @@ int main(int argc, char** argv) {
     Engine::EngineLoop::ApplicationQuit();
     CLog::ReleaseLog("结束", Engine::Time::frameCount());
     // Routines still waiting (a start-up cut short by the frame count) end with the run.
-    Engine::EngineLoop::Reset();
+    Engine::Scheduler::Clear();
     return QuitStatus();
 }
