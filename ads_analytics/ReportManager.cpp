@@ -2,24 +2,29 @@
 
 namespace GameFramework {
 
-ReportManager* ReportManager::Instance() {
-    static ReportManager* instance = new ReportManager();
+ReportManager& ReportManager::Instance() {
+    static ReportManager& instance = *new ReportManager();
     return instance;
 }
 
+ReportManager::ISink* ReportManager::SetSink(ISink* sink) { return std::exchange(sink_, sink); }
+
+void ReportManager::Send(const JsonEvent& event) {
+    if (sink_) sink_->SendJsonEvent(event);
+}
+
 void ReportManager::Reportclient_error(int32_t errorId, const std::string& message) {
-    SentClientErrors.push_back(ClientError{ClientErrorEvent, errorId, message});
+    if (sink_) sink_->SendClientError(ClientError{ClientErrorEvent, errorId, message});
 }
 
 void ReportManager::ReportSaveUserData(const std::string& info) {
-    SentJsonEvents.push_back(JsonEvent{SaveUserDataEvent, {{"vantor_data_info", info}}});
+    Send(JsonEvent{SaveUserDataEvent, {{"vantor_data_info", info}}});
 }
 
 void ReportManager::ReportLoginUserIDChange(const std::string& preUserId, const std::string& userId) {
     if (!preUserId.empty() && preUserId == userId) return;
     const auto orEmpty = [](const std::string& id) { return id.empty() ? std::string("空") : id; };
-    SentJsonEvents.push_back(
-        JsonEvent{LoginUserIDChangeEvent, {{"login_lastuid", orEmpty(preUserId)}, {"login_uid", orEmpty(userId)}}});
+    Send(JsonEvent{LoginUserIDChangeEvent, {{"login_lastuid", orEmpty(preUserId)}, {"login_uid", orEmpty(userId)}}});
 }
 
 }  // namespace GameFramework

@@ -1,7 +1,8 @@
 #pragma once
 // The analytics facade. For now it carries the client-error report that the file
-// stores send and the reports of the user store and the login id; each report is
-// kept (SentClientErrors, SentJsonEvents) so that what was sent can be checked.
+// stores send and the reports of the user store and the login id. Each report is
+// handed to the installed sink (the route to the analytics library); with no sink
+// installed nothing is sent.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -20,14 +21,6 @@ public:
         std::string message;
     };
 
-    // The facade's single instance, created on first access.
-    static ReportManager* Instance();
-
-    // Fills the "vantor_error" record with the error id and message and reports it.
-    void Reportclient_error(int32_t errorId, const std::string& message);
-
-    std::vector<ClientError> SentClientErrors;
-
     // The JSON events of the user store and the login id.
     static constexpr const char* SaveUserDataEvent = "vantor_save_userdata";
     static constexpr const char* LoginUserIDChangeEvent = "login_userid_change";
@@ -38,16 +31,32 @@ public:
         std::vector<std::pair<std::string, std::string>> properties;
     };
 
+    // Where the reports go.
+    class ISink {
+    public:
+        virtual ~ISink() = default;
+        virtual void SendClientError(const ClientError& error) = 0;
+        virtual void SendJsonEvent(const JsonEvent& event) = 0;
+    };
+
+    // The facade's single instance, created on first access.
+    static ReportManager& Instance();
+
+    // Installs the sink (not owned; null removes it) and returns the previous one.
+    ISink* SetSink(ISink* sink);
+
+    // Fills the "vantor_error" record with the error id and message and reports it.
+    void Reportclient_error(int32_t errorId, const std::string& message);
     // Sends "vantor_save_userdata" with vantor_data_info = the info text.
     void ReportSaveUserData(const std::string& info);
     // Sends "login_userid_change" with login_lastuid and login_uid (an empty id as
     // "空"); nothing when the previous id is not empty and equals the new one.
     void ReportLoginUserIDChange(const std::string& preUserId, const std::string& userId);
 
-    std::vector<JsonEvent> SentJsonEvents;
-
 private:
     ReportManager() = default;
+    void Send(const JsonEvent& event);
+    ISink* sink_ = nullptr;
 };
 
 }  // namespace GameFramework

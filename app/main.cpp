@@ -28,11 +28,10 @@
 #include "core/settings/AppSetting.h"
 #include "core/settings/BundleLimits.h"
 #include "core/settings/GamePath.h"
+#include "core/startup/FrameworkTypes.h"
 #include "data/userdata/UserDataPrefs.h"
-#include "resources/ResourcesTypes.h"
 #include "resources/bundles/VersionMondule.h"
 #include "resources/queued/ResourcesModule.h"
-#include "sdk/SDKToolManager.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -229,10 +228,9 @@ int main(int argc, char** argv) {
     InstallQuitSignals();
 
     Engine::EngineLoop::AddStartupHook(Engine::StartupHook::BeforeSceneLoad, [] {
+        RegisterAllTypes();
         GameFrameWorkQorv::MainThreadId = Engine::Thread::CurrentId();
         BundleLimits::Install();
-        RegisterResourcesTypes();
-        SDKToolManager::InstallGamePackQueries();
         // The packaged bundle list is enciphered (release bundles).
         AppSetting::SetIsReleaseAB(true);
         CLog::ReleaseLog("启动");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/settings/GamePath.h"
+#include "core/startup/FrameworkTypes.h"
 #include "data/config/ConfigRead.h"
 #include "data/userdata/UserDataPrefs.h"
 #include "platform/Application.h"
@@ -86,6 +87,7 @@ void BM_ConfigKeyedRead10k(benchmark::State& state) {
     for (auto _ : state) {
         ConfigRead::Table<LevelConfig> dict;
         ConfigRead::readConfig(dict);
+        if (dict.size() != 10000) state.SkipWithError("the table did not read");
         benchmark::DoNotOptimize(dict.size());
     }
     ConfigRead::ResetForTests();
@@ -105,4 +107,13 @@ BENCHMARK(BM_BoostJsonValueTo10k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The config reader reaches the bundle handle through the hook the bundle
+    // folder installs when the framework registers.
+    GameFramework::RegisterAllTypes();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

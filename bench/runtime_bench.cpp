@@ -19,6 +19,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/TypeRegistry.h"
+#include "tests/support/TwelveModules.h"
 
 namespace {
 
@@ -58,10 +59,10 @@ void BM_Signals2(benchmark::State& state) {
 BENCHMARK(BM_Signals2)->Arg(1)->Arg(10)->Arg(100);
 
 void BM_UpdateManagerPass(benchmark::State& state) {
-    Engine::EngineLoop::Reset();
+    Engine::EngineLoop::ResetForTests();
     const size_t n = static_cast<size_t>(state.range(0));
     const size_t churn = n / 10;
-    UpdateManager* um = UpdateManager::Instance();
+    UpdateManager* um = &UpdateManager::Instance();
     std::vector<Sink> sinks(n);
     std::vector<int> ids(n);
     for (size_t i = 0; i < n; ++i) ids[i] = UpdateManager::AddHandle(UpdateManager::UpdateHandle(&sinks[i], &Sink::Tick));
@@ -75,7 +76,7 @@ void BM_UpdateManagerPass(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sinks.front().count);
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    Engine::EngineLoop::Reset();
+    Engine::EngineLoop::ResetForTests();
 }
 BENCHMARK(BM_UpdateManagerPass)->Arg(10)->Arg(1000)->Arg(10000);
 
@@ -129,45 +130,26 @@ public:
     float total = 0;
 };
 
-#define BENCH_MODULE(NAME, PRIORITY)                                                         \
-    class NAME final : public BenchModule {                                                  \
-    public:                                                                                  \
-        int Priority() const override { return PRIORITY; }                                   \
-    };                                                                                       \
-    const bool NAME##Registered =                                                            \
-        (Engine::TypeRegistry::Register<NAME, GameFrameModule>("GameFramework.Bench." #NAME), true);
-
-BENCH_MODULE(VersionMondule, 130)
-BENCH_MODULE(AssetbundleModule, 120)
-BENCH_MODULE(ResourcesModule, 119)
-BENCH_MODULE(UIModule, 40)
-BENCH_MODULE(TimeModule, 60)
-BENCH_MODULE(LangModule, 30)
-BENCH_MODULE(RedDotModule, 25)
-BENCH_MODULE(EffectModule, 20)
-BENCH_MODULE(FsmManager, 80)
-BENCH_MODULE(ProcedureManager, 90)
-BENCH_MODULE(MineGameLogicModule, 12)
-BENCH_MODULE(ObjectPoolManager, 70)
+#define BENCH_MODULE(NAME, PRIORITY)                       \
+    class NAME final : public BenchModule {                \
+    public:                                                \
+        int Priority() const override { return PRIORITY; } \
+    };
+GF_TWELVE_MODULES(BENCH_MODULE)
+#undef BENCH_MODULE
 
 void BM_GameFrameEntryUpdate(benchmark::State& state) {
-    GameFrameEntry::ResetForTest();
-    GameFrameEntry::GetModule<VersionMondule>();
-    GameFrameEntry::GetModule<AssetbundleModule>();
-    GameFrameEntry::GetModule<ResourcesModule>();
-    GameFrameEntry::GetModule<UIModule>();
-    GameFrameEntry::GetModule<TimeModule>();
-    GameFrameEntry::GetModule<LangModule>();
-    GameFrameEntry::GetModule<RedDotModule>();
-    GameFrameEntry::GetModule<EffectModule>();
-    GameFrameEntry::GetModule<FsmManager>();
-    GameFrameEntry::GetModule<ProcedureManager>();
-    GameFrameEntry::GetModule<MineGameLogicModule>();
-    GameFrameEntry::GetModule<ObjectPoolManager>();
+    GameFrameEntry::ResetForTests();
+#define BENCH_REGISTER(NAME, PRIORITY) Engine::TypeRegistry::Register<NAME, GameFrameModule>("GameFramework.Bench." #NAME);
+    GF_TWELVE_MODULES(BENCH_REGISTER)
+#undef BENCH_REGISTER
+#define BENCH_GET(NAME, PRIORITY) GameFrameEntry::GetModule<NAME>();
+    GF_TWELVE_MODULES(BENCH_GET)
+#undef BENCH_GET
     GameFrameEntry::Start();
     for (auto _ : state) GameFrameEntry::Update(0.016f, 0.016f);
     state.SetItemsProcessed(state.iterations() * 12);
-    GameFrameEntry::ResetForTest();
+    GameFrameEntry::ResetForTests();
 }
 BENCHMARK(BM_GameFrameEntryUpdate);
 

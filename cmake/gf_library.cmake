@@ -1,35 +1,82 @@
-# gf_library(NAME [CALLS folder...] [DEPS target...]): a static library of every .cpp
-# below the current folder. CALLS names the framework folders whose code this one
-# calls (documentation of the dependency direction; the framework links as one
-# group, see the top-level CMakeLists). DEPS are outside libraries.
+# The folders' direction is written once, in the table of tools/check_layers.sh;
+# each folder's library links the top-level folders its line names.
+file(STRINGS ${CMAKE_SOURCE_DIR}/tools/check_layers.sh GF_LAYER_LINES)
+set(GF_IN_TABLE OFF)
+set(GF_LAYER_FOLDERS)
+foreach(line IN LISTS GF_LAYER_LINES)
+  if(line MATCHES "^read -r -d '' ALLOWED")
+    set(GF_IN_TABLE ON)
+  elseif(line STREQUAL "TABLE")
+    set(GF_IN_TABLE OFF)
+  elseif(GF_IN_TABLE AND line MATCHES "^([a-z_/]+):(.*)$")
+    set(folder ${CMAKE_MATCH_1})
+    string(STRIP "${CMAKE_MATCH_2}" targets)
+    separate_arguments(targets)
+    string(REPLACE "/" "_" key ${folder})
+    set(GF_LAYER_${key} ${targets})
+    list(APPEND GF_LAYER_FOLDERS ${folder})
+  endif()
+endforeach()
+
+# The library target of a folder of the table (core's subfolders are all gf_core,
+# except core/startup).
+function(gf_folder_target folder out)
+  if(folder STREQUAL "core/startup")
+    set(${out} gf_startup PARENT_SCOPE)
+  elseif(folder MATCHES "^core")
+    set(${out} gf_core PARENT_SCOPE)
+  else()
+    set(${out} gf_${folder} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# gf_library(NAME FOLDER folder [EXCLUDE subfolder...] [DEPS target...]): a static
+# library of every .cpp below the current folder (but the excluded subfolders),
+# linked with the libraries of the folders the layer table lets FOLDER include.
+# DEPS are outside libraries.
 function(gf_library name)
-  cmake_parse_arguments(GF "" "" "CALLS;DEPS" ${ARGN})
+  cmake_parse_arguments(GF "" "FOLDER" "EXCLUDE;DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub IN LISTS GF_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+  endforeach()
   if(NOT srcs)
     set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${GF_DEPS})
-  if(NOT name STREQUAL "gf_platform")
-    target_link_libraries(${name} PUBLIC gf_platform)
+  string(REPLACE "/" "_" key ${GF_FOLDER})
+  if(NOT GF_FOLDER IN_LIST GF_LAYER_FOLDERS)
+    message(FATAL_ERROR "folder ${GF_FOLDER} is not in the layer table of tools/check_layers.sh")
   endif()
-  set_property(TARGET ${name} PROPERTY GF_CALLS "${GF_CALLS}")
+  foreach(dep IN LISTS GF_LAYER_${key})
+    gf_folder_target(${dep} target)
+    string(REGEX REPLACE "/.*" "" top ${dep})
+    if(NOT target STREQUAL name AND EXISTS ${CMAKE_SOURCE_DIR}/${top}/CMakeLists.txt)
+      target_link_libraries(${name} PUBLIC ${target})
+    endif()
+  endforeach()
 endfunction()
 
 # gf_test(NAME [LIBS lib...]): one test executable of every .cpp below the current
-# tests/ folder, linked with the whole framework unless LIBS names less.
+# tests/ folder. Without LIBS it links the whole framework and runs with the
+# framework's test environment (every type registered once, before the first
+# test); with LIBS it links only those.
 function(gf_test name)
   cmake_parse_arguments(GF "" "" "LIBS" ${ARGN})
-  if(NOT GF_LIBS)
+  if(GF_LIBS)
+    set(main GTest::gtest_main)
+  else()
     set(GF_LIBS gf_framework)
+    set(main gf_frameworktest)
   endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${GF_LIBS} gf_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${GF_LIBS} gf_testsupport ${main} GTest::gtest GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "GF_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()

@@ -26,6 +26,6 @@ std::string Application::streamingAssetsPath() {
     }
 }
 
-void Application::Reset() { s_ = ApplicationState{}; }
+void Application::ResetForTests() { s_ = ApplicationState{}; }
 
 }  // namespace Engine

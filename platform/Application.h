@@ -66,7 +66,8 @@ public:
     static void Quit() { s_.quitRequested = true; }
     static bool quitRequested() { return s_.quitRequested; }
 
-    static void Reset();
+    // Back to the start values (tests).
+    static void ResetForTests();
 
 private:
     friend class EngineLoop;

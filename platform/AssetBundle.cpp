@@ -8,6 +8,7 @@
 #include <iterator>
 #include <set>
 
+#include "platform/AsciiText.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/WebRequest.h"
@@ -31,12 +32,6 @@ bool KindFits(const std::string& kind, const std::string& typeName) {
     if (typeName == TextAsset::kTypeName) return kind == "text" || kind == "bytes";
     if (typeName == AssetBundleManifest::kTypeName) return kind == "manifest";
     return false;
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
 }
 
 std::string FileName(const std::string& path) {
@@ -200,7 +195,7 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
 const BundleAssetInfo* AssetBundle::Find(const std::string& name) const { return Find(name, "Object"); }
 
 const BundleAssetInfo* AssetBundle::Find(const std::string& name, const std::string& typeName) const {
-    const std::string key = Lower(name);
+    const std::string key = Engine::AsciiLower(name);
     for (const auto& a : assets_)
         if (a.path == key && KindFits(a.type, typeName)) return &a;
     for (const auto& a : assets_) {
@@ -362,12 +357,12 @@ std::string AssetBundleManifest::ToJson() const {
     return boost::json::serialize(root);
 }
 
-BundleWriter::BundleWriter(std::string bundleName) : name_(Lower(std::move(bundleName))) {}
+BundleWriter::BundleWriter(std::string bundleName) : name_(Engine::AsciiLower(std::move(bundleName))) {}
 
 void BundleWriter::Add(const std::string& path, const std::string& type, const std::vector<uint8_t>& bytes,
                        boost::json::object meta) {
     Item item;
-    item.info.path = Lower(path);
+    item.info.path = Engine::AsciiLower(path);
     item.info.type = type;
     item.info.entry = "a/" + std::to_string(items_.size());
     item.info.meta = std::move(meta);

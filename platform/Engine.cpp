@@ -43,21 +43,21 @@ struct LoopState {
     bool behavioursDirty = false;    // destroyed behaviours to drop from the list
 };
 
-LoopState& L() {
+LoopState& Loop() {
     static LoopState s;
     return s;
 }
 
 void RunHooks(Phase phase) {
     // Copy: a hook may add or remove hooks.
-    auto hooks = L().hooks;
+    auto hooks = Loop().hooks;
     for (auto& h : hooks)
         if (h.phase == phase) EngineLoop::Guard("phase hook", h.fn);
 }
 
 // Drops released behaviours from the list, never while a pass walks it.
 void CompactBehaviours() {
-    auto& s = L();
+    auto& s = Loop();
     if (!s.behavioursDirty || s.behaviourPasses > 0) return;
     s.behavioursDirty = false;
     s.behaviours.erase(std::remove_if(s.behaviours.begin(), s.behaviours.end(),
@@ -68,12 +68,12 @@ void CompactBehaviours() {
 template <class F>
 void ForEachBehaviour(F&& f) {
     CompactBehaviours();
-    auto& s = L();
+    auto& s = Loop();
     auto& list = s.behaviours;
     const size_t n = list.size();  // behaviours added during the pass wait for the next one
     ++s.behaviourPasses;
     struct PassEnd {
-        ~PassEnd() { --L().behaviourPasses; }
+        ~PassEnd() { --Loop().behaviourPasses; }
     } end;
     for (size_t i = 0; i < n && i < list.size(); ++i) {
         Behaviour* b = list[i].get();
@@ -98,14 +98,14 @@ void EngineLoop::Guard(const char* what, const std::function<void()>& fn) {
     }
 }
 
-void EngineLoop::RegisterObject(const std::shared_ptr<GameObject>& go) { L().objects.push_back(go); }
+void EngineLoop::RegisterObject(const std::shared_ptr<GameObject>& go) { Loop().objects.push_back(go); }
 
-void EngineLoop::RegisterBehaviour(Behaviour* b) { L().behaviours.emplace_back(b); }
+void EngineLoop::RegisterBehaviour(Behaviour* b) { Loop().behaviours.emplace_back(b); }
 
 std::vector<GameObject*> AllGameObjects() {
     std::vector<GameObject*> out;
-    out.reserve(L().objects.size());
-    for (auto& go : L().objects)
+    out.reserve(Loop().objects.size());
+    for (auto& go : Loop().objects)
         if (!go->destroyed()) out.push_back(go.get());
     return out;
 }
@@ -119,7 +119,7 @@ void EngineLoop::QueueDestroy(Object* obj, float delay) {
     }
     std::shared_ptr<Object> owner = obj->weak_from_this().lock();
     if (delay > 0 && owner) {
-        L().delayed.push_back({owner, Time::time() + delay});
+        Loop().delayed.push_back({owner, Time::time() + delay});
         return;
     }
     std::vector<Object*> flagged;
@@ -136,7 +136,7 @@ void EngineLoop::QueueDestroy(Object* obj, float delay) {
     for (Object* o : flagged) o->destroyed_ = true;
     // An object not owned by a shared pointer cannot be kept to the end of the
     // frame: it is only flagged.
-    if (owner) L().destroyQueue.push_back(std::move(owner));
+    if (owner) Loop().destroyQueue.push_back(std::move(owner));
 }
 
 void EngineLoop::DestroyNow(Object* obj) {
@@ -179,7 +179,7 @@ void EngineLoop::DestroyNow(Object* obj) {
     for (GameObject* g : tree) Guard("destroy", [g] { g->OnEngineDestroy(); });
     if (!go && !comp && keep) Guard("destroy", [obj] { obj->OnEngineDestroy(); });
 
-    auto& s = L();
+    auto& s = Loop();
     if (go) {
         go->transform()->Detach();
         // Components that outlive their object (held elsewhere) no longer point to it.
@@ -202,7 +202,7 @@ void EngineLoop::DestroyNow(Object* obj) {
 }
 
 void EngineLoop::ProcessDestroyQueue() {
-    auto& s = L();
+    auto& s = Loop();
     // Delayed destruction whose time has come.
     std::vector<PendingDestroy> still;
     for (auto& d : s.delayed) {
@@ -223,7 +223,7 @@ void EngineLoop::ProcessDestroyQueue() {
 }
 
 void EngineLoop::Post(std::function<void()> message) {
-    auto& s = L();
+    auto& s = Loop();
     std::lock_guard lock(s.messageMutex);
     s.messages.push_back(std::move(message));
 }
@@ -242,30 +242,30 @@ void EngineLoop::SendMessageToObject(const std::string& objectName, const std::s
 }
 
 int EngineLoop::AddPhaseHook(Phase phase, std::function<void()> fn) {
-    auto& s = L();
+    auto& s = Loop();
     const int id = s.nextHookId++;
     s.hooks.push_back({id, phase, std::move(fn)});
     return id;
 }
 
 void EngineLoop::RemovePhaseHook(int id) {
-    auto& h = L().hooks;
+    auto& h = Loop().hooks;
     h.erase(std::remove_if(h.begin(), h.end(), [id](const LoopState::Hook& x) { return x.id == id; }), h.end());
 }
 
 void EngineLoop::AddStartupHook(StartupHook when, std::function<void()> fn) {
-    (when == StartupHook::BeforeSceneLoad ? L().beforeScene : L().afterScene).push_back(std::move(fn));
+    (when == StartupHook::BeforeSceneLoad ? Loop().beforeScene : Loop().afterScene).push_back(std::move(fn));
 }
 
 void EngineLoop::Boot(const std::string& firstScene) {
     Thread::RecordMainThread();
-    for (auto& h : L().beforeScene) Guard("start-up hook", h);
+    for (auto& h : Loop().beforeScene) Guard("start-up hook", h);
     if (!firstScene.empty()) SceneManager::LoadSceneNow(firstScene, LoadSceneMode::Single);
-    for (auto& h : L().afterScene) Guard("start-up hook", h);
+    for (auto& h : Loop().afterScene) Guard("start-up hook", h);
 }
 
 void EngineLoop::Step(float dt) {
-    auto& s = L();
+    auto& s = Loop();
     auto& t = Time::s_;
     // 1. clock
     if (dt < 0) dt = 0;
@@ -369,8 +369,8 @@ void EngineLoop::ApplicationQuit() {
         Debug::LogWarning("PlayerPrefs: could not write " + PlayerPrefs::FilePath());
 }
 
-void EngineLoop::Reset() {
-    auto& s = L();
+void EngineLoop::ResetForTests() {
+    auto& s = Loop();
     Scheduler::Clear();
     // Destroy every root object (children go with them).
     for (int guard = 0; guard < 4 && !s.objects.empty(); ++guard) {
@@ -395,10 +395,10 @@ void EngineLoop::Reset() {
     s.afterScene.clear();
     s.behavioursDirty = false;
     Scheduler::Clear();
-    SceneManager::Reset();
-    Input::Reset();
-    Resources::Reset();
-    Time::Reset();
+    SceneManager::ResetForTests();
+    Input::ResetForTests();
+    Resources::ResetForTests();
+    Time::ResetForTests();
     Clock::UseSystemClock();  // a set local time was based on the old clock
 }
 

@@ -43,7 +43,7 @@ public:
     static void ApplicationQuit();
 
     // Drops every object, routine, scene and hook and resets the clock (tests).
-    static void Reset();
+    static void ResetForTests();
 
     // Frame-loop internals used by the object model.
     static void RegisterObject(const std::shared_ptr<GameObject>& go);

@@ -76,6 +76,6 @@ void Input::BeginFrame() {
     s.keyEvents.clear();
 }
 
-void Input::Reset() { I() = InputState{}; }
+void Input::ResetForTests() { I() = InputState{}; }
 
 }  // namespace Engine

@@ -43,7 +43,8 @@ public:
 
     // Applies the injected events (the frame loop's input phase).
     static void BeginFrame();
-    static void Reset();
+    // Back to the start values (tests).
+    static void ResetForTests();
 };
 
 }  // namespace Engine

@@ -87,7 +87,7 @@ std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() {
 
 int Resources::unloadUnusedCount() { return R().unloadUnused; }
 
-void Resources::Reset() { R() = ResourceState{}; }
+void Resources::ResetForTests() { R() = ResourceState{}; }
 
 void GC::Collect() { ++R().collections; }
 

@@ -27,7 +27,7 @@ public:
     static std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
     static int unloadUnusedCount();
     // Forgets placed templates and counts (engine reset).
-    static void Reset();
+    static void ResetForTests();
 };
 
 // The runtime's garbage collector: memory is released as it goes, so a full

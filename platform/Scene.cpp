@@ -186,7 +186,7 @@ void SceneManager::ProcessPendingLoads() {
     }
 }
 
-void SceneManager::Reset() {
+void SceneManager::ResetForTests() {
     auto& s = Raw();
     s.registry.clear();
     s.pending.clear();

@@ -59,7 +59,8 @@ public:
 
     // Completes the queued loads (end of frame).
     static void ProcessPendingLoads();
-    static void Reset();
+    // Back to the start values (tests).
+    static void ResetForTests();
 };
 
 }  // namespace Engine

@@ -8,7 +8,7 @@
 
 namespace Engine {
 
-void Time::Reset() {
+void Time::ResetForTests() {
     s_ = TimeState{};
     realtime_.store(0.0);
 }

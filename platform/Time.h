@@ -37,7 +37,7 @@ public:
     static bool inFixedTimeStep() { return s_.inFixedStep; }
 
     // Resets the clock to its start values (tests).
-    static void Reset();
+    static void ResetForTests();
 
 private:
     friend class EngineLoop;

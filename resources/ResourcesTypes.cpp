@@ -1,9 +1,11 @@
 #include "resources/ResourcesTypes.h"
 
+#include "data/config/ConfigRead.h"
 #include "platform/TypeRegistry.h"
 #include "resources/bundles/AssetBundleManager.h"
 #include "resources/bundles/VersionMondule.h"
 #include "resources/pools/GameObjectPool.h"
+#include "resources/queued/ResourcesInfo.h"
 #include "resources/queued/ResourcesModule.h"
 
 namespace GameFramework {
@@ -12,6 +14,9 @@ void RegisterResourcesTypes() {
     Engine::TypeRegistry::Register<ResourcesModule, GameFrameModule>("GameFramework.ResourcesModule");
     Engine::TypeRegistry::Register<VersionMondule, GameFrameModule>("GameFramework.VersionMondule");
     Engine::TypeRegistry::Register<AssetBundleManager, Engine::Component>("GameFramework.AssetBundleManager");
+    ConfigRead::HandleTextLoader = [](const ResourcesInfo& handle, const std::string& name) {
+        return handle.LoadAsset<Engine::TextAsset>({}, name);
+    };
 }
 
 void ResourcesTypes::ResetForTests() {

@@ -36,7 +36,7 @@ Engine::Routine SDKToolManager::LoadGameInfo() {
 Engine::Routine SDKToolManager::AwaitLoadGameInfo() {
     if (!gameInfoReadStarted_) {
         gameInfoReadStarted_ = true;
-        UpdateManager::Instance()->StartCoroutine(LoadGameInfo());
+        UpdateManager::Instance().StartCoroutine(LoadGameInfo());
     }
     co_await Engine::WaitUntil{[this] { return gameInfoReadOver_; }};
 }
@@ -52,12 +52,12 @@ std::optional<std::string> SDKToolManager::GetGoogleAssetPath(const std::string&
 }
 
 void SDKToolManager::InstallGamePackQueries() {
-    GamePackQueries::AwaitLoadGameInfo = [] { return Instance()->AwaitLoadGameInfo(); };
-    GamePackQueries::GetGameAssetType = [](const std::string& name) { return Instance()->GetGameAssetType(name); };
+    GamePackQueries::AwaitLoadGameInfo = [] { return Instance().AwaitLoadGameInfo(); };
+    GamePackQueries::GetGameAssetType = [](const std::string& name) { return Instance().GetGameAssetType(name); };
     GamePackQueries::GetGoogleAssetPath = [](const std::string& name) {
-        return Instance()->GetGoogleAssetPath(name).value_or(std::string());
+        return Instance().GetGoogleAssetPath(name).value_or(std::string());
     };
-    GamePackQueries::ShowToast = [](const std::string& text) { Instance()->ShowToast(text); };
+    GamePackQueries::ShowToast = [](const std::string& text) { Instance().ShowToast(text); };
 }
 
 }  // namespace GameFramework

@@ -1,17 +1,20 @@
 #include "sdk/SDKToolManager.h"
 
-#include "core/settings/AppSetting.h"
+#include <utility>
 
 namespace GameFramework {
 
-SDKToolManager* SDKToolManager::Instance() {
-    static SDKToolManager* instance = new SDKToolManager();
-    return instance;
-}
-
 void SDKToolManager::ShowToast(const std::string& text) {
     if (AppSetting::IsIgnoreSDK) return;
-    ShownToasts.push_back(text);
+    if (toastSink_) toastSink_(text);
 }
+
+void SDKToolManager::ResetForTests() {
+    ToastSink sink = Instance().SetToastSink({});
+    InstanceSlot<SDKToolManager>::ResetForTests();
+    Instance().SetToastSink(std::move(sink));
+}
+
+SDKToolManager::ToastSink SDKToolManager::SetToastSink(ToastSink sink) { return std::exchange(toastSink_, std::move(sink)); }
 
 }  // namespace GameFramework

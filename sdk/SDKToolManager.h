@@ -1,13 +1,13 @@
 #pragma once
-// The SDK tools facade. For now it carries the toast (each toast shown is kept in
-// ShownToasts so that what was shown can be checked), the debug-build flag and the
-// days since the first launch.
+// The SDK tools facade. For now it carries the toast (handed to the installed
+// toast sink, the route to the platform; nothing is shown without one), the
+// debug-build flag and the days since the first launch.
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "core/base/InstanceSlot.h"
 #include "core/settings/AppSetting.h"
 #include "core/settings/GamePackQueries.h"
 #include "platform/Routine.h"
@@ -16,14 +16,19 @@ namespace GameFramework {
 
 class SDKToolManager {
 public:
+    using ToastSink = std::function<void(const std::string& text)>;
+
     // The facade's instance, created on first access.
-    static SDKToolManager* Instance();
+    static SDKToolManager& Instance() { return InstanceSlot<SDKToolManager>::Get(); }
+    // A fresh instance with its fields at their start values; the toast sink stays,
+    // it belongs to whoever installed it (tests).
+    static void ResetForTests();
 
     // Shows the text as a short toast, unless the SDK layer is switched off
     // (AppSetting::IsIgnoreSDK).
     void ShowToast(const std::string& text);
-
-    std::vector<std::string> ShownToasts;
+    // Installs the toast sink (an empty one removes it) and returns the previous one.
+    ToastSink SetToastSink(ToastSink sink);
 
     // The platform reports a debug build; always true while the SDK layer is
     // switched off.
@@ -51,7 +56,9 @@ public:
     static void InstallGamePackQueries();
 
 private:
+    friend class InstanceSlot<SDKToolManager>;
     SDKToolManager() = default;
+    ToastSink toastSink_;
     Engine::Routine LoadGameInfo();
     bool gameInfoReadStarted_ = false;
     bool gameInfoReadOver_ = false;

@@ -3,7 +3,7 @@
 namespace GameFramework {
 
 ClickIsOverUI& ClickIsOverUI::Instance() {
-    static ClickIsOverUI instance;
+    static ClickIsOverUI& instance = *new ClickIsOverUI();
     return instance;
 }
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <climits>
 
+#include "core/base/GameFrameworkException.h"
+#include "core/base/ObjectText.h"
 #include "core/log/CLog.h"
-#include "core/registry/GameFrameworkException.h"
-#include "core/util/ObjectText.h"
 
 namespace GameFramework {
 namespace {
@@ -79,7 +79,7 @@ void EraseFirstOccurrences(UpdateManager::HandleListType& list, const std::vecto
 
 }  // namespace
 
-UpdateManager* UpdateManager::Instance() {
+UpdateManager& UpdateManager::Instance() {
     auto& ref = InstanceRef();
     if (!ref.alive()) {
         Engine::GameObject* go = Engine::GameObject::Find(kObjectName);
@@ -89,30 +89,30 @@ UpdateManager* UpdateManager::Instance() {
         ref = Engine::Ref<UpdateManager>(um);
         Engine::Object::DontDestroyOnLoad(go);
     }
-    return ref.get();
+    return *ref.get();
 }
 
 int UpdateManager::AddHandle(const UpdateHandle& handle) {
     if (!handle) throw GameFrameworkException("Update handle is invalid.");
-    return Instance()->Add(ListKind::Normal, handle);
+    return Instance().Add(ListKind::Normal, handle);
 }
 
 int UpdateManager::AddForceHandle(const UpdateHandle& handle) {
     if (!handle) throw GameFrameworkException("Update handle is invalid.");
-    return Instance()->Add(ListKind::Force, handle);
+    return Instance().Add(ListKind::Force, handle);
 }
 
-int UpdateManager::AddFixedHandle(const UpdateHandle& handle) { return Instance()->Add(ListKind::Fixed, handle); }
+int UpdateManager::AddFixedHandle(const UpdateHandle& handle) { return Instance().Add(ListKind::Fixed, handle); }
 
-void UpdateManager::RemoveHandleById(int id) { Instance()->QueueRemoval(id); }
+void UpdateManager::RemoveHandleById(int id) { Instance().QueueRemoval(id); }
 
 void UpdateManager::RemoveHandle(const UpdateHandle& handle) {
-    auto& queue = Instance()->pendingRemoveHandles_;
+    auto& queue = Instance().pendingRemoveHandles_;
     if (std::find(queue.begin(), queue.end(), handle) == queue.end()) queue.push_back(handle);
 }
 
 UpdateManager::ScopedHandle UpdateManager::Scoped(int id) {
-    return ScopedHandle(HandleRemoval{id, Engine::Ref<UpdateManager>(Instance())});
+    return ScopedHandle(HandleRemoval{id, Engine::Ref<UpdateManager>(&Instance())});
 }
 
 void UpdateManager::HandleRemoval::operator()() const {
@@ -122,7 +122,7 @@ void UpdateManager::HandleRemoval::operator()() const {
 }
 
 void UpdateManager::AddUpdateData(int id, const std::string& actionName, const std::string& handle) {
-    auto& map = Instance()->updateDataMap_;
+    auto& map = Instance().updateDataMap_;
     if (map.count(id)) {
         CLog::Error("重复添加：" + ToText(id));
         return;

@@ -3,7 +3,7 @@
 // that calls registered parameterless handles once per frame (a force list, then
 // the normal list) and fixed-step handles once per physics step, and hosts the
 // routines of framework objects that are not scene components
-// (UpdateManager::Instance()->StartCoroutine(...)). Main thread only.
+// (UpdateManager::Instance().StartCoroutine(...)). Main thread only.
 //
 // Additions take part from the next pass of their list that begins after the call
 // (a handle added to the normal list while the force list runs already runs in the
@@ -55,7 +55,7 @@ public:
 
     // Finds or creates the dispatcher: the scene object "UpdateManager" (created
     // when missing) with its UpdateManager component, kept across scene loads.
-    static UpdateManager* Instance();
+    static UpdateManager& Instance();
 
     // Register a handle and return its new id. A handle may be registered more
     // than once; each registration has its own id and runs once per pass.

@@ -13,10 +13,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/base/GameFrameworkException.h"
 #include "core/events/DelegateList.h"
 #include "core/fsm/FsmBase.h"
 #include "core/fsm/Variable.h"
-#include "core/registry/GameFrameworkException.h"
 #include "platform/Delegate.h"
 
 namespace GameFramework {

@@ -2,18 +2,11 @@
 
 #include <algorithm>
 
-#include "core/registry/GameFrameworkException.h"
+#include "core/base/GameFrameworkException.h"
 #include "core/util/UtilityText.h"
 #include "platform/TypeRegistry.h"
 
 namespace GameFramework {
-namespace {
-const bool kRegistered = [] {
-    Engine::TypeRegistry::Register<FsmManager, GameFrameModule, IFsmManager>("GameFramework.Fsm.FsmManager");
-    return true;
-}();
-}  // namespace
-
 namespace FsmNames {
 std::string TypeFullName(std::type_index type) { return Engine::TypeRegistry::FullName(type); }
 
@@ -24,7 +17,6 @@ std::string MachineFullName(std::type_index ownerType, const std::string& name) 
 
 void FsmManager::Init(const ObjectArray& args) {
     (void)args;
-    (void)kRegistered;
     CompleteInit();
 }
 

@@ -1,24 +1,12 @@
 #include "core/fsm/ProcedureManager.h"
 
+#include "core/base/GameFrameworkException.h"
 #include "core/fsm/FsmManager.h"
 #include "core/registry/GameFrameEntry.h"
-#include "core/registry/GameFrameworkException.h"
-#include "platform/TypeRegistry.h"
 
 namespace GameFramework {
-namespace {
-const bool kRegistered = [] {
-    Engine::TypeRegistry::Register<IProcedureManager>("GameFramework.Procedure.IProcedureManager");
-    Engine::TypeRegistry::Register<ProcedureBase>("GameFramework.Procedure.ProcedureBase");
-    Engine::TypeRegistry::Register<ProcedureManager, GameFrameModule, IProcedureManager>(
-        "GameFramework.Procedure.ProcedureManager");
-    return true;
-}();
-}  // namespace
-
 void ProcedureManager::Init(const ObjectArray& args) {
     (void)args;
-    (void)kRegistered;
     CompleteInit();
 }
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/ObjectText.h"
 #include "core/log/LogTAG.h"
-#include "core/util/ObjectText.h"
 #include "platform/Color.h"
 
 namespace GameFramework {

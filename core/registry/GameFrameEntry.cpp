@@ -4,10 +4,7 @@
 
 #include "core/log/CLog.h"
 #include "core/settings/AppSetting.h"
-#include "data/config/ConfigRead.h"
 #include "platform/Log.h"
-#include "sdk/PermissionMgr.h"
-#include "ui/input/InputManager.h"
 
 namespace GameFramework {
 namespace {
@@ -145,13 +142,22 @@ void GameFrameEntry::Shutdown() {
         for (auto& m : modules_) m.reset();
         hasHoles_ = true;
     }
-    InputManager::Instance().Shutdown();
-    PermissionMgr::ClearRequestPermission();
-    ConfigRead::IsUserJsonUtility = false;
+    for (const auto& [name, step] : shutdownSteps_)
+        if (step) step();
     disposableActions.Invoke();
 }
 
-void GameFrameEntry::ResetForTest() {
+void GameFrameEntry::SetShutdownStep(const std::string& name, std::function<void()> step) {
+    for (auto& [present, existing] : shutdownSteps_) {
+        if (present == name) {
+            existing = std::move(step);
+            return;
+        }
+    }
+    shutdownSteps_.emplace_back(name, std::move(step));
+}
+
+void GameFrameEntry::ResetForTests() {
     for (auto& m : modules_) m.reset();
     if (walkDepth_ > 0)
         hasHoles_ = true;

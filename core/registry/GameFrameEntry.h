@@ -13,6 +13,8 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
+#include <vector>
 
 #include "core/events/DelegateList.h"
 #include "core/events/ObjectArray.h"
@@ -73,9 +75,16 @@ public:
     // (creating it when absent).
     static void ResourcesModuleUpdate(float elapseSeconds, float realElapseSeconds);
     // Shuts the initialised modules down from the tail to the head (the others get
-    // a warning line), empties the registry and resets the input listeners, the
-    // permission requests and the config reader's JSON switch. The started flag stays.
+    // a warning line), empties the registry and runs the shutdown steps (the input
+    // listeners, the permission requests and the config reader's JSON switch are
+    // reset there), then disposableActions. The started flag stays.
     static void Shutdown();
+
+    // Installs a step that Shutdown runs after the modules are gone; the folders
+    // above the registry install theirs when they register. Installing a step of a
+    // name already present replaces it, so a folder may register more than once.
+    // Steps run in the order of their first installation.
+    static void SetShutdownStep(const std::string& name, std::function<void()> step);
 
     static bool IsStarted() { return isStarted_; }
 
@@ -83,8 +92,9 @@ public:
     static inline std::string CurrAppName;
     static inline DelegateList<void()> disposableActions;
 
-    // Empties the registry and clears the started flag (tests only).
-    static void ResetForTest();
+    // Empties the registry and clears the started flag; the shutdown steps stay
+    // (tests only).
+    static void ResetForTests();
 
 private:
     // The registered module type of a type (step 1); throws with the registry's texts.
@@ -105,6 +115,7 @@ private:
     static inline int walkDepth_ = 0;
     static inline bool hasHoles_ = false;
     static inline bool isStarted_ = false;
+    static inline std::vector<std::pair<std::string, std::function<void()>>> shutdownSteps_;
 };
 
 }  // namespace GameFramework

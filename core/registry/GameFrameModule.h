@@ -3,7 +3,8 @@
 // registry (GameFrameEntry) on first request, initialised through Init with a
 // completion callback, started, ticked every frame and shut down. Module types are
 // registered with the engine's type registry under "GameFramework.<...>" with
-// GameFrameModule as a base, for example
+// GameFrameModule as a base, by their folder's Register<Folder>Types function (never
+// by a static initialiser, which a static library may drop), for example
 //   Engine::TypeRegistry::Register<UIModule, GameFrameModule>("GameFramework.UIModule");
 #include <functional>
 

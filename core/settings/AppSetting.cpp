@@ -5,11 +5,11 @@
 #include "core/log/CLog.h"
 #include "core/settings/KeywordEncryption.h"
 #include "core/settings/PathComponent.h"
+#include "core/util/Utility.h"
 #include "platform/Application.h"
 #include "platform/JsonUtility.h"
 #include "platform/Log.h"
 #include "platform/WebRequest.h"
-#include "resources/bundles/ResourcesUtility.h"
 
 namespace GameFramework {
 
@@ -158,7 +158,7 @@ Engine::Routine AppSetting::LoadProjectSetting() {
     PSetting = std::move(setting);
 }
 
-void AppSetting::Reset() {
+void AppSetting::ResetForTests() {
     ePlatformType_ = EReleasePlatform::None;
     isReleaseAB_ = false;
     isMiniGamePlayer_ = false;

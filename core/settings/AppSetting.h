@@ -101,7 +101,7 @@ public:
     static bool projectSettingLoaded() { return projectSettingLoaded_; }
 
     // Back to the start values (tests).
-    static void Reset();
+    static void ResetForTests();
 
 private:
     static std::string GameFolder();

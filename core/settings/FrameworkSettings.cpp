@@ -25,7 +25,7 @@ State& S() {
     return s;
 }
 
-bool LoadLocked(State& s, const std::string& givenPath) {
+[[nodiscard]] bool LoadLocked(State& s, const std::string& givenPath) {
     s.loaded = true;
     s.values.clear();
     const std::string path =
@@ -82,7 +82,8 @@ std::string FrameworkSettings::Get(const std::string& key) {
     if (const char* env = std::getenv(EnvironmentName(key).c_str())) return env;
     auto& s = S();
     std::lock_guard lock(s.m);
-    if (!s.loaded) LoadLocked(s, "");
+    // A failed read has written its error line; the environment overrides still hold.
+    if (!s.loaded) (void)LoadLocked(s, "");
     auto it = s.values.find(key);
     if (it != s.values.end()) return it->second;
     if (s.reportedMissing.insert(key).second)
@@ -94,7 +95,8 @@ bool FrameworkSettings::Has(const std::string& key) {
     if (std::getenv(EnvironmentName(key).c_str())) return true;
     auto& s = S();
     std::lock_guard lock(s.m);
-    if (!s.loaded) LoadLocked(s, "");
+    // A failed read has written its error line; the environment overrides still hold.
+    if (!s.loaded) (void)LoadLocked(s, "");
     return s.values.count(key) > 0;
 }
 
@@ -114,11 +116,12 @@ std::optional<uint64_t> FrameworkSettings::GetByteCount(const std::string& key) 
 void FrameworkSettings::Set(const std::string& key, const std::string& value) {
     auto& s = S();
     std::lock_guard lock(s.m);
-    if (!s.loaded) LoadLocked(s, "");
+    // A failed read has written its error line; the environment overrides still hold.
+    if (!s.loaded) (void)LoadLocked(s, "");
     s.values[key] = value;
 }
 
-void FrameworkSettings::Reset() {
+void FrameworkSettings::ResetForTests() {
     auto& s = S();
     std::lock_guard lock(s.m);
     s.loaded = false;

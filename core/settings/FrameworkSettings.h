@@ -26,12 +26,12 @@ public:
     // Reads the file (the engine's data folder when no path is given); false when it
     // is missing or not a JSON object of texts, in which case only the environment
     // overrides are in force.
-    static bool Load(const std::string& path = "");
+    [[nodiscard]] static bool Load(const std::string& path = "");
     static bool loaded();
     // Replaces a value in memory (tests, tools).
     static void Set(const std::string& key, const std::string& value);
     // Forgets everything read; the next Get reads the file again.
-    static void Reset();
+    static void ResetForTests();
 
     static std::string EnvironmentName(const std::string& key);
 };

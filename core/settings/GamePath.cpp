@@ -7,16 +7,10 @@
 #include "core/settings/AppSetting.h"
 #include "core/settings/PathComponent.h"
 #include "core/util/Utility.h"
-#include "data/userdata/GlobalData.h"
 #include "platform/Application.h"
 
 namespace GameFramework {
 namespace {
-std::unique_ptr<GamePath>& Slot() {
-    static std::unique_ptr<GamePath> slot;
-    return slot;
-}
-
 // Creates a folder with its missing parents; failures reach the caller as
 // filesystem errors.
 void CreateIfMissing(const std::string& path) {
@@ -36,13 +30,9 @@ std::string SafeGameName() {
 
 }  // namespace
 
-GamePath& GamePath::Instance() {
-    auto& slot = Slot();
-    if (!slot) slot.reset(new GamePath());
-    return *slot;
-}
+GamePath& GamePath::Instance() { return InstanceSlot<GamePath>::Get(); }
 
-void GamePath::ResetForTests() { Slot().reset(); }
+void GamePath::ResetForTests() { InstanceSlot<GamePath>::ResetForTests(); }
 
 GamePath::GamePath() {
     if (!initialised_) InitPaths();
@@ -113,7 +103,7 @@ void GamePath::ReshMineGameDataPath() {
         return;
     }
     mineGameDataBasePath_ = rootPath_ + game + "/";
-    const std::string user = UserFolderName(GlobalData::LoginUserID());
+    const std::string user = UserFolderName(LoginUserIdQuery ? LoginUserIdQuery() : std::string());
     mineGameDataPath_ = mineGameDataBasePath_;
     if (!user.empty()) mineGameDataPath_ += user + "/";
 }

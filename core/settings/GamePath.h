@@ -7,7 +7,10 @@
 //   LocalFile/<game>/[<user id>/]         per-game and per-user data files
 // plus the platform's address of the read-only streaming-assets folder. Every
 // folder path ends with "/".
+#include <functional>
 #include <string>
+
+#include "core/base/InstanceSlot.h"
 
 namespace GameFramework {
 
@@ -34,6 +37,11 @@ public:
 
     static std::string GetXcodeIosPath();
 
+    // The login user id (GlobalData::LoginUserID), asked when the game data path is
+    // built; the data folder installs it when it registers. Without it there is no
+    // user folder.
+    static inline std::function<std::string()> LoginUserIdQuery;
+
     // The folder that holds "LocalFile/": the persistent-data folder + "/" on the
     // phones, else the folder around the engine's data folder. Built from the
     // engine's folders alone (no instance, nothing created).
@@ -48,6 +56,7 @@ public:
     static void ResetForTests();
 
 private:
+    friend class InstanceSlot<GamePath>;
     GamePath();
     void InitPaths();
     void InitStreamingAssetsPath();

@@ -3,14 +3,14 @@
 #include <optional>
 #include <vector>
 
+#include "core/base/ErrorText.h"
+#include "core/base/GameFrameworkException.h"
 #include "core/log/CLog.h"
 #include "core/settings/AppSetting.h"
 #include "core/settings/GameConst.h"
+#include "core/util/Encoding.h"
 #include "platform/Application.h"
 #include "platform/WebRequest.h"
-#include "serialization/files/FileErrors.h"
-#include "serialization/files/FileManager.h"
-#include "serialization/json/JsonText.h"
 
 namespace GameFramework {
 
@@ -50,7 +50,7 @@ void KeywordEncryption::AddEntries(const std::string& text) {
     for (const std::string& line : SplitAll(text, '\n')) {
         const std::vector<std::string> pieces = SplitAll(line, '|');
         if (pieces.size() != 2 || KeywordTable.count(pieces[0])) continue;
-        KeywordTable.emplace(pieces[0], std::string(JsonText::Trim(pieces[1])));
+        KeywordTable.emplace(pieces[0], std::string(Encoding::TrimWhiteSpace(pieces[1])));
     }
 }
 
@@ -63,10 +63,11 @@ Engine::Routine KeywordEncryption::LoadKeywordTable() {
     }
     std::string text;
     try {
-        text = Tools::FileManager::Instance().DecryptString(request->data());
+        if (!Decipher) throw GameFrameworkException("No decipher for the map file is installed.");
+        text = Decipher(request->data());
     } catch (const std::exception& e) {
         // A damaged map file is handled like a missing one.
-        CLog::Log(LogTAG::GameTAG1, "关键字：" + FileErrors::FullText(e));
+        CLog::Log(LogTAG::GameTAG1, "关键字：" + ErrorText::FullText(e));
         co_return;
     }
     AddEntries(text);

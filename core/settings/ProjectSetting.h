@@ -4,7 +4,7 @@
 #include <boost/describe.hpp>
 #include <cstdint>
 
-#include "ui/lang/LangTypes.h"
+#include "core/settings/LangTypes.h"
 
 namespace GameFramework {
 
@@ -15,7 +15,7 @@ struct ProjectSetting {
     LocalELangLibrary LangLibrary = static_cast<LocalELangLibrary>(0);
 
     // Checks the two raw values and copies them into DefaultLang and LangLibrary.
-    bool VerifyLangValue();
+    [[nodiscard]] bool VerifyLangValue();
 };
 
 // Only the two file members are read from the file.

@@ -7,8 +7,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "core/base/ObjectText.h"
 #include "core/log/CLog.h"
-#include "core/util/ObjectText.h"
 #include "platform/Log.h"
 
 namespace GameFramework {

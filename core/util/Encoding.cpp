@@ -101,6 +101,28 @@ public:
     }
 };
 
+// Length of a Unicode white-space character at the start (0 when none). UTF-8.
+size_t WhiteAt(std::string_view s, size_t i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
+    if (c < 0xC2) return 0;
+    auto at = [&](size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u; };
+    if (c == 0xC2 && (at(1) == 0x85 || at(1) == 0xA0)) return 2;
+    if (c == 0xE1 && at(1) == 0x9A && at(2) == 0x80) return 3;  // U+1680
+    if (c == 0xE2 && at(1) == 0x80 && ((at(2) >= 0x80 && at(2) <= 0x8A) || at(2) == 0xA8 || at(2) == 0xA9 || at(2) == 0xAF))
+        return 3;                                                 // U+2000..200A, 2028, 2029, 202F
+    if (c == 0xE2 && at(1) == 0x81 && at(2) == 0x9F) return 3;  // U+205F
+    if (c == 0xE3 && at(1) == 0x80 && at(2) == 0x80) return 3;  // U+3000
+    return 0;
+}
+
+// Length of a white-space character that ends at position end (exclusive).
+size_t WhiteBefore(std::string_view s, size_t end) {
+    for (size_t len = 1; len <= 3 && len <= end; ++len)
+        if (WhiteAt(s, end - len) == len) return len;
+    return 0;
+}
+
 }  // namespace
 
 const Encoding& Encoding::UTF8() {
@@ -182,6 +204,24 @@ std::u16string Encoding::ToUtf16(std::string_view text) {
         }
     }
     return out;
+}
+
+std::string_view Encoding::TrimWhiteSpace(std::string_view s) {
+    // Most texts have no white space at either end.
+    const auto plain = [](char c) { return static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) < 0x80; };
+    if (s.empty() || (plain(s.front()) && plain(s.back()))) return s;
+    size_t b = 0, e = s.size();
+    while (b < e) {
+        const size_t n = WhiteAt(s, b);
+        if (!n) break;
+        b += n;
+    }
+    while (e > b) {
+        const size_t n = WhiteBefore(s, e);
+        if (!n) break;
+        e -= n;
+    }
+    return s.substr(b, e - b);
 }
 
 }  // namespace GameFramework

@@ -31,6 +31,8 @@ public:
     static std::u16string ToUtf16(std::string_view text);
     // Appends one code point as UTF-8.
     static void AppendUtf8(std::string& out, char32_t cp);
+    // The UTF-8 text without white space at either end (ASCII and Unicode white space).
+    static std::string_view TrimWhiteSpace(std::string_view text);
 };
 
 }  // namespace GameFramework

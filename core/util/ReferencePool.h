@@ -22,7 +22,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "core/registry/GameFrameworkException.h"
+#include "core/base/GameFrameworkException.h"
 #include "platform/TypeRegistry.h"
 
 namespace GameFramework {

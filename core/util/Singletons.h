@@ -5,9 +5,9 @@
 //  - GFSingleton<T>: a plain object created on first access.
 //  - ControlBase<T>: a game logic controller created on first access.
 // Each T has its own slot.
-#include <memory>
 #include <string>
 
+#include "core/base/InstanceSlot.h"
 #include "core/log/CLog.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
@@ -68,38 +68,34 @@ private:
     static inline Engine::Ref<T> instance_;
 };
 
+// The plain-object slot both GFSingleton and ControlBase are: T is created on first
+// access through I() and kept; ResetForTests() drops it (tests). T has a public
+// parameterless constructor.
 template <class T>
-class GFSingleton {
+class PlainSingleton {
 public:
-    static T* I() {
-        if (!instance_) instance_.reset(new T());
-        return instance_.get();
-    }
-    // Releases the derived class's resources; the instance stays in the slot.
-    virtual void Dispose() { CLog::ReleaseLog("释放脚本单例[" + Engine::TypeRegistry::FullName<T>() + "]"); }
-    virtual ~GFSingleton() = default;
+    static T* I() { return &InstanceSlot<T>::Get(); }
+    static void ResetForTests() { InstanceSlot<T>::ResetForTests(); }
+    virtual ~PlainSingleton() = default;
 
 protected:
-    GFSingleton() = default;
-
-private:
-    static inline std::unique_ptr<T> instance_;
+    PlainSingleton() = default;
 };
 
 template <class T>
-class ControlBase {
+class GFSingleton : public PlainSingleton<T> {
 public:
-    static T* I() {
-        if (!instance_) instance_.reset(new T());
-        return instance_.get();
-    }
-    virtual ~ControlBase() = default;
+    // Releases the derived class's resources; the instance stays in the slot.
+    virtual void Dispose() { CLog::ReleaseLog("释放脚本单例[" + Engine::TypeRegistry::FullName<T>() + "]"); }
 
 protected:
-    ControlBase() = default;
+    GFSingleton() = default;
+};
 
-private:
-    static inline std::unique_ptr<T> instance_;
+template <class T>
+class ControlBase : public PlainSingleton<T> {
+protected:
+    ControlBase() = default;
 };
 
 }  // namespace GameFramework

@@ -9,7 +9,7 @@
 namespace GameFramework {
 
 StringTools& StringTools::Instance() {
-    static StringTools instance;
+    static StringTools& instance = *new StringTools();
     return instance;
 }
 

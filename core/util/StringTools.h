@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/util/ObjectText.h"
+#include "core/base/ObjectText.h"
 
 namespace GameFramework {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "core/registry/GameFrameworkException.h"
+#include "core/base/GameFrameworkException.h"
 
 namespace GameFramework {
 namespace Utility {
@@ -302,6 +302,22 @@ Bytes Zip::Decompress(const Bytes& bytes) {
     if (!helper) throw GameFrameworkException("Zip helper is invalid.");
     return helper->Decompress(bytes);
 }
+
+// ---- Platform folder ----
+
+const char* GetPlatformFolderName(Engine::RuntimePlatform platform) {
+    switch (platform) {
+        case Engine::RuntimePlatform::WeixinMiniGamePlayer: return "WebGL";
+        case Engine::RuntimePlatform::Android: return "Android";
+        case Engine::RuntimePlatform::IPhonePlayer: return "iOS";
+        case Engine::RuntimePlatform::WebGLPlayer: return "WebGL";
+        case Engine::RuntimePlatform::OSXPlayer: return "OSX";
+        case Engine::RuntimePlatform::WindowsPlayer: return "Windows";
+        default: return nullptr;
+    }
+}
+
+const char* GetPlatformName() { return GetPlatformFolderName(Engine::Application::platform()); }
 
 }  // namespace Utility
 }  // namespace GameFramework

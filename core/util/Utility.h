@@ -24,6 +24,7 @@
 
 #include "core/util/Encoding.h"
 #include "core/util/UtilityText.h"
+#include "platform/Application.h"
 
 namespace GameFramework {
 
@@ -265,6 +266,13 @@ public:
 private:
     static std::shared_ptr<IZipHelper>& Helper();
 };
+
+// The platform folder name of a platform, the folder of the bundle layout: "Android",
+// "iOS", "WebGL" (also the mini-game player), "OSX", "Windows"; null for any other
+// platform (the editors too).
+const char* GetPlatformFolderName(Engine::RuntimePlatform platform);
+// The platform folder name of the running platform.
+const char* GetPlatformName();
 
 }  // namespace Utility
 }  // namespace GameFramework

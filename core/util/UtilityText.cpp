@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/registry/GameFrameworkException.h"
+#include "core/base/GameFrameworkException.h"
 #include "core/util/Regex.h"
 #include "platform/TypeRegistry.h"
 

@@ -27,8 +27,8 @@
 #include <typeindex>
 #include <vector>
 
-#include "core/util/NumberFormat.h"
-#include "core/util/ObjectText.h"
+#include "core/base/NumberFormat.h"
+#include "core/base/ObjectText.h"
 
 namespace GameFramework {
 namespace Utility {

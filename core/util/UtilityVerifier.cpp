@@ -1,8 +1,7 @@
-#include <openssl/evp.h>
-
 #include <fstream>
 #include <stdexcept>
 
+#include "core/util/Md5Digest.h"
 #include "core/util/Utility.h"
 
 namespace GameFramework {
@@ -85,20 +84,7 @@ std::array<uint8_t, 4> Verifier::GetCrc32(const std::filesystem::path& filePath)
 
 std::string Verifier::GetMD5(const Bytes& bytes) { return GetMD5(bytes.data(), bytes.size()); }
 
-std::string Verifier::GetMD5(const uint8_t* bytes, size_t count) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    static const uint8_t kEmpty = 0;
-    if (EVP_Digest(bytes ? bytes : &kEmpty, count, digest, &length, EVP_md5(), nullptr) != 1)
-        throw std::runtime_error("MD5 digest failed.");
-    static const char kHex[] = "0123456789abcdef";
-    std::string out(static_cast<size_t>(length) * 2, '0');
-    for (unsigned int i = 0; i < length; ++i) {
-        out[2 * i] = kHex[digest[i] >> 4];
-        out[2 * i + 1] = kHex[digest[i] & 0xF];
-    }
-    return out;
-}
+std::string Verifier::GetMD5(const uint8_t* bytes, size_t count) { return Md5Digest::Hex(bytes, count); }
 
 }  // namespace Utility
 }  // namespace GameFramework

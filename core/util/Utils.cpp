@@ -10,7 +10,6 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "ui/ClickIsOverUI.h"
 
 namespace GameFramework {
 
@@ -156,7 +155,7 @@ void Utils::ResetShader(const Engine::Object*) {}
 bool Utils::IsClickOnUI() {
     if (Engine::Input::touchCount() <= 0) return false;
     const Engine::Touch touch = Engine::Input::GetTouch(0);
-    return ClickIsOverUI::Instance().IsPointerOverUIObject(touch.position.x, touch.position.y);
+    return PointerOverUIQuery ? PointerOverUIQuery(touch.position.x, touch.position.y) : true;
 }
 
 void Utils::LogForMat(const std::string& format, const std::vector<std::string>& args) {

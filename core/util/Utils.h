@@ -5,6 +5,7 @@
 // and a formatted log line.
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -122,6 +123,10 @@ public:
     static void ResetShader(const Engine::Object* obj);
     // Whether touch 0 lies over UI; false without touches (the mouse is not asked).
     static bool IsClickOnUI();
+    // Whether a screen point lies over UI (ClickIsOverUI::IsPointerOverUIObject);
+    // the UI folder installs it when it registers. Without it every point counts
+    // as over UI, as with no event system to ask.
+    static inline std::function<bool(float x, float y)> PointerOverUIQuery;
     // Fills "{0}", "{1}", ... with the texts and writes one line on the GFDefault channel.
     static void LogForMat(const std::string& format, const std::vector<std::string>& args);
 };

@@ -26,8 +26,8 @@ std::optional<std::string> ConfigRead::FetchText(const std::string& name) {
     std::shared_ptr<Engine::TextAsset> asset;
     if (UseNewRes()) {
         if (PackageTextLoader) asset = PackageTextLoader(name);
-    } else if (configRes) {
-        asset = configRes->LoadAsset<Engine::TextAsset>({}, name);
+    } else if (configRes && HandleTextLoader) {
+        asset = HandleTextLoader(*configRes, name);
     }
     if (!asset) return std::nullopt;
     const std::vector<uint8_t>& bytes = asset->bytes();

@@ -26,9 +26,11 @@
 #include "platform/AssetBundle.h"
 #include "platform/Routine.h"
 #include "platform/TypeRegistry.h"
-#include "resources/queued/ResourcesInfo.h"
 
 namespace GameFramework {
+
+// The loaded bundle's handle of the bundle layer; the reader only keeps it.
+class ResourcesInfo;
 
 class ConfigRead {
 public:
@@ -48,6 +50,11 @@ public:
     // lower-cases the name); set by that module. Null: no package asset is found.
     using PackageTextLoad = std::function<std::shared_ptr<Engine::TextAsset>(const std::string& name)>;
     static inline PackageTextLoad PackageTextLoader;
+    // The text asset of a name from a bundle handle (ResourcesInfo::LoadAsset);
+    // the bundle folder installs it when it registers. Without it the handle
+    // gives no asset.
+    using HandleTextLoad = std::function<std::shared_ptr<Engine::TextAsset>(const ResourcesInfo&, const std::string&)>;
+    static inline HandleTextLoad HandleTextLoader;
     // Counted reads begun and finished.
     static inline int loadStartCount = 0;
     static inline int loadCompleteCount = 0;

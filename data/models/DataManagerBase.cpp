@@ -3,11 +3,10 @@
 #include <exception>
 
 #include "core/log/CLog.h"
+#include "data/login/ILoginProcedure.h"
 #include "data/models/DataManagerPool.h"
 #include "data/sync/GameDataVersionMgr.h"
-#include "net/ILoginProcedure.h"
 #include "platform/TypeRegistry.h"
-#include "sdk/AppUserManager.h"
 #include "serialization/crypto/MD5Utils.h"
 #include "serialization/files/FileCryptoHelper.h"
 #include "serialization/files/FileManager.h"
@@ -16,14 +15,11 @@
 namespace GameFramework {
 namespace {
 bool LoginInProgress() {
-    AppUserManager* users = AppUserManager::Instance();
-    return users && users->LoginProcedure && users->LoginProcedure->IsLogining();
+    ILoginProcedure* login = ILoginProcedure::Current();
+    return login && login->IsLogining();
 }
 
-bool UseServer() {
-    AppUserManager* users = AppUserManager::Instance();
-    return users && users->IsUseServer();
-}
+bool UseServer() { return ILoginProcedure::IsUseServer(); }
 }  // namespace
 
 std::string DataManagerBase::DataKey() const { return Engine::TypeRegistry::Name(typeid(*this)); }
@@ -53,10 +49,10 @@ void DataManagerBase::SaveLocalData(const std::string& text) {
         // failed (or skipped) write is tried again by the next save.
         if (WriteLocalFile(text)) {
             if (!loggingIn) lastSaveMd5 = digest;
-            if (serverMode && AutoSyn) GameDataVersionMgr::Instance()->AddGameVer(DataKey());
+            if (serverMode && AutoSyn) GameDataVersionMgr::Instance().AddGameVer(DataKey());
         }
     }
-    if (serverMode && AutoSyn) DataManagerPool::Instance()->QueueServerData(DataKey(), text);
+    if (serverMode && AutoSyn) DataManagerPool::Instance().QueueServerData(DataKey(), text);
 }
 
 bool DataManagerBase::WriteLocalFile(const std::string& text) {
@@ -86,7 +82,7 @@ void DataManagerBase::KeepUnreadableFile() const {
 
 void DataManagerBase::UpdataData(bool fromServer) {
     if (fromServer && UseServer() && AutoSyn) {
-        GameDataVersionMgr::Instance()->RequestPlayerData({DataKey()});
+        GameDataVersionMgr::Instance().RequestPlayerData({DataKey()});
         return;
     }
     UpdateDataCallBack(ReadLocalData());

@@ -11,30 +11,12 @@
 #include "serialization/files/FileErrors.h"
 
 namespace GameFramework {
-namespace {
-std::unique_ptr<DataManagerPool>& Slot() {
-    static std::unique_ptr<DataManagerPool> slot;
-    return slot;
-}
 
-// Clearing the local data (FileCryptoHelper::ClearLocalData) stops the pool's
-// saves through this hook.
-const bool kHooked = [] {
-    FileCryptoHelper::SetGlobalSaveDisabled = &DataManagerPool::OnLocalDataCleared;
-    return true;
-}();
-}  // namespace
-
-DataManagerPool::DataManagerPool() { FileCryptoHelper::SetGlobalSaveDisabled = &DataManagerPool::OnLocalDataCleared; }
-
-DataManagerPool* DataManagerPool::Instance() {
-    auto& slot = Slot();
-    if (!slot) slot.reset(new DataManagerPool());
-    return slot.get();
-}
+DataManagerPool::DataManagerPool() = default;
+DataManagerPool::~DataManagerPool() = default;
 
 void DataManagerPool::ResetForTests() {
-    Slot().reset();
+    InstanceSlot<DataManagerPool>::ResetForTests();
     IsGlobalSaveDisabled = false;
     localDataCleared_ = false;
 }
@@ -50,7 +32,6 @@ void DataManagerPool::OnLocalDataCleared(bool disabled) {
 }
 
 void DataManagerPool::OnInit() {
-    (void)kHooked;
     IsGlobalSaveDisabled = false;
     localDataCleared_ = false;
     dataManagers.emplace();

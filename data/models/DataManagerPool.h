@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/InstanceSlot.h"
 #include "data/models/DataManagerBase.h"
 #include "platform/TypeRegistry.h"
 
@@ -20,7 +21,8 @@ class NetworkDataContainer;
 
 class DataManagerPool {
 public:
-    static DataManagerPool* Instance();
+    static DataManagerPool& Instance() { return InstanceSlot<DataManagerPool>::Get(); }
+    ~DataManagerPool();
 
     using Registry = std::vector<std::pair<std::type_index, std::shared_ptr<DataManagerBase>>>;
 
@@ -71,6 +73,7 @@ public:
     static void ResetForTests();
 
 private:
+    friend class InstanceSlot<DataManagerPool>;
     DataManagerPool();
     std::shared_ptr<DataManagerBase> Find(std::type_index type);
 

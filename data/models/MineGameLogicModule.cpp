@@ -8,15 +8,7 @@
 #include "platform/TypeRegistry.h"
 
 namespace GameFramework {
-namespace {
-const bool kRegistered = [] {
-    Engine::TypeRegistry::Register<MineGameLogicModule, GameFrameModule>("GameFramework.MineGameLogicModule");
-    return true;
-}();
-}  // namespace
-
 void MineGameLogicModule::Init(const ObjectArray& /*args*/) {
-    (void)kRegistered;
     controls.emplace();
     CompleteInit();
 }
@@ -28,7 +20,7 @@ void MineGameLogicModule::Update(float elapseSeconds, float realElapseSeconds) {
 }
 
 void MineGameLogicModule::Shutdown() {
-    DataManagerPool::Instance()->OnRelease();
+    DataManagerPool::Instance().OnRelease();
     if (controls) {
         for (size_t i = 0; i < controls->size(); ++i) (*controls)[i]->OnDispose();
         controls->clear();
@@ -48,9 +40,9 @@ void MineGameLogicModule::RegisterLogicCtr(IControl* control, bool initNow) {
 }
 
 void MineGameLogicModule::InitCtrl(bool fullStart) {
-    DataManagerPool* pool = DataManagerPool::Instance();
-    pool->isAutoCreate = fullStart;
-    pool->OnInit();
+    DataManagerPool& pool = DataManagerPool::Instance();
+    pool.isAutoCreate = fullStart;
+    pool.OnInit();
     if (fullStart) {
         if (controls)
             for (size_t i = 0; i < controls->size(); ++i) (*controls)[i]->OnInit();

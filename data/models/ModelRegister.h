@@ -38,7 +38,7 @@ public:
     // The attribute of a registered class, or null.
     static const ModelRegister* Find(std::type_index type);
     // Forgets every registration (tests).
-    static void ClearForTests();
+    static void ResetForTests();
 
 private:
     static void Add(Entry entry);
@@ -52,7 +52,7 @@ struct ModelRegister::Entry {
 };
 
 // Defined once Entry is complete: clearing the list destroys its entries.
-inline void ModelRegister::ClearForTests() { Classes().clear(); }
+inline void ModelRegister::ResetForTests() { Classes().clear(); }
 
 template <class T>
 void ModelRegister::Register(std::string gameName, bool autoSyn) {

@@ -3,25 +3,13 @@
 #include <memory>
 
 #include "core/log/CLog.h"
-#include "net/HttpManager.h"
+#include "data/sync/PlayerDataServer.h"
 #include "platform/JsonUtility.h"
 #include "serialization/files/FileCryptoHelper.h"
 
 namespace GameFramework {
-namespace {
-std::unique_ptr<GameDataVersionMgr>& Slot() {
-    static std::unique_ptr<GameDataVersionMgr> slot;
-    return slot;
-}
-}  // namespace
 
-GameDataVersionMgr* GameDataVersionMgr::Instance() {
-    auto& slot = Slot();
-    if (!slot) slot.reset(new GameDataVersionMgr());
-    return slot.get();
-}
-
-void GameDataVersionMgr::ResetForTests() { Slot().reset(); }
+void GameDataVersionMgr::ResetForTests() { InstanceSlot<GameDataVersionMgr>::ResetForTests(); }
 
 void GameDataVersionMgr::AddGameVer(const std::string& dataKey) {
     if (dataKey.empty()) {
@@ -46,7 +34,7 @@ void GameDataVersionMgr::SaveLocalVersions() {
 }
 
 void GameDataVersionMgr::RequestPlayerData(const std::vector<std::string>& keys) {
-    HttpManager::Instance()->GetPlayerData(keys);
+    PlayerDataServer::GetPlayerData(keys);
 }
 
 }  // namespace GameFramework

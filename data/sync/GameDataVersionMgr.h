@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/InstanceSlot.h"
+
 namespace GameFramework {
 
 struct GameDataVersionInfo {
@@ -22,7 +24,7 @@ class GameDataVersionMgr {
 public:
     static constexpr const char* VersionFileKey = "GameDataVer";
 
-    static GameDataVersionMgr* Instance();
+    static GameDataVersionMgr& Instance() { return InstanceSlot<GameDataVersionMgr>::Get(); }
 
     // Raises the key's local version by one (a new key starts at -1) and saves the
     // version file. An empty key logs an error and does nothing else.
@@ -36,6 +38,7 @@ public:
     static void ResetForTests();
 
 private:
+    friend class InstanceSlot<GameDataVersionMgr>;
     GameDataVersionMgr() = default;
     void SaveLocalVersions();
 

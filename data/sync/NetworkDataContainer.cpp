@@ -3,7 +3,7 @@
 #include <map>
 
 #include "core/log/CLog.h"
-#include "net/HttpManager.h"
+#include "data/sync/PlayerDataServer.h"
 #include "serialization/crypto/MD5Utils.h"
 #include "serialization/files/FileErrors.h"
 
@@ -60,7 +60,7 @@ void NetworkDataContainer::SendPending() {
         datas[e.key] = e.value;
     }
     if (group.keys.empty()) return;
-    const int serialId = HttpManager::Instance()->UpLoadPlayerData(datas);
+    const int serialId = PlayerDataServer::UpLoadPlayerData(datas);
     if (serialId == -1) {
         CLog::GFDefaultLog("NetworkDataContainer:发送数据包发送失败");
         return;

@@ -2,73 +2,70 @@
 
 #include <any>
 
-#include "ads_analytics/ReportManager.h"
 #include "core/events/MsgDispatcher.h"
 #include "core/settings/AppSetting.h"
+#include "data/userdata/UserDataHooks.h"
 #include "data/userdata/UserDataKey.h"
 #include "data/userdata/UserDataPrefs.h"
-#include "sdk/SDKToolManager.h"
 
 namespace GameFramework {
 
-using K = UserDataKey;
-using P = UserDataPrefs;
+using Key = UserDataKey;
+using Prefs = UserDataPrefs;
 
-float GlobalData::MusicGameVolume() { return P::GetFloat(K::MusicGameVolume, 1); }
-void GlobalData::SetMusicGameVolume(float v) { P::SetFloat(K::MusicGameVolume, v); }
-float GlobalData::SoundGameVolume() { return P::GetFloat(K::SoundGameVolume, 1); }
-void GlobalData::SetSoundGameVolume(float v) { P::SetFloat(K::SoundGameVolume, v); }
-int32_t GlobalData::Vibration() { return P::GetInt(K::Vibration, 0); }
-void GlobalData::SetVibration(int32_t v) { P::SetInt(K::Vibration, v); }
-std::string GlobalData::MineGameMainGame() { return P::GetString(K::MineGameMainGame); }
-void GlobalData::SetMineGameMainGame(const std::string& v) { P::SetString(K::MineGameMainGame, v); }
-int32_t GlobalData::IsFirstStart() { return P::GetInt(K::FirstStart, 0); }
-void GlobalData::SetIsFirstStart(int32_t v) { P::SetInt(K::FirstStart, v); }
-int32_t GlobalData::Day() { return P::GetInt(K::Day, 0); }
-void GlobalData::SetDay(int32_t v) { P::SetInt(K::Day, v); }
-int32_t GlobalData::CommonGold() { return P::GetInt(K::CommonGold, 0); }
-void GlobalData::SetCommonGold(int32_t v) { P::SetInt(K::CommonGold, v); }
-int32_t GlobalData::IsShowEvaluate() { return P::GetInt(K::IsShowEvaluate, 0); }
-void GlobalData::SetIsShowEvaluate(int32_t v) { P::SetInt(K::IsShowEvaluate, v); }
-int32_t GlobalData::LastShowEvaluateUIDay() { return P::GetInt(K::LastShowEvaluateUIDay, -1); }
-void GlobalData::SetLastShowEvaluateUIDay(int32_t v) { P::SetInt(K::LastShowEvaluateUIDay, v); }
-int32_t GlobalData::ShowEvaluateUICount() { return P::GetInt(K::ShowEvaluateUICount, 0); }
-void GlobalData::SetShowEvaluateUICount(int32_t v) { P::SetInt(K::ShowEvaluateUICount, v); }
-int32_t GlobalData::ClickUserProtocol() { return P::GetInt(K::ClickUserProtocol, 0); }
-void GlobalData::SetClickUserProtocol(int32_t v) { P::SetInt(K::ClickUserProtocol, v); }
-std::string GlobalData::IDFATouchtime() { return P::GetString(K::IDFA_Touchtime); }
-void GlobalData::SetIDFATouchtime(const std::string& v) { P::SetString(K::IDFA_Touchtime, v); }
-std::string GlobalData::NoticeTouchtime() { return P::GetString(K::Notice_Touchtime); }
-void GlobalData::SetNoticeTouchtime(const std::string& v) { P::SetString(K::Notice_Touchtime, v); }
-int32_t GlobalData::NoticeCount() { return P::GetInt(K::NoticeCount, 0); }
-void GlobalData::SetNoticeCount(int32_t v) { P::SetInt(K::NoticeCount, v); }
-int32_t GlobalData::IDFAIsOpen() { return P::GetInt(K::IDFAIsOpen, 0); }
-void GlobalData::SetIDFAIsOpen(int32_t v) { P::SetInt(K::IDFAIsOpen, v); }
-int32_t GlobalData::IDFAReceiveAward() { return P::GetInt(K::IDFAReceiveAward, 0); }
-void GlobalData::SetIDFAReceiveAward(int32_t v) { P::SetInt(K::IDFAReceiveAward, v); }
+float GlobalData::MusicGameVolume() { return Prefs::GetFloat(Key::MusicGameVolume, 1); }
+void GlobalData::SetMusicGameVolume(float v) { Prefs::SetFloat(Key::MusicGameVolume, v); }
+float GlobalData::SoundGameVolume() { return Prefs::GetFloat(Key::SoundGameVolume, 1); }
+void GlobalData::SetSoundGameVolume(float v) { Prefs::SetFloat(Key::SoundGameVolume, v); }
+int32_t GlobalData::Vibration() { return Prefs::GetInt(Key::Vibration, 0); }
+void GlobalData::SetVibration(int32_t v) { Prefs::SetInt(Key::Vibration, v); }
+std::string GlobalData::MineGameMainGame() { return Prefs::GetString(Key::MineGameMainGame); }
+void GlobalData::SetMineGameMainGame(const std::string& v) { Prefs::SetString(Key::MineGameMainGame, v); }
+int32_t GlobalData::IsFirstStart() { return Prefs::GetInt(Key::FirstStart, 0); }
+void GlobalData::SetIsFirstStart(int32_t v) { Prefs::SetInt(Key::FirstStart, v); }
+int32_t GlobalData::Day() { return Prefs::GetInt(Key::Day, 0); }
+void GlobalData::SetDay(int32_t v) { Prefs::SetInt(Key::Day, v); }
+int32_t GlobalData::CommonGold() { return Prefs::GetInt(Key::CommonGold, 0); }
+void GlobalData::SetCommonGold(int32_t v) { Prefs::SetInt(Key::CommonGold, v); }
+int32_t GlobalData::IsShowEvaluate() { return Prefs::GetInt(Key::IsShowEvaluate, 0); }
+void GlobalData::SetIsShowEvaluate(int32_t v) { Prefs::SetInt(Key::IsShowEvaluate, v); }
+int32_t GlobalData::LastShowEvaluateUIDay() { return Prefs::GetInt(Key::LastShowEvaluateUIDay, -1); }
+void GlobalData::SetLastShowEvaluateUIDay(int32_t v) { Prefs::SetInt(Key::LastShowEvaluateUIDay, v); }
+int32_t GlobalData::ShowEvaluateUICount() { return Prefs::GetInt(Key::ShowEvaluateUICount, 0); }
+void GlobalData::SetShowEvaluateUICount(int32_t v) { Prefs::SetInt(Key::ShowEvaluateUICount, v); }
+int32_t GlobalData::ClickUserProtocol() { return Prefs::GetInt(Key::ClickUserProtocol, 0); }
+void GlobalData::SetClickUserProtocol(int32_t v) { Prefs::SetInt(Key::ClickUserProtocol, v); }
+std::string GlobalData::IDFATouchtime() { return Prefs::GetString(Key::IDFA_Touchtime); }
+void GlobalData::SetIDFATouchtime(const std::string& v) { Prefs::SetString(Key::IDFA_Touchtime, v); }
+std::string GlobalData::NoticeTouchtime() { return Prefs::GetString(Key::Notice_Touchtime); }
+void GlobalData::SetNoticeTouchtime(const std::string& v) { Prefs::SetString(Key::Notice_Touchtime, v); }
+int32_t GlobalData::NoticeCount() { return Prefs::GetInt(Key::NoticeCount, 0); }
+void GlobalData::SetNoticeCount(int32_t v) { Prefs::SetInt(Key::NoticeCount, v); }
+int32_t GlobalData::IDFAIsOpen() { return Prefs::GetInt(Key::IDFAIsOpen, 0); }
+void GlobalData::SetIDFAIsOpen(int32_t v) { Prefs::SetInt(Key::IDFAIsOpen, v); }
+int32_t GlobalData::IDFAReceiveAward() { return Prefs::GetInt(Key::IDFAReceiveAward, 0); }
+void GlobalData::SetIDFAReceiveAward(int32_t v) { Prefs::SetInt(Key::IDFAReceiveAward, v); }
 
-std::string GlobalData::LoginUserID() { return P::GetString(K::LoginUserID); }
+std::string GlobalData::LoginUserID() { return Prefs::GetString(Key::LoginUserID); }
 
 void GlobalData::SetLoginUserID(const std::string& id) {
-    const std::string stored = P::GetString(K::LoginUserID);
-    if (ReportManager* r = ReportManager::Instance()) r->ReportLoginUserIDChange(stored, id);
-    P::SetString(K::LoginUserID, id);
+    const std::string stored = Prefs::GetString(Key::LoginUserID);
+    if (UserDataHooks::ReportLoginUserIDChange) UserDataHooks::ReportLoginUserIDChange(stored, id);
+    Prefs::SetString(Key::LoginUserID, id);
 }
 
-int32_t GlobalData::IsSynLocalData() { return P::GetInt(K::LoginUserID, 0); }
-void GlobalData::SetIsSynLocalData(int32_t v) { P::SetInt(K::LoginUserID, v); }
-int32_t GlobalData::NetReportUserRatio() { return P::GetInt(K::NetReportUserRatio, -1); }
-void GlobalData::SetNetReportUserRatio(int32_t v) { P::SetInt(K::NetReportUserRatio, v); }
+int32_t GlobalData::IsSynLocalData() { return Prefs::GetInt(Key::LoginUserID, 0); }
+void GlobalData::SetIsSynLocalData(int32_t v) { Prefs::SetInt(Key::LoginUserID, v); }
+int32_t GlobalData::NetReportUserRatio() { return Prefs::GetInt(Key::NetReportUserRatio, -1); }
+void GlobalData::SetNetReportUserRatio(int32_t v) { Prefs::SetInt(Key::NetReportUserRatio, v); }
 
 bool GlobalData::IsReleaseVersion() {
     if (AppSetting::IsVersionPackage) return true;
-    SDKToolManager* tools = SDKToolManager::Instance();
-    return tools && !tools->IsDebugVer;
+    return UserDataHooks::IsDebugVer && !UserDataHooks::IsDebugVer();
 }
 
 int32_t GlobalData::InstallDay() {
-    SDKToolManager* tools = SDKToolManager::Instance();
-    return tools ? tools->GetDaysByFirstLaunch() : 0;
+    return UserDataHooks::DaysByFirstLaunch ? UserDataHooks::DaysByFirstLaunch() : 0;
 }
 
 void GlobalData::CheckNewDay() {

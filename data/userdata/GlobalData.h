@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/lang/LangTypes.h"
+#include "core/settings/LangTypes.h"
 
 namespace GameFramework {
 

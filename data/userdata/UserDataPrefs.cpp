@@ -4,10 +4,10 @@
 #include <exception>
 #include <vector>
 
-#include "ads_analytics/ReportManager.h"
 #include "core/log/CLog.h"
 #include "core/settings/GamePath.h"
 #include "data/models/DataManagerPool.h"
+#include "data/userdata/UserDataHooks.h"
 #include "data/userdata/UserDataKey.h"
 #include "serialization/crypto/MD5Utils.h"
 #include "serialization/files/FileErrors.h"
@@ -19,7 +19,7 @@ namespace {
 constexpr int32_t kUserDataUnreadable = 1001;
 
 void ReportUnreadable(const char* message) {
-    if (ReportManager* r = ReportManager::Instance()) r->Reportclient_error(kUserDataUnreadable, message);
+    FileErrors::ReportClientError(kUserDataUnreadable, message);
 }
 
 // The record list as the store writes it: an array of records whose members are
@@ -160,7 +160,7 @@ bool UserDataPrefs::OnSave() {
     std::string info = "空";
     if (const UserVariable* login = Record(UserDataKey::LoginUserID))
         info = login->StrVar && !login->StrVar->empty() ? *login->StrVar : std::string("userId空");
-    if (ReportManager* r = ReportManager::Instance()) r->ReportSaveUserData(info);
+    if (UserDataHooks::ReportSaveUserData) UserDataHooks::ReportSaveUserData(info);
     return true;
 }
 

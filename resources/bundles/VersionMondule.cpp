@@ -42,7 +42,7 @@ void VersionMondule::Init(const ObjectArray& /*args*/) {
         CompleteInit();
         return;
     }
-    UpdateManager::Instance()->StartCoroutine(LoadBundleListRoutine());
+    UpdateManager::Instance().StartCoroutine(LoadBundleListRoutine());
 }
 
 Engine::Routine VersionMondule::LoadBundleListRoutine() {
@@ -58,7 +58,7 @@ Engine::Routine VersionMondule::LoadBundleListRoutine() {
             loadedServices_ = cached->second;
             FinishInit();
         } else {
-            UpdateManager::Instance()->StartCoroutine(ReadStreamingListRoutine());
+            UpdateManager::Instance().StartCoroutine(ReadStreamingListRoutine());
         }
         co_return;
     }

@@ -1,7 +1,6 @@
 #include "serialization/crypto/MD5Utils.h"
 
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,43 +10,12 @@
 #include <system_error>
 
 #include "core/log/CLog.h"
+#include "core/util/Md5Digest.h"
 
 namespace GameFramework {
 namespace {
 
-struct CtxDeleter {
-    void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
-};
-using Ctx = std::unique_ptr<EVP_MD_CTX, CtxDeleter>;
-
-Ctx NewContext() {
-    Ctx ctx(EVP_MD_CTX_new());
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1) throw std::runtime_error("MD5 digest could not start.");
-    return ctx;
-}
-
-void Update(EVP_MD_CTX* ctx, const void* data, size_t n) {
-    if (n && EVP_DigestUpdate(ctx, data, n) != 1) throw std::runtime_error("MD5 digest failed.");
-}
-
-std::string Finish(EVP_MD_CTX* ctx) {
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    if (EVP_DigestFinal_ex(ctx, md, &len) != 1 || len != 16) throw std::runtime_error("MD5 digest failed.");
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out(32, '0');
-    for (unsigned i = 0; i < 16; ++i) {
-        out[2 * i] = kHex[md[i] >> 4];
-        out[2 * i + 1] = kHex[md[i] & 15];
-    }
-    return out;
-}
-
-std::string Digest(const void* data, size_t n) {
-    Ctx ctx = NewContext();
-    Update(ctx.get(), data, n);
-    return Finish(ctx.get());
-}
+std::string Digest(const void* data, size_t n) { return Md5Digest::Hex(data, n); }
 
 }  // namespace
 
@@ -80,7 +48,7 @@ std::string MD5Utils::MD5File(const std::string& path, int64_t& length) {
     if (size < 0 || ::lseek(fd, 0, SEEK_SET) < 0)
         throw std::filesystem::filesystem_error("MD5File", path, std::error_code(errno, std::generic_category()));
     length = static_cast<int64_t>(size);
-    Ctx ctx = NewContext();
+    Md5Digest digest;
     std::vector<unsigned char> buf(64 * 1024);
     for (;;) {
         const ssize_t n = ::read(fd, buf.data(), buf.size());
@@ -89,9 +57,9 @@ std::string MD5Utils::MD5File(const std::string& path, int64_t& length) {
             throw std::filesystem::filesystem_error("MD5File", path, std::error_code(errno, std::generic_category()));
         }
         if (n == 0) break;
-        Update(ctx.get(), buf.data(), static_cast<size_t>(n));
+        digest.Update(buf.data(), static_cast<size_t>(n));
     }
-    return Finish(ctx.get());
+    return digest.FinishHex();
 }
 
 std::string MD5Utils::MD5ByteFile(const std::vector<uint8_t>* bytes) {

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "ads_analytics/ReportManager.h"
 #include "core/log/CLog.h"
 #include "core/settings/AppSetting.h"
 #include "core/settings/FrameworkSettings.h"
@@ -106,8 +105,7 @@ std::string FileCryptoHelper::ReadModelFile(const std::string& dataKey, bool aut
     } catch (const MissingCipherKey&) {
         return std::string();
     } catch (const std::exception& e) {
-        if (ReportManager* r = ReportManager::Instance())
-            r->Reportclient_error(kModelFileUnreadable, "path=" + dataKey + " exceptionName=" + FileErrors::ShortName(e));
+        FileErrors::ReportClientError(kModelFileUnreadable, "path=" + dataKey + " exceptionName=" + FileErrors::ShortName(e));
         CLog::Error("读取[" + dataKey + "]本地文件发生异常:" + FileErrors::FullText(e));
         // The next save would replace what the player had: the file is kept aside
         // (or, failing that, kept from being replaced; KeepUnreadable logs why).

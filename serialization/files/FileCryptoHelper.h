@@ -71,7 +71,8 @@ public:
     static void ClearLocalData();
 
     // Called by ClearLocalData with true: the data-model pool's switch that refuses
-    // saves until the pool is initialised again. Set by the pool.
+    // saves until the pool is initialised again. The data folder installs it when it
+    // registers; without it clearing the local data stops no saves.
     static inline void (*SetGlobalSaveDisabled)(bool disabled) = nullptr;
 };
 

@@ -1,20 +1,31 @@
 #include "serialization/files/FileErrors.h"
 
-#include <typeinfo>
-
-#include "platform/TypeRegistry.h"
+#include <utility>
 
 namespace GameFramework::FileErrors {
 
-std::string ShortName(const std::exception& e) {
-    std::string name = Engine::TypeRegistry::Demangle(typeid(e).name());
-    const size_t cut = name.rfind("::");
-    if (cut != std::string::npos) name.erase(0, cut + 2);
-    return name;
+std::string TextSummary(std::string_view text) { return "len=" + std::to_string(text.size()); }
+
+namespace {
+ClientErrorSink& ClientErrors() {
+    static ClientErrorSink sink;
+    return sink;
+}
+ToastSink& Toasts() {
+    static ToastSink sink;
+    return sink;
+}
+}  // namespace
+
+ClientErrorSink SetClientErrorSink(ClientErrorSink sink) { return std::exchange(ClientErrors(), std::move(sink)); }
+ToastSink SetToastSink(ToastSink sink) { return std::exchange(Toasts(), std::move(sink)); }
+
+void ReportClientError(int32_t errorId, const std::string& message) {
+    if (ClientErrors()) ClientErrors()(errorId, message);
 }
 
-std::string FullText(const std::exception& e) { return ShortName(e) + ": " + e.what(); }
-
-std::string TextSummary(std::string_view text) { return "len=" + std::to_string(text.size()); }
+void ShowToast(const std::string& text) {
+    if (Toasts()) Toasts()(text);
+}
 
 }  // namespace GameFramework::FileErrors

@@ -8,15 +8,14 @@
 #include <set>
 #include <system_error>
 
-#include "ads_analytics/ReportManager.h"
+#include "core/base/GameFrameworkException.h"
 #include "core/log/CLog.h"
-#include "core/registry/GameFrameworkException.h"
 #include "core/settings/FrameworkSettings.h"
 #include "core/settings/GamePath.h"
 #include "core/util/Encoding.h"
+#include "platform/AsciiText.h"
 #include "platform/FileIO.h"
 #include "platform/Time.h"
-#include "sdk/SDKToolManager.h"
 #include "serialization/files/FileCryptoHelper.h"
 #include "serialization/files/FileErrors.h"
 #include "serialization/files/FilePathHelper.h"
@@ -57,12 +56,6 @@ std::string FolderPart(const std::string& path) {
     return cut == std::string::npos ? path : path.substr(0, cut);
 }
 
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 std::string SaveErrorText() {
     // The framework's localised text of the key; until the framework's language
     // table is in place the key stands for itself, as it does for a missing key.
@@ -97,8 +90,8 @@ std::string DecodeText(const Bytes& b) {
 }  // namespace
 
 FileManager& FileManager::Instance() {
-    static FileManager* instance = new FileManager();
-    return *instance;
+    static FileManager& instance = *new FileManager();
+    return instance;
 }
 
 uint64_t FileManager::MaxReadBytes() {
@@ -172,9 +165,8 @@ bool FileManager::SaveFileAtomic(const std::string& path, const Bytes* bytes) {
         return true;
     } catch (const std::exception& e) {
         CLog::Error("存储数据发生异常：" + FileErrors::FullText(e));
-        if (ReportManager* r = ReportManager::Instance())
-            r->Reportclient_error(kAtomicSaveFailed,
-                                  "path=" + path + "  tempFilePath=" + temp + " exceptionName=" + FileErrors::ShortName(e));
+        FileErrors::ReportClientError(kAtomicSaveFailed,
+                                      "path=" + path + "  tempFilePath=" + temp + " exceptionName=" + FileErrors::ShortName(e));
         // A file that this run must not replace: the player is told the save failed.
         if (KeptInPlace().count(path)) ShowSaveErrorToast();
         return false;
@@ -416,10 +408,10 @@ std::vector<std::string> SubFiles(const std::string& folder, const std::string& 
 // the list, compared without case; the list is lower-cased in place.
 std::vector<std::string> FilesByExtensionList(const std::string& folder, std::vector<std::string>& extensions,
                                               bool include) {
-    for (std::string& e : extensions) e = Lower(e);
+    for (std::string& e : extensions) e = Engine::AsciiLower(e);
     return FolderWalk::Files(folder, true, [&](const std::string& f) {
         const auto e = ExtensionOf(f);
-        const bool listed = e && std::find(extensions.begin(), extensions.end(), Lower(*e)) != extensions.end();
+        const bool listed = e && std::find(extensions.begin(), extensions.end(), Engine::AsciiLower(*e)) != extensions.end();
         return listed == include;
     });
 }
@@ -427,11 +419,11 @@ std::vector<std::string> FilesByExtensionList(const std::string& folder, std::ve
 
 std::optional<std::vector<std::string>> FileManager::GetAllFiles(const std::string& folder, const std::string& extension) {
     if (!IsDirectoryExists(folder)) return std::nullopt;
-    const std::string ext = Lower(extension);
+    const std::string ext = Engine::AsciiLower(extension);
     return FolderWalk::Files(folder, true, [&](const std::string& f) {
         if (ext.empty()) return true;
         const auto e = ExtensionOf(f);
-        return e && Lower(*e) == ext;
+        return e && Engine::AsciiLower(*e) == ext;
     });
 }
 
@@ -500,7 +492,7 @@ void FileManager::ShowSaveErrorToast() {
     const float clock = static_cast<float>(Engine::Time::time());
     if (clock <= nextToastTime) return;
     nextToastTime = clock + 3.0f;
-    if (SDKToolManager* tools = SDKToolManager::Instance()) tools->ShowToast(SaveErrorText());
+    FileErrors::ShowToast(SaveErrorText());
 }
 
 }  // namespace GameFramework::Tools

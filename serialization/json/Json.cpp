@@ -1,9 +1,11 @@
 #include "serialization/json/Json.h"
 
+#include "platform/AsciiText.h"
+
 namespace GameFramework {
 
 Json& Json::Instance() {
-    static Json instance;
+    static Json& instance = *new Json();
     return instance;
 }
 
@@ -84,7 +86,7 @@ void WriteTree(std::string& out, const JsonData& node, int depth) {
     } else if (type == DataType::STRING) {
         JsonText::AppendQuoted(out, node.ToString());
     } else if (type == DataType::BOOL) {
-        for (char c : node.ToString()) out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+        out.append(Engine::AsciiLower(node.ToString()));
     } else if (type == DataType::ARRAY) {
         out.push_back('[');
         const auto list = node.GetList();

@@ -16,7 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "resources/queued/ResourcesInfo.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/FrameworkTest.h"
 
 namespace ConfigTests {
 
@@ -66,19 +66,15 @@ using ConfigTests::RecordConfig;
 
 constexpr const char* kLevels = R"([{"id":1,"picture":"cat","pieces":[1,2,3],"speed":1.5},{"id":2,"picture":"dog"}])";
 
-class ConfigReadTest : public TestSupport::EngineTest {
+class ConfigReadTest : public TestSupport::FrameworkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        AppSetting::Reset();
-        ConfigRead::ResetForTests();
+        FrameworkTest::SetUp();
         if (!CLog::IsShowLog()) CLog::SetIsShowLog(true);
     }
     void TearDown() override {
         if (bundle_) bundle_->Unload(true);
-        ConfigRead::ResetForTests();
-        AppSetting::Reset();
-        EngineTest::TearDown();
+        FrameworkTest::TearDown();
     }
     // A config bundle of the tables (name -> text), handed to the reader.
     void UseTables(const std::map<std::string, std::string>& tables) {
@@ -91,12 +87,7 @@ protected:
     }
     // Error lines without their "[time-frame]" head.
     std::vector<std::string> Errors() const {
-        std::vector<std::string> out;
-        for (const std::string& line : log_.Lines(Engine::LogType::Error)) {
-            const size_t close = line.find(']');
-            out.push_back(line.rfind('[', 0) == 0 && close != std::string::npos ? line.substr(close + 1) : line);
-        }
-        return out;
+        return TestSupport::Bodies(log_.Lines(Engine::LogType::Error));
     }
 
     std::shared_ptr<Engine::AssetBundle> bundle_;

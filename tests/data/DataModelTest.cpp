@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/registry/GameFrameEntry.h"
 #include "data/models/MineGameLogicModule.h"
 #include "data/sync/NetworkDataContainer.h"
 #include "serialization/files/FileCryptoHelper.h"
@@ -96,7 +97,7 @@ protected:
         ModelRegister::Register<OtherGameModel>("OtherGame");
         ModelRegister::Register<ShopModel>("PuzzleGame", false);
     }
-    DataManagerPool& pool() { return *DataManagerPool::Instance(); }
+    DataManagerPool& pool() { return DataManagerPool::Instance(); }
     std::shared_ptr<LevelModel> level() { return pool().GetModel<LevelModel>(); }
     std::string levelFile() const { return FileCryptoHelper::ModelFilePath("LevelModel", true); }
     std::string shopFile() const { return FileCryptoHelper::ModelFilePath("ShopModel", false); }
@@ -130,7 +131,7 @@ TEST_F(ModelTest, ModelsRoundTripThroughThePool) {
     Restart();
     EXPECT_EQ(level()->data.level, 7);
     EXPECT_EQ(level()->data.stars, (std::vector<int32_t>{3, 2}));
-    EXPECT_TRUE(ReportManager::Instance()->SentClientErrors.empty());
+    EXPECT_TRUE(reports.clientErrors.empty());
 }
 
 TEST_F(ModelTest, UnchangedModelsAreNotWrittenAgain) {
@@ -201,7 +202,7 @@ TEST_F(ModelTest, DuringALoginEverySaveWrites) {
     pool().SaveData();
     const std::string digest = level()->lastSaveMd5;
     Login login;
-    AppUserManager::Instance()->LoginProcedure = &login;
+    AppUserManager::Instance().LoginProcedure = &login;
     login.SetIsLogining(true);
     EXPECT_TRUE(DataManagerPool::IsGlobalSaveDisabled);
     fs::remove(levelFile());
@@ -218,14 +219,14 @@ TEST_F(ModelTest, DuringALoginEverySaveWrites) {
 
 TEST_F(ModelTest, ServerMode) {
     ILoginProcedure::accountType = AccountType::Account;
-    ASSERT_TRUE(AppUserManager::Instance()->IsUseServer());
+    ASSERT_TRUE(AppUserManager::Instance().IsUseServer());
     pool().OnInit();
     // At creation the synced model asks the server; the other reads its file.
-    EXPECT_EQ(HttpManager::Instance()->RefusedDataRequests, (std::vector<std::vector<std::string>>{{"LevelModel"}}));
+    EXPECT_EQ(server.dataRequests, (std::vector<std::vector<std::string>>{{"LevelModel"}}));
     pool().SaveData();
     EXPECT_TRUE(fs::exists(levelFile()));
     EXPECT_TRUE(fs::exists(shopFile()));
-    const auto& versions = GameDataVersionMgr::Instance()->LocalVersions();
+    const auto& versions = GameDataVersionMgr::Instance().LocalVersions();
     ASSERT_EQ(versions.size(), 1u);
     EXPECT_EQ(versions[0].dataKey, "LevelModel");
     EXPECT_EQ(versions[0].versionNumber, 0);
@@ -245,13 +246,13 @@ TEST_F(ModelTest, ServerMode) {
     EXPECT_EQ(versions[0].versionNumber, 0);
 
     pool().PushDataToServer();  // no transmitter: the entry keeps waiting
-    EXPECT_EQ(HttpManager::Instance()->RefusedUploads.size(), 1u);
+    EXPECT_EQ(server.uploads.size(), 1u);
     EXPECT_EQ(pool().networkData->Entries()[0].state, 1);
     EXPECT_EQ(CountEnding("NetworkDataContainer:发送数据包发送失败"), 1u);
 
     // A login marked invalid leaves server mode.
     ILoginProcedure::IsLoginInvalid = true;
-    EXPECT_FALSE(AppUserManager::Instance()->IsUseServer());
+    EXPECT_FALSE(AppUserManager::Instance().IsUseServer());
 }
 
 TEST_F(ModelTest, ServerDataIsTakenAndWritten) {
@@ -279,7 +280,7 @@ TEST_F(ModelTest, AnUnreadableModelFileIsKeptAndReplaced) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DataManagerPool::ResetForTests();
-        ReportManager::Instance()->SentClientErrors.clear();
+        reports.clientErrors.clear();
         fs::remove(levelFile() + ".bad");
         if (c.content.rfind("cipher:", 0) == 0)
             ASSERT_TRUE(FileCryptoHelper::SaveModelFile("LevelModel", c.content.substr(7), true));
@@ -288,7 +289,7 @@ TEST_F(ModelTest, AnUnreadableModelFileIsKeptAndReplaced) {
         const std::string before = TestSupport::ReadFile(levelFile());
         pool().OnInit();
         EXPECT_EQ(level()->data.level, 1);  // a fresh record
-        EXPECT_EQ(ReportManager::Instance()->SentClientErrors.size(), c.reported ? 1u : 0u);
+        EXPECT_EQ(reports.clientErrors.size(), c.reported ? 1u : 0u);
         ASSERT_TRUE(fs::exists(levelFile() + ".bad"));
         EXPECT_EQ(TestSupport::ReadFile(levelFile() + ".bad"), before);
         pool().SaveData();

@@ -72,15 +72,15 @@ void SaveGeneration(ProgressModel& model, int g) {
     model.data.generation = g;
     model.data.body = BodyOf(g);
     UserDataPrefs::OnSave();
-    DataManagerPool::Instance()->SaveData();
+    DataManagerPool::Instance().SaveData();
 }
 
 TEST_F(SaveCrashTest, KilledSaverLeavesWholeStates) {
     UserDataPrefs::ResetForTests(true);
-    DataManagerPool::Instance()->isAutoCreate = false;
-    DataManagerPool::Instance()->OnInit();
+    DataManagerPool::Instance().isAutoCreate = false;
+    DataManagerPool::Instance().OnInit();
     auto model = std::make_shared<ProgressModel>();
-    DataManagerPool::Instance()->AddModel(model);
+    DataManagerPool::Instance().AddModel(model);
     SaveGeneration(*model, 0);
     ASSERT_EQ(StoreGeneration(userDataFile()), 0);
     ASSERT_EQ(ModelGeneration(), 0);
@@ -104,7 +104,7 @@ TEST_F(SaveCrashTest, KilledSaverLeavesWholeStates) {
         start = store + 1;
         return start;
     });
-    EXPECT_TRUE(ReportManager::Instance()->SentClientErrors.empty());
+    EXPECT_TRUE(reports.clientErrors.empty());
 }
 
 }  // namespace

@@ -54,13 +54,13 @@ protected:
     void SetUp() override {
         DataTest::SetUp();
         UserDataPrefs::ResetForTests(true);
-        DataManagerPool::Instance()->isAutoCreate = false;
-        DataManagerPool::Instance()->OnInit();
+        DataManagerPool::Instance().isAutoCreate = false;
+        DataManagerPool::Instance().OnInit();
         model = std::make_shared<NoteModel>();
-        DataManagerPool::Instance()->AddModel(model);
+        DataManagerPool::Instance().AddModel(model);
         Engine::EngineLoop::RunFrames(2);
     }
-    size_t Reports() const { return ReportManager::Instance()->SentClientErrors.size(); }
+    size_t Reports() const { return reports.clientErrors.size(); }
     // Names in the folder that a save may leave behind.
     static std::vector<std::string> Leftovers(const std::string& folder) {
         std::vector<std::string> out;
@@ -136,10 +136,10 @@ protected:
              }},
             {"DataManagerPool", model->LocalFilePath(), [this, reported](int n) {
                  model->data.text = "note " + std::to_string(n);
-                 return reported([] { DataManagerPool::Instance()->SaveData(); });
+                 return reported([] { DataManagerPool::Instance().SaveData(); });
              }},
             {"GameDataVersionMgr", FileCryptoHelper::ModelFilePath(GameDataVersionMgr::VersionFileKey, true), [=](int) {
-                 return reported([] { GameDataVersionMgr::Instance()->AddGameVer("NoteModel"); });
+                 return reported([] { GameDataVersionMgr::Instance().AddGameVer("NoteModel"); });
              }},
             {"PlayerPrefs", Engine::PlayerPrefs::FilePath(), [](int n) {
                  Engine::PlayerPrefs::SetInt("n", n);
@@ -215,13 +215,13 @@ TEST_F(SaveFaultTest, ReadsAtStartNeverLoseAFile) {
         UserDataPrefs::SetInt("GF_CommonGold", 1);
         UserDataPrefs::OnSave();
         model->data.text = "fresh";
-        DataManagerPool::Instance()->SaveData();
+        DataManagerPool::Instance().SaveData();
         const std::string kept = c.renameFails ? "" : ".bad";
         EXPECT_EQ(TestSupport::ReadFile(userDataFile() + kept), userData);
         EXPECT_EQ(TestSupport::ReadFile(modelFile + kept), modelBytes);
         if (c.renameFails) {
             // Nothing replaced them in this run: the saves failed and said so.
-            EXPECT_FALSE(SDKToolManager::Instance()->ShownToasts.empty());
+            EXPECT_FALSE(toasts.shown.empty());
             EXPECT_FALSE(fs::exists(userDataFile() + ".bad"));
         }
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events/MsgDispatcher.h"
 #include "data/userdata/UserDataKey.h"
 #include "tests/data/DataFixture.h"
 
@@ -18,12 +19,12 @@ class UserStoreTest : public DataTest {
 protected:
     std::vector<std::pair<int32_t, std::string>> ClientErrors() const {
         std::vector<std::pair<int32_t, std::string>> out;
-        for (const auto& e : ReportManager::Instance()->SentClientErrors) out.emplace_back(e.errorId, e.message);
+        for (const auto& e : reports.clientErrors) out.emplace_back(e.errorId, e.message);
         return out;
     }
     std::vector<std::string> SaveReports() const {
         std::vector<std::string> out;
-        for (const Event& e : ReportManager::Instance()->SentJsonEvents)
+        for (const Event& e : reports.jsonEvents)
             if (e.eventName == "vantor_save_userdata") out.push_back(e.properties.at(0).second);
         return out;
     }
@@ -152,7 +153,7 @@ TEST_F(UserStoreTest, NonFiniteFloatsAreRefused) {
     UserDataPrefs::ResetForTests();
     UserDataPrefs::OnInit();
     EXPECT_EQ(GlobalData::MusicGameVolume(), 0.5f);
-    EXPECT_TRUE(ReportManager::Instance()->SentClientErrors.empty());
+    EXPECT_TRUE(reports.clientErrors.empty());
 }
 
 // A float slot beyond the float range reads as 0 with an error line; the other
@@ -231,7 +232,7 @@ TEST_F(UserStoreTest, LoadingFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
         UserDataPrefs::ResetForTests();
-        ReportManager::Instance()->SentClientErrors.clear();
+        reports.clientErrors.clear();
         fs::remove(userDataFile() + ".bad");
         StartWith(c.content);
         EXPECT_EQ(ClientErrors(), c.errors);
@@ -260,7 +261,7 @@ TEST_F(UserStoreTest, AFileCutShortIsUnreadable) {
     for (size_t cut = 1; cut < text.size(); ++cut) {
         SCOPED_TRACE(text.substr(0, cut));
         UserDataPrefs::ResetForTests();
-        ReportManager::Instance()->SentClientErrors.clear();
+        reports.clientErrors.clear();
         fs::remove(userDataFile() + ".bad");
         StartWith(text.substr(0, cut));
         EXPECT_EQ(ClientErrors(), (std::vector<std::pair<int32_t, std::string>>{{1001, "数据解析失败"}}));
@@ -310,7 +311,7 @@ TEST_F(UserStoreTest, LoginIdChangesAreReported) {
     GlobalData::SetLoginUserID("a1");
     GlobalData::SetLoginUserID("b2");
     std::vector<std::vector<std::pair<std::string, std::string>>> sent;
-    for (const Event& e : ReportManager::Instance()->SentJsonEvents) {
+    for (const Event& e : reports.jsonEvents) {
         EXPECT_EQ(e.eventName, "login_userid_change");
         sent.push_back(e.properties);
     }
@@ -339,7 +340,7 @@ TEST_F(UserStoreTest, CheckNewDay) {
     EXPECT_FALSE(UserDataPrefs::HasKey("Day"));
 
     GlobalData::SetDay(3);
-    SDKToolManager::Instance()->DaysByFirstLaunch = 5;
+    SDKToolManager::Instance().DaysByFirstLaunch = 5;
     GlobalData::CheckNewDay();
     GlobalData::CheckNewDay();
     EXPECT_EQ(GlobalData::Day(), 5);
@@ -356,11 +357,11 @@ TEST_F(UserStoreTest, VideoFlagsHoldOnlyOutsideReleaseBuilds) {
     GlobalData::SetJumpVideo(true);
     EXPECT_TRUE(GlobalData::HideVideo());
     EXPECT_TRUE(GlobalData::JumpVideo());
-    SDKToolManager::Instance()->IsDebugVer = false;
+    SDKToolManager::Instance().IsDebugVer = false;
     EXPECT_TRUE(GlobalData::IsReleaseVersion());
     EXPECT_FALSE(GlobalData::HideVideo());
     EXPECT_FALSE(GlobalData::JumpVideo());
-    SDKToolManager::Instance()->IsDebugVer = true;
+    SDKToolManager::Instance().IsDebugVer = true;
     AppSetting::IsVersionPackage = true;
     EXPECT_FALSE(GlobalData::HideVideo());
 }

@@ -202,7 +202,7 @@ TEST_F(FrameLoopTest, RunUntilReturnsFalseWhenTheFramesRunOut) {
 TEST_F(FrameLoopTest, ResetRestartsTheClock) {
     EngineLoop::RunFrames(3, 0.1f);
     Time::setTimeScale(0.5f);
-    EngineLoop::Reset();
+    EngineLoop::ResetForTests();
     EXPECT_EQ(Time::frameCount(), 0);
     EXPECT_EQ(Time::time(), 0.0);
     EXPECT_EQ(Time::realtimeSinceStartup(), 0.0);
@@ -249,7 +249,7 @@ TEST_F(FrameLoopTest, ResetForgetsTheSetLocalDateTime) {
     t.year = 2001;
     Clock::SetLocalNow(t);
     EngineLoop::RunFrames(10, 1.0f);
-    EngineLoop::Reset();
+    EngineLoop::ResetForTests();
     // Back on the machine clock: certainly not the year 2001.
     EXPECT_GT(Clock::LocalNow().year, 2001);
 }

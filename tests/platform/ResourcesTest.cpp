@@ -37,6 +37,6 @@ TEST_F(BuiltinResourcesTest, PlacedTemplatesAndCollections) {
     GC::Collect();
     EXPECT_EQ(Resources::unloadUnusedCount(), 1);
     EXPECT_EQ(GC::collectionCount(), 1);
-    EngineLoop::Reset();
+    EngineLoop::ResetForTests();
     EXPECT_EQ(Resources::LoadTemplate("Prefabs/Ball"), nullptr);
 }

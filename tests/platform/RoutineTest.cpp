@@ -551,7 +551,7 @@ TEST_F(RoutineTest, ResetStopsEverything) {
     StartRoutine(Frames(100));
     Task<int> t = Compute(1, 100);
     EXPECT_EQ(Scheduler::RunningCount(), 2u);
-    EngineLoop::Reset();
+    EngineLoop::ResetForTests();
     EXPECT_EQ(Scheduler::RunningCount(), 0u);
     EXPECT_FALSE(t.IsCompleted());
 }

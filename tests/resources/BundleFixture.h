@@ -46,9 +46,9 @@ protected:
     static void ResetAll() {
         using namespace GameFramework;
         ResourcesTypes::ResetForTests();
-        GameFrameEntry::ResetForTest();
-        AppSetting::Reset();
-        FrameworkSettings::Reset();
+        GameFrameEntry::ResetForTests();
+        AppSetting::ResetForTests();
+        FrameworkSettings::ResetForTests();
         KeywordEncryption::ResetForTests();
         GamePackQueries::ResetForTests();
     }

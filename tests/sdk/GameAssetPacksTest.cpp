@@ -20,7 +20,7 @@ class GameAssetPacksTest : public TestSupport::EngineTest {
 protected:
     void TearDown() override {
         GamePackQueries::ResetForTests();
-        AppSetting::Reset();
+        AppSetting::ResetForTests();
         EngineTest::TearDown();
     }
 };
@@ -42,7 +42,7 @@ TEST_F(GameAssetPacksTest, GameInformationAndPackQueries) {
     EXPECT_EQ(GamePackQueries::GetGameAssetType("odd"), GPAssetPackType::Disable);
     EXPECT_EQ(GamePackQueries::GetGameAssetType("other"), GPAssetPackType::Disable);
 
-    auto* sdk = SDKToolManager::Instance();
+    auto* sdk = &SDKToolManager::Instance();
     EXPECT_EQ(GamePackQueries::GetGoogleAssetPath("puzzle"), "");
     sdk->GoogleAssetPathSource = [](const std::string& name) { return "/packs/" + name; };
     EXPECT_EQ(GamePackQueries::GetGoogleAssetPath("puzzle"), "/packs/puzzle");

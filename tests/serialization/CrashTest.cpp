@@ -14,7 +14,7 @@
 #include "serialization/files/FileCryptoHelper.h"
 #include "serialization/files/FileManager.h"
 #include "tests/support/FileFaults.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/FrameworkTest.h"
 
 using namespace GameFramework;
 
@@ -34,26 +34,20 @@ bool IsWhole(const std::string& text) {
     return text == TextOf(g);
 }
 
-class CrashSafety : public TestSupport::EngineTest {
+class CrashSafety : public TestSupport::FrameworkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        AppSetting::Reset();
-        FrameworkSettings::Reset();
+        FrameworkTest::SetUp();
         FrameworkSettings::Set(GameConst::GameDataKeySetting, "crashKey");
-        GamePath::ResetForTests();
         GamePath::Instance().FindMineGamePath();
-    }
-    void TearDown() override {
-        GamePath::ResetForTests();
-        FrameworkSettings::Reset();
-        EngineTest::TearDown();
     }
 };
 
 // Kills a saver of `save` 220 times; after each kill `read` must give a whole
-// text of a generation not older than the one the saver started from.
-void KillAndCheck(const std::function<void(int)>& save, const std::function<std::string()>& read) {
+// text of a generation not older than the one the saver started from, and no
+// client error is reported.
+void KillAndCheck(const TestSupport::RecordingReports& reports, const std::function<void(int)>& save,
+                  const std::function<std::string()>& read) {
     save(0);
     int start = 1;
     TestSupport::KillWhileSaving(220, 20240601, 4000, 1, save, [&](int kill) {
@@ -67,12 +61,12 @@ void KillAndCheck(const std::function<void(int)>& save, const std::function<std:
         start = next;
         return next;
     });
-    EXPECT_TRUE(ReportManager::Instance()->SentClientErrors.empty());
+    EXPECT_TRUE(reports.clientErrors.empty());
 }
 
 TEST_F(CrashSafety, KilledModelSaverLeavesAWholeText) {
     // Killed mid-loop: the parent reads back what reached the disk.
-    KillAndCheck([](int g) { (void)FileCryptoHelper::SaveModelFile("Crash", TextOf(g), false); },
+    KillAndCheck(reports, [](int g) { (void)FileCryptoHelper::SaveModelFile("Crash", TextOf(g), false); },
                  [] { return FileCryptoHelper::ReadModelFile("Crash", false); });
 }
 
@@ -80,8 +74,8 @@ TEST_F(CrashSafety, KilledPlainSaverLeavesAWholeText) {
     const std::string path = GamePath::Instance().UserDataPath() + "Plain.txt";
     const std::string bytesPath = GamePath::Instance().UserDataPath() + "Plain.bin";
     Tools::FileManager& fm = Tools::FileManager::Instance();
-    KillAndCheck([&](int g) { (void)fm.SaveFile(path, TextOf(g), true); }, [&] { return fm.ReadFileText(path, true); });
-    KillAndCheck(
+    KillAndCheck(reports, [&](int g) { (void)fm.SaveFile(path, TextOf(g), true); }, [&] { return fm.ReadFileText(path, true); });
+    KillAndCheck(reports, 
         [&](int g) {
             const std::string t = TextOf(g);
             (void)Tools::FileManager::SaveFileBytes(bytesPath, std::vector<uint8_t>(t.begin(), t.end()));

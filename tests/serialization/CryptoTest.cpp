@@ -115,14 +115,14 @@ TEST(XXTEA, WordFormsWorkInPlace) {
 class DefaultKeys : public TestSupport::EngineTest {};
 
 TEST_F(DefaultKeys, SettingsFileCarriesTheCompatibleDefaults) {
-    FrameworkSettings::Reset();
+    FrameworkSettings::ResetForTests();
     // The app's files were enciphered under these keys; changing them loses the data.
     EXPECT_EQ(XXTEAHelper::Encrypt(B("hello world"), GameConst::FileKey()),
               XXTEAHelper::Encrypt(B("hello world"), "LuvaMerk"));
     EXPECT_EQ(Hex(XXTEAHelper::Encrypt(B("{\"a\":1}"), GameConst::GameDataKey())), "2fc2d8c8659373c0513c508b");
     EXPECT_EQ(XXTEAHelper::Encrypt(Bytes(4, 0), GameConst::DefaultConfigKey()),
               XXTEAHelper::Encrypt(Bytes(4, 0), "MorKelSant"));
-    FrameworkSettings::Reset();
+    FrameworkSettings::ResetForTests();
 }
 
 TEST(MD5, Rfc1321Vectors) {

@@ -19,7 +19,7 @@
 #include "serialization/crypto/XXTEAHelper.h"
 #include "serialization/files/FileCryptoHelper.h"
 #include "serialization/files/FileManager.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/FrameworkTest.h"
 
 namespace fs = std::filesystem;
 using namespace GameFramework;
@@ -30,29 +30,17 @@ namespace {
 Bytes B(std::string_view s) { return Bytes(s.begin(), s.end()); }
 std::string S(const Bytes& b) { return std::string(b.begin(), b.end()); }
 
-class CryptoStore : public TestSupport::EngineTest {
+class CryptoStore : public TestSupport::FrameworkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        AppSetting::Reset();
+        FrameworkTest::SetUp();
         // An empty user store (no file read), so that the login id can be set.
         UserDataPrefs::ResetForTests(true);
-        FrameworkSettings::Reset();
         // Keys of the tests' own.
         FrameworkSettings::Set(GameConst::FileKeySetting, "fileKeyT");
         FrameworkSettings::Set(GameConst::GameDataKeySetting, "dataKeyT");
         FrameworkSettings::Set(GameConst::DefaultConfigKeySetting, "configKeyT");
-        GamePath::ResetForTests();
         GamePath::Instance().FindMineGamePath();
-        ReportManager::Instance()->SentClientErrors.clear();
-        Tools::FileManager::ResetForTests();
-    }
-    void TearDown() override {
-        Tools::FileManager::ResetForTests();
-        UserDataPrefs::ResetForTests();
-        GamePath::ResetForTests();
-        FrameworkSettings::Reset();
-        EngineTest::TearDown();
     }
     std::string root() const { return GamePath::Instance().RootPath(); }
 };
@@ -83,7 +71,7 @@ TEST_F(CryptoStore, ModelFilesRoundTripEncipheredUnderTheGameDataKey) {
     EXPECT_EQ(FileCryptoHelper::ReadModelFile("Empty", false), "");
     FileCryptoHelper::DeleteModelFile("Empty", false);
     EXPECT_FALSE(fs::exists(FileCryptoHelper::ModelFilePath("Empty", false)));
-    EXPECT_TRUE(ReportManager::Instance()->SentClientErrors.empty());
+    EXPECT_TRUE(reports.clientErrors.empty());
 }
 
 TEST_F(CryptoStore, LogLinesCarryALengthInPlaceOfTheText) {
@@ -103,14 +91,14 @@ TEST_F(CryptoStore, LogLinesCarryALengthInPlaceOfTheText) {
 
 TEST_F(CryptoStore, UnreadableModelFilesReadAsEmptyAndReport1006) {
     EXPECT_EQ(FileCryptoHelper::ReadModelFile("Missing", true), "");
-    EXPECT_TRUE(ReportManager::Instance()->SentClientErrors.empty());
+    EXPECT_TRUE(reports.clientErrors.empty());
 
     const std::string path = FileCryptoHelper::ModelFilePath("Broken", true);
     TestSupport::WriteFile(path, S(XXTEAHelper::Encrypt(B("some longer text here"), "otherKey")));
     Engine::LogCapture capture;
     EXPECT_EQ(FileCryptoHelper::ReadModelFile("Broken", true), "");
-    ASSERT_EQ(ReportManager::Instance()->SentClientErrors.size(), 1u);
-    const auto& r = ReportManager::Instance()->SentClientErrors[0];
+    ASSERT_EQ(reports.clientErrors.size(), 1u);
+    const auto& r = reports.clientErrors[0];
     EXPECT_EQ(r.errorId, 1006);
     EXPECT_EQ(r.message, "path=Broken exceptionName=XXTEADecryptError");
     EXPECT_EQ(capture.Count("读取[Broken]本地文件发生异常:"), 1u);
@@ -131,7 +119,11 @@ TEST_F(CryptoStore, AMissingKeyEnciphersAndDeciphersNothing) {
         std::function<void()> loseKeys;
     };
     const Case cases[] = {
-        {"settings without the keys", [] { FrameworkSettings::Reset(); FrameworkSettings::Load("/nonexistent/FrameworkSettings.json"); }},
+        {"settings without the keys",
+         [] {
+             FrameworkSettings::ResetForTests();
+             EXPECT_FALSE(FrameworkSettings::Load("/nonexistent/FrameworkSettings.json"));
+         }},
         {"empty values", [] {
              FrameworkSettings::Set(GameConst::GameDataKeySetting, "");
              FrameworkSettings::Set(GameConst::FileKeySetting, "");
@@ -144,7 +136,7 @@ TEST_F(CryptoStore, AMissingKeyEnciphersAndDeciphersNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.loseKeys();
-        ReportManager::Instance()->SentClientErrors.clear();
+        reports.clientErrors.clear();
         Engine::LogCapture capture;
         EXPECT_EQ(FileCryptoHelper::ReadModelFile("Level", true), "");
         EXPECT_FALSE(FileCryptoHelper::SaveModelFile("Level", "0 coins", true));
@@ -155,7 +147,7 @@ TEST_F(CryptoStore, AMissingKeyEnciphersAndDeciphersNothing) {
         EXPECT_EQ(TestSupport::ReadFile(path), modelBytes);
         EXPECT_EQ(TestSupport::ReadFile(login), loginBytes);
         EXPECT_FALSE(fs::exists(path + ".bad"));
-        EXPECT_TRUE(ReportManager::Instance()->SentClientErrors.empty());
+        EXPECT_TRUE(reports.clientErrors.empty());
         // The error lines name the setting, never a value.
         EXPECT_GE(capture.Count(GameConst::GameDataKeySetting), 1u);
         EXPECT_GE(capture.Count(GameConst::FileKeySetting), 1u);
@@ -175,8 +167,8 @@ TEST_F(CryptoStore, FailedModelSaveKeepsTheOldTextAndSaysSo) {
     fs::create_directories(FileCryptoHelper::ModelFilePath("Level", true) + ".temp");  // the temporary file cannot be made
     EXPECT_FALSE(FileCryptoHelper::SaveModelFile("Level", "new", true));
     EXPECT_EQ(FileCryptoHelper::ReadModelFile("Level", true), "old");
-    ASSERT_EQ(ReportManager::Instance()->SentClientErrors.size(), 1u);
-    EXPECT_EQ(ReportManager::Instance()->SentClientErrors[0].errorId, 1005);
+    ASSERT_EQ(reports.clientErrors.size(), 1u);
+    EXPECT_EQ(reports.clientErrors[0].errorId, 1005);
 }
 
 TEST_F(CryptoStore, FilesByPathAndBytes) {

@@ -9,16 +9,16 @@
 #include <string>
 
 #include "ads_analytics/ReportManager.h"
+#include "core/settings/FrameworkSettings.h"
 #include "core/util/Encoding.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
-#include "core/settings/FrameworkSettings.h"
 #include "sdk/SDKToolManager.h"
 #include "serialization/files/FileManager.h"
 #include "serialization/files/FilePathHelper.h"
 #include "tests/support/FileFaults.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/FrameworkTest.h"
 
 namespace fs = std::filesystem;
 using namespace GameFramework;
@@ -27,20 +27,11 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-class FileStore : public TestSupport::EngineTest {
+class FileStore : public TestSupport::FrameworkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        ReportManager::Instance()->SentClientErrors.clear();
-        SDKToolManager::Instance()->ShownToasts.clear();
-        FileManager::nextToastTime = 0;
+        FrameworkTest::SetUp();
         dir = root_.str() + "/files/";
-        FileManager::ResetForTests();
-    }
-    void TearDown() override {
-        FileManager::ResetForTests();
-        FileManager::maxReadBytes = 0;
-        EngineTest::TearDown();
     }
     FileManager& fm = FileManager::Instance();
     std::string dir;
@@ -107,10 +98,10 @@ TEST_F(FileStore, SaveFailuresShowOneToastPerThreeSecondsOfGameTime) {
     Engine::EngineLoop::RunFrames(6);  // the clock must be past the initial 0
     EXPECT_FALSE(fm.SaveFile(bad, "t", true));
     EXPECT_FALSE(FileManager::SaveFileBytes(bad, Bytes{1}));
-    EXPECT_EQ(SDKToolManager::Instance()->ShownToasts, (std::vector<std::string>{"GF.SaveDataError"}));
+    EXPECT_EQ(toasts.shown, (std::vector<std::string>{"GF.SaveDataError"}));
     Engine::EngineLoop::RunFrames(200);  // > 3 s of game time
     EXPECT_FALSE(fm.SaveFile(bad, "t", true));
-    EXPECT_EQ(SDKToolManager::Instance()->ShownToasts.size(), 2u);
+    EXPECT_EQ(toasts.shown.size(), 2u);
     // A full disk is an input/output error too.
     {
         TestSupport::ScopedFileFault full(Engine::FileIO::Op::Write, ENOSPC);
@@ -118,11 +109,11 @@ TEST_F(FileStore, SaveFailuresShowOneToastPerThreeSecondsOfGameTime) {
         EXPECT_FALSE(fm.SaveFile(dir + "full.txt", "t", true));
         EXPECT_EQ(full.injected(), 1);
     }
-    EXPECT_EQ(SDKToolManager::Instance()->ShownToasts.size(), 3u);
+    EXPECT_EQ(toasts.shown.size(), 3u);
     // A folder in the file's place is an access error, which reaches the caller.
     fs::create_directories(dir + "isdir");
     EXPECT_THROW((void)fm.SaveFile(dir + "isdir", "t", true), fs::filesystem_error);
-    EXPECT_TRUE(ReportManager::Instance()->SentClientErrors.empty());
+    EXPECT_TRUE(reports.clientErrors.empty());
 }
 
 TEST_F(FileStore, AtomicSaveReplacesAndLeavesNoTemporaryFile) {
@@ -131,7 +122,7 @@ TEST_F(FileStore, AtomicSaveReplacesAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(FileManager::SaveFileAtomic(path, Bytes{'n', 'e', 'w', '!'}));
     EXPECT_EQ(TestSupport::ReadFile(path), "new!");
     EXPECT_FALSE(fs::exists(path + ".temp"));
-    EXPECT_TRUE(ReportManager::Instance()->SentClientErrors.empty());
+    EXPECT_TRUE(reports.clientErrors.empty());
 }
 
 TEST_F(FileStore, FailedAtomicSaveKeepsTheTargetAndReports1005) {
@@ -149,10 +140,10 @@ TEST_F(FileStore, FailedAtomicSaveKeepsTheTargetAndReports1005) {
                           {dir + "full.txt", "filesystem_error"}};
     for (const Case& c : cases) {
         Engine::LogCapture capture;
-        ReportManager::Instance()->SentClientErrors.clear();
+        reports.clientErrors.clear();
         EXPECT_FALSE(FileManager::SaveFileAtomic(c.path, data)) << c.path;
-        ASSERT_EQ(ReportManager::Instance()->SentClientErrors.size(), 1u);
-        const auto& r = ReportManager::Instance()->SentClientErrors[0];
+        ASSERT_EQ(reports.clientErrors.size(), 1u);
+        const auto& r = reports.clientErrors[0];
         EXPECT_EQ(r.eventName, "vantor_error");
         EXPECT_EQ(r.errorId, 1005);
         EXPECT_EQ(r.message, "path=" + c.path + "  tempFilePath=" + c.path + ".temp exceptionName=" + c.exceptionName);
@@ -163,7 +154,7 @@ TEST_F(FileStore, FailedAtomicSaveKeepsTheTargetAndReports1005) {
     EXPECT_EQ(TestSupport::ReadFile(dir + "full.txt"), "old");
     EXPECT_TRUE(fs::is_directory(dir + "target.txt"));
     EXPECT_FALSE(FileManager::SaveFileAtomic(dir + "n.txt", nullptr));
-    EXPECT_TRUE(SDKToolManager::Instance()->ShownToasts.empty());
+    EXPECT_TRUE(toasts.shown.empty());
 }
 
 TEST_F(FileStore, AtomicSaveOnAFullFileSystem) {
@@ -176,7 +167,7 @@ TEST_F(FileStore, AtomicSaveOnAFullFileSystem) {
     EXPECT_FALSE(FileManager::SaveFileAtomic(path, Bytes(200000, 'b')));
     EXPECT_EQ(TestSupport::ReadFile(path), std::string(1000, 'a'));
     EXPECT_FALSE(fs::exists(path + ".temp"));
-    EXPECT_EQ(ReportManager::Instance()->SentClientErrors.size(), 1u);
+    EXPECT_EQ(reports.clientErrors.size(), 1u);
     ::umount(mnt.c_str());
 }
 
@@ -376,8 +367,8 @@ TEST_F(StoredFiles, UnreadableFilesAreKeptAsDistinctBoundedCopies) {
     EXPECT_FALSE(fm.SaveFile(path, "new", true));
     EXPECT_FALSE(FileManager::SaveFileAtomic(path, Bytes{'n'}));
     EXPECT_EQ(TestSupport::ReadFile(path), "six");
-    EXPECT_EQ(SDKToolManager::Instance()->ShownToasts.size(), 1u);
-    EXPECT_EQ(ReportManager::Instance()->SentClientErrors.size(), 1u);
+    EXPECT_EQ(toasts.shown.size(), 1u);
+    EXPECT_EQ(reports.clientErrors.size(), 1u);
 }
 
 TEST_F(StoredFiles, ReadsAreBounded) {
@@ -404,7 +395,7 @@ TEST_F(StoredFiles, ReadsAreBounded) {
             EXPECT_EQ(e.code(), std::errc::file_too_large);
         }
     }
-    FrameworkSettings::Reset();
+    FrameworkSettings::ResetForTests();
     FileManager::maxReadBytes = 0;
     EXPECT_EQ(FileManager::MaxReadBytes(), 64u << 20);
 }

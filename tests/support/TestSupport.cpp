@@ -46,9 +46,21 @@ std::string ReadFile(const std::filesystem::path& p) {
     return ss.str();
 }
 
+std::string Body(const std::string& line) {
+    const size_t close = line.find(']');
+    return line.rfind('[', 0) == 0 && close != std::string::npos ? line.substr(close + 1) : line;
+}
+
+std::vector<std::string> Bodies(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    out.reserve(lines.size());
+    for (const std::string& line : lines) out.push_back(Body(line));
+    return out;
+}
+
 void EngineTest::SetUp() {
-    Engine::EngineLoop::Reset();
-    Engine::Application::Reset();
+    Engine::EngineLoop::ResetForTests();
+    Engine::Application::ResetForTests();
     Engine::Debug::SetStderrSink(false);
     std::filesystem::create_directories(persistentDir());
     std::filesystem::create_directories(streamingDir());
@@ -68,7 +80,7 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() {
-    Engine::EngineLoop::Reset();
+    Engine::EngineLoop::ResetForTests();
     Engine::PlayerPrefs::Reload();
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace TestSupport {
 
@@ -24,6 +25,11 @@ std::string SourceDir();
 
 void WriteFile(const std::filesystem::path& p, const std::string& content);
 std::string ReadFile(const std::filesystem::path& p);
+
+// A captured log line's text after its "[time-frame]" head; the whole line when it
+// has none.
+std::string Body(const std::string& line);
+std::vector<std::string> Bodies(const std::vector<std::string>& lines);
 
 class EngineTest : public ::testing::Test {
 protected:

@@ -3,8 +3,8 @@
 namespace GameFramework {
 
 InputManager& InputManager::Instance() {
-    static InputManager* instance = new InputManager();  // lives for the whole run
-    return *instance;
+    static InputManager& instance = *new InputManager();  // lives for the whole run
+    return instance;
 }
 
 void InputManager::Shutdown() {

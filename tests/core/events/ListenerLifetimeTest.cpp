@@ -79,7 +79,7 @@ protected:
             Engine::GameObject::Create("Hero")->AddComponent<Listener>();
         });
         Engine::SceneManager::RegisterScene("Menu", [](Engine::Scene&) {});
-        um = UpdateManager::Instance();
+        um = &UpdateManager::Instance();
         ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("Level"));
         Frame();
         listener = Engine::GameObject::Find("Hero")->GetComponent<Listener>();
@@ -229,7 +229,7 @@ TEST_F(ListenerLifetimeTest, AScopedHandleQueuesItsRemovalOnTheDispatcherThatHan
     while (fresh < staleId) fresh = UpdateManager::AddHandle(Handle(&c, &Counter::Tick));
     EXPECT_EQ(fresh, staleId);
     stale.Reset();
-    EXPECT_TRUE(UpdateManager::Instance()->PendingRemoveIds().empty());
+    EXPECT_TRUE(UpdateManager::Instance().PendingRemoveIds().empty());
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/GameFrameworkException.h"
 #include "core/events/UpdateManager.h"
-#include "core/registry/GameFrameworkException.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -34,7 +34,7 @@ class UpdateManagerTest : public TestSupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        um = UpdateManager::Instance();
+        um = &UpdateManager::Instance();
         Frame();  // the component starts on its first frame
     }
     static void Frame(int n = 1) { Engine::EngineLoop::RunFrames(n, kFrame); }
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(UpdateManagerTest, InstanceIsOnePersistentObjectNamedUpdateManager) {
     ASSERT_NE(um, nullptr);
-    EXPECT_EQ(UpdateManager::Instance(), um);
+    EXPECT_EQ(&UpdateManager::Instance(), um);
     ASSERT_NE(Engine::GameObject::Find("UpdateManager"), nullptr);
     EXPECT_EQ(um->gameObject()->name(), "UpdateManager");
     EXPECT_EQ(um->gameObject()->scene(), Engine::SceneManager::DontDestroyOnLoadScene());
@@ -405,7 +405,7 @@ TEST_F(UpdateManagerTest, DestroyingTheObjectStopsItsRoutinesAndANewDispatcherSt
     Frame();
     EXPECT_EQ(frames, framesBefore);
 
-    UpdateManager* fresh = UpdateManager::Instance();
+    UpdateManager* fresh = &UpdateManager::Instance();
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(fresh->IndexDict().empty());
     EXPECT_EQ(fresh->gameObject()->name(), "UpdateManager");

@@ -7,8 +7,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "core/base/GameFrameworkException.h"
 #include "core/fsm/FsmManager.h"
-#include "core/registry/GameFrameworkException.h"
 #include "platform/TypeRegistry.h"
 #include "tests/support/CountingAllocator.h"
 
@@ -84,20 +84,20 @@ class StateB : public JournalState {};
 class StateC : public JournalState {};
 class DerivedA : public StateA {};
 
-const bool kRegistered = [] {
+// The tests' own types, registered by the fixture.
+void RegisterTestTypes() {
     Engine::TypeRegistry::Register<FsmOwner>("GameFramework.Tests.FsmOwner");
     Engine::TypeRegistry::Register<SubOwner>("GameFramework.Tests.FsmOwner.Sub");
     Engine::TypeRegistry::Register<StateA>("GameFramework.Tests.StateA");
     Engine::TypeRegistry::Register<StateB>("GameFramework.Tests.StateB");
     Engine::TypeRegistry::Register<StateC>("GameFramework.Tests.StateC");
     Engine::TypeRegistry::Register<DerivedA>("GameFramework.Tests.DerivedA");
-    return true;
-}();
+}
 
 class FsmTest : public ::testing::Test {
 public:
     void SetUp() override {
-        (void)kRegistered;
+        RegisterTestTypes();
         Journal().clear();
         manager->Init({});
     }

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "core/base/GameFrameworkException.h"
 #include "core/fsm/FsmManager.h"
 #include "core/fsm/ProcedureManager.h"
 #include "core/log/CLog.h"
 #include "core/registry/GameFrameEntry.h"
-#include "core/registry/GameFrameworkException.h"
 #include "platform/Log.h"
 #include "platform/TypeRegistry.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/FrameworkTest.h"
 
 namespace ProcedureTests {
 namespace {
@@ -50,12 +50,12 @@ class ProcedureLaunch final : public TestProcedure {};
 class ProcedureMenu final : public TestProcedure {};
 class ProcedureGame final : public TestProcedure {};
 
-const bool kRegistered = [] {
+// The tests' own types, registered by the fixture.
+void RegisterTestTypes() {
     Engine::TypeRegistry::Register<ProcedureLaunch>("GameFramework.Tests.ProcedureLaunch");
     Engine::TypeRegistry::Register<ProcedureMenu>("GameFramework.Tests.ProcedureMenu");
     Engine::TypeRegistry::Register<ProcedureGame>("GameFramework.Tests.ProcedureGame");
-    return true;
-}();
+}
 
 std::string EnterLine(const std::string& name) { return "Enter 'GameFramework.Tests." + name + "' procedure."; }
 std::string LeaveLine(const std::string& name) { return "Leave 'GameFramework.Tests." + name + "' procedure."; }
@@ -70,12 +70,11 @@ std::vector<std::string> ProcedureLines(const Engine::LogCapture& log) {
     return out;
 }
 
-class ProcedureManagerTest : public TestSupport::EngineTest {
+class ProcedureManagerTest : public TestSupport::FrameworkTest {
 public:
     void SetUp() override {
-        EngineTest::SetUp();
-        (void)kRegistered;
-        GameFrameEntry::ResetForTest();
+        FrameworkTest::SetUp();
+        RegisterTestTypes();
         fsm = GameFrameEntry::GetModule<FsmManager>();
         procedures = GameFrameEntry::GetModule<ProcedureManager>();
         GameFrameEntry::Initialize(fsm, nullptr, {});
@@ -83,8 +82,7 @@ public:
     }
     void TearDown() override {
         CLog::SetIsShowLog(true);
-        GameFrameEntry::ResetForTest();
-        EngineTest::TearDown();
+        FrameworkTest::TearDown();
     }
     void RegisterAll() { procedures->Register({launch, menu, game}); }
 

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/base/NumberFormat.h"
 #include "core/lifecycle/GameFrameWorkQorv.h"
-#include "core/util/NumberFormat.h"
 #include "platform/Color.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"

@@ -5,17 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "core/base/GameFrameworkException.h"
 #include "core/fsm/FsmManager.h"
 #include "core/fsm/ProcedureManager.h"
 #include "core/registry/GameFrameEntry.h"
-#include "core/registry/GameFrameworkException.h"
 #include "core/settings/AppSetting.h"
 #include "data/config/ConfigRead.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/TypeRegistry.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/FrameworkTest.h"
+#include "tests/support/TwelveModules.h"
 
 // A type in the framework's namespace that nobody registered.
 namespace GameFramework::Tests {
@@ -69,39 +70,34 @@ public:
     float lastElapse = -1, lastReal = -1;
 };
 
-#define TEST_MODULE(NAME, PRIORITY)                                                          \
-    class NAME final : public TestModule {                                                   \
-    public:                                                                                  \
-        int Priority() const override { return PRIORITY; }                                   \
-    };                                                                                       \
-    const bool NAME##Registered =                                                            \
-        (Engine::TypeRegistry::Register<NAME, GameFrameModule>("GameFramework.Tests." #NAME), true);
+#define TEST_MODULE(NAME, PRIORITY)                        \
+    class NAME final : public TestModule {                 \
+    public:                                                \
+        int Priority() const override { return PRIORITY; } \
+    };
 
-// The game's twelve modules with their priorities.
-TEST_MODULE(VersionMondule, 130)
-TEST_MODULE(AssetbundleModule, 120)
-TEST_MODULE(ResourcesModule, 119)
-TEST_MODULE(UIModule, 40)
-TEST_MODULE(TimeModule, 60)
-TEST_MODULE(LangModule, 30)
-TEST_MODULE(RedDotModule, 25)
-TEST_MODULE(EffectModule, 20)
-TEST_MODULE(FsmManager, 80)
-TEST_MODULE(ProcedureManager, 90)
-TEST_MODULE(MineGameLogicModule, 12)
-TEST_MODULE(ObjectPoolManager, 70)
+GF_TWELVE_MODULES(TEST_MODULE)
 TEST_MODULE(SecondSixty, 60)
 TEST_MODULE(SixtyOne, 61)
 
 // A module outside the framework's names, and one that cannot be created.
 class OutsideModule final : public TestModule {};
-const bool OutsideRegistered = (Engine::TypeRegistry::Register<OutsideModule, GameFrameModule>("Outside.OutsideModule"), true);
 class AbstractModule : public GameFrameModule {
 public:
     void Start() override {}
 };
-const bool AbstractRegistered =
-    (Engine::TypeRegistry::Register<AbstractModule, GameFrameModule>("GameFramework.Tests.AbstractModule"), true);
+
+// The tests' own module types, registered by the fixture.
+void RegisterTestModules() {
+#define REGISTER_TEST_MODULE(NAME, PRIORITY) \
+    Engine::TypeRegistry::Register<NAME, GameFrameModule>("GameFramework.Tests." #NAME);
+    GF_TWELVE_MODULES(REGISTER_TEST_MODULE)
+    REGISTER_TEST_MODULE(SecondSixty, 60)
+    REGISTER_TEST_MODULE(SixtyOne, 61)
+#undef REGISTER_TEST_MODULE
+    Engine::TypeRegistry::Register<OutsideModule, GameFrameModule>("Outside.OutsideModule");
+    Engine::TypeRegistry::Register<AbstractModule, GameFrameModule>("GameFramework.Tests.AbstractModule");
+}
 
 // The registry resolves ResourcesModule by its framework name; a stand-in takes
 // that name when the real module is not part of this program.
@@ -127,37 +123,24 @@ std::vector<std::string> ModuleNames() {
 }
 
 void RegisterTwelve() {
-    GameFrameEntry::GetModule<VersionMondule>();
-    GameFrameEntry::GetModule<AssetbundleModule>();
-    GameFrameEntry::GetModule<ResourcesModule>();
-    GameFrameEntry::GetModule<UIModule>();
-    GameFrameEntry::GetModule<TimeModule>();
-    GameFrameEntry::GetModule<LangModule>();
-    GameFrameEntry::GetModule<RedDotModule>();
-    GameFrameEntry::GetModule<EffectModule>();
-    GameFrameEntry::GetModule<FsmManager>();
-    GameFrameEntry::GetModule<ProcedureManager>();
-    GameFrameEntry::GetModule<MineGameLogicModule>();
-    GameFrameEntry::GetModule<ObjectPoolManager>();
+#define GET_MODULE(NAME, PRIORITY) GameFrameEntry::GetModule<NAME>();
+    GF_TWELVE_MODULES(GET_MODULE)
+#undef GET_MODULE
 }
 
 const std::vector<std::string> kTwelveInOrder = {
     "VersionMondule", "AssetbundleModule", "ResourcesModule", "ProcedureManager", "FsmManager",   "ObjectPoolManager",
     "TimeModule",     "UIModule",          "LangModule",      "RedDotModule",     "EffectModule", "MineGameLogicModule"};
 
-class GameFrameEntryTest : public TestSupport::EngineTest {
+class GameFrameEntryTest : public TestSupport::FrameworkTest {
 protected:
+    static void SetUpTestSuite() { RegisterTestModules(); }
     void SetUp() override {
-        EngineTest::SetUp();
-        GameFrameEntry::ResetForTest();
-        GameFrameEntry::disposableActions.Clear();
+        FrameworkTest::SetUp();
         Calls().clear();
     }
     void TearDown() override {
-        GameFrameEntry::ResetForTest();
-        GameFrameEntry::disposableActions.Clear();
-        GameFramework::AppSetting::SetUseNewRes(false);
-        EngineTest::TearDown();
+        FrameworkTest::TearDown();
     }
 };
 
@@ -191,6 +174,19 @@ TEST_F(GameFrameEntryTest, TheTwelveGameModulesAreKeptByPriorityAndShutDownInRev
     EXPECT_FALSE(GameFramework::ConfigRead::IsUserJsonUtility);
     EXPECT_EQ(disposed, 1);
     EXPECT_FALSE(GameFrameEntry::disposableActions.Empty());  // the hook stays set
+}
+
+TEST_F(GameFrameEntryTest, ShutdownStepsRunOnceEachInTheirFirstOrderBeforeTheDisposables) {
+    std::vector<std::string> ran;
+    GameFrameEntry::SetShutdownStep("Tests.First", [&] { ran.push_back("first"); });
+    GameFrameEntry::SetShutdownStep("Tests.Second", [&] { ran.push_back("second"); });
+    // A folder that registers again replaces its step and keeps its place.
+    GameFrameEntry::SetShutdownStep("Tests.First", [&] { ran.push_back("first again"); });
+    GameFrameEntry::disposableActions.Add([&] { ran.push_back("disposable"); });
+    GameFrameEntry::Shutdown();
+    GameFrameEntry::SetShutdownStep("Tests.First", nullptr);
+    GameFrameEntry::SetShutdownStep("Tests.Second", nullptr);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first again", "second", "disposable"}));
 }
 
 TEST_F(GameFrameEntryTest, EqualPriorityGoesBehindAndHigherGoesInFront) {

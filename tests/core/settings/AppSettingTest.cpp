@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/settings/PathComponent.h"
+#include "core/util/Utility.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
-#include "resources/bundles/ResourcesUtility.h"
 #include "tests/core/settings/SettingsFixture.h"
 
 using namespace GameFramework;
@@ -69,12 +69,12 @@ TEST_F(SettingsTest, MineGameNameFallsBackToTheDataFolder) {
         {"/x", ""},  // "", "x": the second-last piece is empty
     };
     for (const auto& c : cases) {
-        AppSetting::Reset();
+        AppSetting::ResetForTests();
         Engine::Application::setDataPath(c.dataPath);
         EXPECT_EQ(AppSetting::MineGameName(), c.expected) << c.dataPath;
     }
     // The derived name is stored: a later change of the data folder does not move it.
-    AppSetting::Reset();
+    AppSetting::ResetForTests();
     Engine::Application::setDataPath("/a/b/c");
     EXPECT_EQ(AppSetting::MineGameName(), "b");
     Engine::Application::setDataPath("/x/y/z");
@@ -159,7 +159,7 @@ TEST_F(SettingsTest, LoadProjectSettingFailuresLeaveTheSettingUnset) {
         {R"({"defaultLang": 3})", nullptr},  // a missing member reads as 0
     };
     for (const auto& c : cases) {
-        AppSetting::Reset();
+        AppSetting::ResetForTests();
         std::filesystem::remove(streamingDir() + "/ProjectSetting.json");
         if (c.content) TestSupport::WriteFile(streamingDir() + "/ProjectSetting.json", c.content);
         Engine::LogCapture log;
@@ -169,7 +169,7 @@ TEST_F(SettingsTest, LoadProjectSettingFailuresLeaveTheSettingUnset) {
             EXPECT_FALSE(AppSetting::PSetting);
             auto warnings = log.Lines(Engine::LogType::Warning);
             ASSERT_EQ(warnings.size(), 1u);
-            EXPECT_TRUE(Body(warnings[0]).starts_with(c.warning)) << warnings[0];
+            EXPECT_TRUE(TestSupport::Body(warnings[0]).starts_with(c.warning)) << warnings[0];
         } else {
             ASSERT_TRUE(AppSetting::PSetting);
             EXPECT_EQ(AppSetting::PSetting->langLibrary, 0);

@@ -61,7 +61,7 @@ TEST_F(BundleLimitsTest, AByteCountOrTheDefaultWithAnErrorLine) {
 TEST_F(BundleLimitsTest, AMissingSettingKeepsTheDefaultQuietly) {
     const std::string path = dataDir() + "/FrameworkSettings.json";
     TestSupport::WriteFile(path, R"({"Bundle.MaxBundleBytes":"4096"})");
-    FrameworkSettings::Reset();
+    FrameworkSettings::ResetForTests();
     Engine::LogCapture log;
     BundleLimits::Install();
     EXPECT_EQ(Engine::Zip::GetLimits().maxEntryBytes, Engine::Zip::Limits{}.maxEntryBytes);

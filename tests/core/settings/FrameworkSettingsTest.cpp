@@ -28,7 +28,7 @@ TEST_F(SettingsTest, EnvironmentOverridesAValue) {
 
 TEST_F(SettingsTest, MissingOrBrokenFileGivesEmptyValuesAndOneErrorPerKey) {
     for (const char* content : {static_cast<const char*>(nullptr), "[1,2]", "{broken"}) {
-        FrameworkSettings::Reset();
+        FrameworkSettings::ResetForTests();
         const std::string path = dataDir() + "/FrameworkSettings.json";
         std::filesystem::remove(path);
         if (content) TestSupport::WriteFile(path, content);
@@ -42,7 +42,7 @@ TEST_F(SettingsTest, MissingOrBrokenFileGivesEmptyValuesAndOneErrorPerKey) {
 }
 
 TEST_F(SettingsTest, AByteOrderMarkBeforeTheSettingsIsNoContent) {
-    FrameworkSettings::Reset();
+    FrameworkSettings::ResetForTests();
     TestSupport::WriteFile(dataDir() + "/FrameworkSettings.json", "\xEF\xBB\xBF{\"GameConst.FileKey\":\"bomKey12\"}");
     Engine::LogCapture log;
     EXPECT_TRUE(FrameworkSettings::Load());

@@ -8,24 +8,17 @@
 #include "platform/Log.h"
 #include "platform/WebRequest.h"
 #include "serialization/crypto/XXTEAHelper.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/FrameworkTest.h"
 
 using namespace GameFramework;
 
 namespace {
 
-class KeywordMap : public TestSupport::EngineTest {
+class KeywordMap : public TestSupport::FrameworkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        KeywordEncryption::ResetForTests();
-        FrameworkSettings::Reset();
+        FrameworkTest::SetUp();
         FrameworkSettings::Set(GameConst::FileKeySetting, "mapKey01");
-    }
-    void TearDown() override {
-        KeywordEncryption::ResetForTests();
-        FrameworkSettings::Reset();
-        EngineTest::TearDown();
     }
     // Enciphers the text as the packaging tool does and puts it where the map is read.
     void WriteMap(const std::string& text) {
@@ -68,6 +61,19 @@ TEST_F(KeywordMap, MissingOrDamagedFileLeavesTheTableEmpty) {
     Load();
     EXPECT_TRUE(KeywordEncryption::KeywordTable.empty());
     EXPECT_EQ(capture.Count("关键字："), 2u);
+}
+
+TEST_F(KeywordMap, WithoutTheFileStoresDecipherEveryMapIsUnreadable) {
+    WriteMap("a|b");
+    Engine::LogCapture capture;
+    {
+        TestSupport::WithoutHook noDecipher(KeywordEncryption::Decipher);
+        Load();
+    }
+    EXPECT_TRUE(KeywordEncryption::KeywordTable.empty());
+    EXPECT_EQ(capture.Count("关键字："), 1u);
+    Load();
+    EXPECT_EQ(KeywordEncryption::GetValue("a"), "b");
 }
 
 }  // namespace

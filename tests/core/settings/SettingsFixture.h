@@ -8,30 +8,14 @@
 #include "data/userdata/GlobalData.h"
 #include "data/userdata/UserDataPrefs.h"
 #include "platform/Log.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/FrameworkTest.h"
 
-// A fresh engine plus the framework's static settings back at their start values.
-class SettingsTest : public TestSupport::EngineTest {
+// The framework fixture with an empty user store (no file read).
+class SettingsTest : public TestSupport::FrameworkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        GameFramework::AppSetting::Reset();
-        GameFramework::GamePath::ResetForTests();
-        GameFramework::FrameworkSettings::Reset();
-        GameFramework::KeywordEncryption::KeywordTable.clear();
+        FrameworkTest::SetUp();
         // An empty user store (no file read), so that the login id can be set.
         GameFramework::UserDataPrefs::ResetForTests(true);
-    }
-    void TearDown() override {
-        GameFramework::UserDataPrefs::ResetForTests();
-        GameFramework::AppSetting::Reset();
-        GameFramework::GamePath::ResetForTests();
-        GameFramework::KeywordEncryption::KeywordTable.clear();
-        EngineTest::TearDown();
-    }
-    // Texts of the captured lines after the "[time-frame]" head, or whole when none.
-    static std::string Body(const std::string& line) {
-        const size_t close = line.find(']');
-        return line.rfind("[", 0) == 0 && close != std::string::npos ? line.substr(close + 1) : line;
     }
 };

@@ -14,6 +14,7 @@
 
 #include "core/log/CLog.h"
 #include "platform/Log.h"
+#include "tests/support/TestSupport.h"
 
 namespace GameFramework {
 namespace {
@@ -29,12 +30,7 @@ protected:
     }
     // The text of each captured line after the time field.
     static std::vector<std::string> Texts(const Engine::LogCapture& capture) {
-        std::vector<std::string> out;
-        for (const auto& line : capture.Lines()) {
-            const size_t close = line.find(']');
-            out.push_back(close == std::string::npos ? line : line.substr(close + 1));
-        }
-        return out;
+        return TestSupport::Bodies(capture.Lines());
     }
 };
 

@@ -31,17 +31,19 @@ public:
 using namespace GameFramework;
 
 namespace {
-const bool kRegistered = [] {
+// The tests' own types, registered by the fixture.
+void RegisterTestTypes() {
     Engine::TypeRegistry::Register<TestQorv, Engine::Component>("GameFramework.TestQorv");
     Engine::TypeRegistry::Register<TestPlain>("GameFramework.TestPlain");
-    return true;
-}();
+}
 
-class SingletonTest : public TestSupport::EngineTest {};
+class SingletonTest : public TestSupport::EngineTest {
+protected:
+    static void SetUpTestSuite() { RegisterTestTypes(); }
+};
 }  // namespace
 
 TEST_F(SingletonTest, AutoCreatesOneObjectKeptAcrossScenes) {
-    (void)kRegistered;
     TestQorv* a = TestQorv::I();
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->gameObject()->name(), "TestQorv_AutoCreated");
@@ -107,4 +109,10 @@ TEST_F(SingletonTest, PlainAndControllerSingletons) {
     TestControl* c = TestControl::I();
     EXPECT_EQ(TestControl::I(), c);
     EXPECT_EQ(TestControl::constructed, 1);
+
+    // The test reset drops the instance; the next access builds a new one.
+    TestControl::ResetForTests();
+    TestControl::I();
+    EXPECT_EQ(TestControl::constructed, 2);
+    TestControl::ResetForTests();
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/registry/GameFrameworkException.h"
+#include "core/base/GameFrameworkException.h"
 #include "tests/support/TestSupport.h"
 
 namespace GameFramework {

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/registry/GameFrameworkException.h"
+#include "core/base/GameFrameworkException.h"
 #include "platform/TypeRegistry.h"
 
 namespace GameFramework {

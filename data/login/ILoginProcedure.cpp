@@ -1,4 +1,4 @@
-#include "net/ILoginProcedure.h"
+#include "data/login/ILoginProcedure.h"
 
 #include "data/models/DataManagerPool.h"
 

@@ -1,4 +1,4 @@
-#include "core/util/NumberFormat.h"
+#include "core/base/NumberFormat.h"
 
 #include <algorithm>
 #include <bit>

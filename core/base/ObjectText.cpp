@@ -1,8 +1,8 @@
-#include "core/util/ObjectText.h"
+#include "core/base/ObjectText.h"
 
 #include <charconv>
 
-#include "core/util/NumberFormat.h"
+#include "core/base/NumberFormat.h"
 
 namespace GameFramework {
 

@@ -1,0 +1,36 @@
+#include "core/startup/FrameworkTypes.h"
+
+#include "ads_analytics/AdsAnalyticsTypes.h"
+#include "core/CoreTypes.h"
+#include "data/DataTypes.h"
+#include "net/NetTypes.h"
+#include "resources/ResourcesTypes.h"
+#include "sdk/SdkTypes.h"
+#include "serialization/SerializationTypes.h"
+#include "ui/UiTypes.h"
+
+namespace GameFramework {
+
+void RegisterAllTypes() {
+    RegisterCoreTypes();
+    RegisterSerializationTypes();
+    RegisterDataTypes();
+    RegisterResourcesTypes();
+    RegisterUiTypes();
+    RegisterSdkTypes();
+    RegisterAdsAnalyticsTypes();
+    RegisterNetTypes();
+}
+
+void FrameworkTypes::ResetForTests() {
+    NetTypes::ResetForTests();
+    AdsAnalyticsTypes::ResetForTests();
+    SdkTypes::ResetForTests();
+    UiTypes::ResetForTests();
+    ResourcesTypes::ResetForTests();
+    DataTypes::ResetForTests();
+    SerializationTypes::ResetForTests();
+    CoreTypes::ResetForTests();
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,28 @@
+#pragma once
+// The game-server calls of the cloud-save sync. The network folder installs them
+// when it registers (they reach HttpManager); without them an upload is not
+// started (-1) and a data request goes nowhere.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace GameFramework {
+
+struct PlayerDataServer {
+    using Upload = std::function<int(const std::map<std::string, std::string>& datas)>;
+    using Request = std::function<void(const std::vector<std::string>& keys)>;
+    static inline Upload UpLoadPlayerDataRoute;
+    static inline Request GetPlayerDataRoute;
+
+    // Protocol 4: the request's serial id, or -1 when the request is not started.
+    static int UpLoadPlayerData(const std::map<std::string, std::string>& datas) {
+        return UpLoadPlayerDataRoute ? UpLoadPlayerDataRoute(datas) : -1;
+    }
+    // Protocol 6: asks for the data of the keys.
+    static void GetPlayerData(const std::vector<std::string>& keys) {
+        if (GetPlayerDataRoute) GetPlayerDataRoute(keys);
+    }
+};
+
+}  // namespace GameFramework
