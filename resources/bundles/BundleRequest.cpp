@@ -2,6 +2,7 @@
 
 #include "core/log/CLog.h"
 #include "core/settings/AppSetting.h"
+#include "platform/AsciiText.h"
 #include "resources/queued/ResourcesModule.h"
 #include "serialization/crypto/MD5Utils.h"
 #include "serialization/files/FileCryptoHelper.h"
@@ -9,12 +10,6 @@
 namespace GameFramework {
 namespace {
 bool StartsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
-
-std::string LowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 }  // namespace
 
 std::shared_ptr<BundleRequest> BundleRequest::Create(const std::string& bundleName, const BundleAssetInfo& info) {
@@ -72,7 +67,7 @@ bool DecryptingBundleRequest::IsDone() {
 }
 
 bool WebBundleRequest::IsAllowedAddress(const std::string& address) {
-    const std::string lower = LowerAscii(address);
+    const std::string lower = Engine::AsciiLower(address);
     if (StartsWith(lower, "https://")) return true;
     if (!StartsWith(lower, "http://")) return true;  // local addresses (file:// and paths)
     std::string host = lower.substr(7);
@@ -95,7 +90,7 @@ bool WebBundleRequest::IsAllowedAddress(const std::string& address) {
 }
 
 WebBundleRequest::WebBundleRequest(const std::string& address, uint64_t expectedSize, std::string expectedMD5)
-    : expectedSize_(expectedSize), expectedMD5_(LowerAscii(std::move(expectedMD5))) {
+    : expectedSize_(expectedSize), expectedMD5_(Engine::AsciiLower(expectedMD5)) {
     if (!IsAllowedAddress(address)) {
         CLog::Error("资源地址必须使用https：" + address);
         finished_ = true;

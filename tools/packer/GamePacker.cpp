@@ -13,6 +13,7 @@
 
 #include "core/settings/FrameworkSettings.h"
 #include "core/settings/PathComponent.h"
+#include "platform/AsciiText.h"
 #include "platform/AssetBundle.h"
 #include "resources/bundles/PatchManifest.h"
 #include "serialization/crypto/MD5Utils.h"
@@ -26,12 +27,6 @@ namespace {
 struct Refused : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 struct Asset {
     std::string path;
@@ -89,7 +84,7 @@ void CheckAssetPath(const std::string& path) {
         throw Refused("asset path refused: " + path);
 }
 
-std::string BundleNameOf(const std::string& assetPath) { return Lower(assetPath) + ".vantor3d"; }
+std::string BundleNameOf(const std::string& assetPath) { return Engine::AsciiLower(assetPath) + ".vantor3d"; }
 
 std::vector<Asset> ReadAssets(const fs::path& source, const std::string& assetPath) {
     const fs::path at = source / assetPath;
@@ -111,7 +106,7 @@ std::vector<Asset> ReadAssets(const fs::path& source, const std::string& assetPa
         Asset a;
         const std::string rel = fs::relative(f, source).generic_string();
         CheckAssetPath(rel);
-        a.path = Lower("assets/" + rel);
+        a.path = Engine::AsciiLower("assets/" + rel);
         a.type = f.extension() == ".bytes" ? "bytes" : "text";
         a.bytes = ReadBytes(f);
         assets.push_back(std::move(a));
@@ -188,7 +183,7 @@ bool PackGame(const std::string& descriptionFile, const std::string& settingsFil
         }
         for (const auto& b : bundles)
             if (!byName.emplace(b.name, &b).second) throw Refused("bundle listed twice: " + b.name);
-        if (byName.count(Lower(game)) || byName.count(game)) throw Refused("a bundle is named after the game");
+        if (byName.count(Engine::AsciiLower(game)) || byName.count(game)) throw Refused("a bundle is named after the game");
         for (const auto& b : bundles)
             for (const auto& dep : b.direct)
                 if (!byName.count(dep)) throw Refused("unknown dependency " + dep + " of " + b.name);
