@@ -1,5 +1,7 @@
 #include "ads_analytics/ReportManager.h"
 
+#include "core/events/MsgDispatcher.h"
+
 namespace GameFramework {
 
 ReportManager& ReportManager::Instance() {
@@ -26,5 +28,17 @@ void ReportManager::ReportLoginUserIDChange(const std::string& preUserId, const 
     const auto orEmpty = [](const std::string& id) { return id.empty() ? std::string("空") : id; };
     Send(JsonEvent{LoginUserIDChangeEvent, {{"login_lastuid", orEmpty(preUserId)}, {"login_uid", orEmpty(userId)}}});
 }
+
+void ReportManager::InitReportManager() {
+    if (listenersSubscribed_) return;
+    listenersSubscribed_ = true;
+    MsgDispatcher::AddEventListener("MineGameExitLogic", MsgDispatcher::EventHandler(this, &ReportManager::OnMineGameExitLogic));
+    MsgDispatcher::AddEventListener("GF_GameFocus", MsgDispatcher::EventHandler(this, &ReportManager::OnGameFocus));
+    MsgDispatcher::AddEventListener("GF_NewGamePause", MsgDispatcher::EventHandler(this, &ReportManager::OnNewGamePause));
+}
+
+void ReportManager::OnMineGameExitLogic(ObjectArray*) {}
+void ReportManager::OnGameFocus(ObjectArray*) {}
+void ReportManager::OnNewGamePause(ObjectArray*) {}
 
 }  // namespace GameFramework

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/events/ObjectArray.h"
+
 namespace GameFramework {
 
 class ReportManager {
@@ -53,10 +55,21 @@ public:
     // "空"); nothing when the previous id is not empty and equals the new one.
     void ReportLoginUserIDChange(const std::string& preUserId, const std::string& userId);
 
+    // Subscribes once to "MineGameExitLogic", "GF_GameFocus" and "GF_NewGamePause";
+    // later calls do nothing.
+    void InitReportManager();
+    bool ListenersSubscribed() const { return listenersSubscribed_; }
+
 private:
     ReportManager() = default;
     void Send(const JsonEvent& event);
+    // The analytics facade's reactions to the game's exit, focus and pause moments
+    // (its play-time timers) come with those timers.
+    void OnMineGameExitLogic(ObjectArray* args);
+    void OnGameFocus(ObjectArray* args);
+    void OnNewGamePause(ObjectArray* args);
     ISink* sink_ = nullptr;
+    bool listenersSubscribed_ = false;
 };
 
 }  // namespace GameFramework

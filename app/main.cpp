@@ -32,6 +32,7 @@
 #include "data/userdata/UserDataPrefs.h"
 #include "resources/bundles/VersionMondule.h"
 #include "resources/queued/ResourcesModule.h"
+#include "platform/AndroidLibrary.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -41,6 +42,7 @@
 #include "platform/Thread.h"
 #include "platform/Time.h"
 #include "platform/TypeRegistry.h"
+#include "sdk/ZelSDKManager.h"
 
 using namespace GameFramework;
 
@@ -82,6 +84,8 @@ public:
         UserDataPrefs::SetInt("AppLaunchCount", launches);
         CLog::GFDefaultLog("启动次数", launches);
         StartCoroutine(ReadSettings());
+        ZelSDKManager::Instance()->AdddStartGameAction(
+            [](const std::string& name) { CLog::GFDefaultLog("showVantorGame: " + name); });
     }
     void Update() override {
         if (GameFrameEntry::IsStarted())
@@ -234,6 +238,11 @@ int main(int argc, char** argv) {
         // The packaged bundle list is enciphered (release bundles).
         AppSetting::SetIsReleaseAB(true);
         CLog::ReleaseLog("启动");
+        // The stand-in Android library answers from the packaged device profile.
+        std::string error;
+        if (!Engine::AndroidLibrary::LoadProfileFile(Engine::Application::dataPath() + "/AndroidDevice.json", &error))
+            CLog::Error("AndroidDevice.json: " + error);
+        ZelSDKManager::InitSDK();
     });
     Engine::SceneManager::RegisterScene("Boot", [](Engine::Scene&) {
         Engine::GameObject::Create("BootDriver")->AddComponent<BootDriver>();

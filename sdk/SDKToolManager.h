@@ -11,6 +11,7 @@
 #include "core/settings/AppSetting.h"
 #include "core/settings/GamePackQueries.h"
 #include "platform/Routine.h"
+#include "sdk/android/AndroidCallMacros.h"
 
 namespace GameFramework {
 
@@ -30,14 +31,18 @@ public:
     // Installs the toast sink (an empty one removes it) and returns the previous one.
     ToastSink SetToastSink(ToastSink sink);
 
+    // The platform's exit dialog (routed).
+    void ShowExitDialog();
+    // Hands an exception report to the platform (routed).
+    void ReportException(int32_t etype, const SdkText& ename, const SdkText& message, const SdkText& stackTrace,
+                         bool quitProgram);
+
     // The platform reports a debug build; always true while the SDK layer is
     // switched off.
     bool IsDebugVer = true;
-    // The platform's count of days since the app's first launch; 0 while the SDK
-    // layer is switched off.
-    int GetDaysByFirstLaunch() const { return AppSetting::IsIgnoreSDK ? 0 : DaysByFirstLaunch; }
-    // What the platform answers for the days since the first launch.
-    int DaysByFirstLaunch = 0;
+    // The platform's count of days since the app's first launch (routed: 0 while
+    // the SDK layer is switched off).
+    int GetDaysByFirstLaunch() const;
 
     // ---- asset packs: the game information file "GADConfig" of the streaming
     // assets, a JSON array of {GameIndex, GameName, GPAssetPackType, GPAssetPackName},

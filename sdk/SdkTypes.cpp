@@ -5,6 +5,7 @@
 #include "data/userdata/UserDataHooks.h"
 #include "sdk/AppUserManager.h"
 #include "sdk/PermissionMgr.h"
+#include "sdk/SdkBridge.h"
 #include "sdk/SDKToolManager.h"
 #include "serialization/files/FileErrors.h"
 
@@ -17,11 +18,13 @@ void RegisterSdkTypes() {
     UserDataHooks::DaysByFirstLaunch = [] { return SDKToolManager::Instance().GetDaysByFirstLaunch(); };
     ILoginProcedure::CurrentQuery = [] { return AppUserManager::Instance().LoginProcedure; };
     SDKToolManager::InstallGamePackQueries();
+    SdkBridge::Register();
 }
 
 void SdkTypes::ResetForTests() {
     AppUserManager::ResetForTests();
     SDKToolManager::ResetForTests();
+    SdkBridge::ResetForTests();
 }
 
 }  // namespace GameFramework

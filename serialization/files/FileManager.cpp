@@ -463,11 +463,13 @@ std::optional<std::vector<std::string>> FileManager::GetSubFolders(const std::st
 
 void FileManager::SaveWebGLFile(const std::string& key, const std::string& value) {
     if (CLog::IsShowLog()) CLog::Log("调用小游戏存储数据：key[" + key + "] value[" + FileErrors::TextSummary(value) + "]");
-    throw GameFrameworkException("Other platform SDK is invalid.");
+    if (!MiniGameSave || !MiniGameSave(key, value)) throw GameFrameworkException("Other platform SDK is invalid.");
 }
 
-std::string FileManager::ReadWebGLFile(const std::string& /*key*/) {
-    throw GameFrameworkException("Other platform SDK is invalid.");
+std::string FileManager::ReadWebGLFile(const std::string& key) {
+    auto value = MiniGameRead ? MiniGameRead(key) : std::nullopt;
+    if (!value) throw GameFrameworkException("Other platform SDK is invalid.");
+    return value->value_or(std::string());
 }
 
 // ---------------------------------------------------------------- enciphered files

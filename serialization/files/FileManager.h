@@ -19,6 +19,7 @@
 // of the write is an input/output error, shown as the rate-limited save-failure
 // toast and reported through the result.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -135,10 +136,14 @@ public:
     std::vector<std::string> GetSubFilesExcept(const std::string& folder, const std::string& extension);
     [[nodiscard]] std::optional<std::vector<std::string>> GetSubFolders(const std::string& folder);
 
-    // ---- mini-game storage (the other-platform SDK's key-value storage). No build
-    // of this app has that SDK, so both raise GameFrameworkException.
+    // ---- mini-game storage: the other-platform SDK's key-value storage, reached
+    // through the hooks the SDK layer installs. While no other-platform SDK is set
+    // (a hook answers false / none, or none is installed) both raise
+    // GameFrameworkException. A missing key reads as "".
     void SaveWebGLFile(const std::string& key, const std::string& value);
     std::string ReadWebGLFile(const std::string& key);
+    static inline std::function<bool(const std::string& key, const std::string& value)> MiniGameSave;
+    static inline std::function<std::optional<std::optional<std::string>>(const std::string& key)> MiniGameRead;
 
     // ---- enciphered files (FileCryptoHelper)
     [[nodiscard]] bool SaveFileByEncrypt(const std::string& path, const std::string& text);

@@ -7,6 +7,7 @@
 
 #include "core/events/MsgDispatcher.h"
 #include "data/userdata/UserDataKey.h"
+#include "platform/AndroidLibrary.h"
 #include "tests/data/DataFixture.h"
 
 namespace {
@@ -340,7 +341,7 @@ TEST_F(UserStoreTest, CheckNewDay) {
     EXPECT_FALSE(UserDataPrefs::HasKey("Day"));
 
     GlobalData::SetDay(3);
-    SDKToolManager::Instance().DaysByFirstLaunch = 5;
+    Engine::AndroidLibrary::Answer("getDaysByFirstLaunch", int32_t{5});  // the platform's answer
     GlobalData::CheckNewDay();
     GlobalData::CheckNewDay();
     EXPECT_EQ(GlobalData::Day(), 5);

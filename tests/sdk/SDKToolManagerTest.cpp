@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/settings/AppSetting.h"
+#include "platform/AndroidLibrary.h"
 #include "sdk/SDKToolManager.h"
 #include "serialization/files/FileErrors.h"
 #include "tests/support/FrameworkTest.h"
@@ -27,12 +28,27 @@ TEST_F(SDKToolManagerTest, ToastsGoToTheSinkWhileTheSdkLayerIsOn) {
 
 TEST_F(SDKToolManagerTest, ResetGivesFreshFieldsAndKeepsTheSink) {
     SDKToolManager::Instance().IsDebugVer = false;
-    SDKToolManager::Instance().DaysByFirstLaunch = 7;
     SDKToolManager::ResetForTests();
     EXPECT_TRUE(SDKToolManager::Instance().IsDebugVer);
-    EXPECT_EQ(SDKToolManager::Instance().GetDaysByFirstLaunch(), 0);
     SDKToolManager::Instance().ShowToast("kept");
     EXPECT_EQ(toasts.shown, (std::vector<std::string>{"kept"}));
+}
+
+TEST_F(SDKToolManagerTest, RoutedCallsReachTheStandInLibrary) {
+    Engine::AndroidLibrary::Answer("getDaysByFirstLaunch", int32_t{7});
+    EXPECT_EQ(SDKToolManager::Instance().GetDaysByFirstLaunch(), 7);
+    SDKToolManager::Instance().ShowToast("hello");
+    SDKToolManager::Instance().ShowExitDialog();
+    SDKToolManager::Instance().ReportException(1, "E", "m", std::nullopt, false);
+    std::vector<std::string> methods;
+    for (const auto& call : Engine::AndroidLibrary::Calls()) methods.emplace_back(call.methodName());
+    EXPECT_EQ(methods, (std::vector<std::string>{"getDaysByFirstLaunch", "showToast", "showExitDialog", "reportException"}));
+    Engine::AndroidLibrary::ClearCalls();
+    AppSetting::IsIgnoreSDK = true;
+    EXPECT_EQ(SDKToolManager::Instance().GetDaysByFirstLaunch(), 0);
+    SDKToolManager::Instance().ShowExitDialog();
+    AppSetting::IsIgnoreSDK = false;
+    EXPECT_TRUE(Engine::AndroidLibrary::Calls().empty());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "data/userdata/GlobalData.h"
 #include "data/userdata/UserDataHooks.h"
 #include "data/userdata/UserDataPrefs.h"
+#include "platform/AndroidLibrary.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/TypeRegistry.h"
@@ -71,7 +72,7 @@ TEST_F(FrameworkTypes, MissingHooksGiveTheLowerFoldersDefaults) {
     AppSetting::SetMineGameName("PuzzleGame");
     GlobalData::SetLoginUserID("u1");
     SDKToolManager::Instance().IsDebugVer = false;
-    SDKToolManager::Instance().DaysByFirstLaunch = 5;
+    Engine::AndroidLibrary::Answer("getDaysByFirstLaunch", int32_t{5});
     GamePath& paths = GamePath::Instance();
     paths.ReshMineGameDataPath();
     EXPECT_EQ(paths.MineGameDataPath(), paths.MineGameDataBasePath() + "u1/");

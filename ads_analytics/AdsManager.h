@@ -1,0 +1,22 @@
+#pragma once
+// The ads facade: one component on the SDK object. For now it carries the
+// ad-report switch and the native ad's re-layout after a screen-size change.
+#include "platform/Routine.h"
+#include "sdk/SdkFacade.h"
+
+namespace GameFramework {
+
+class AdsManager : public SdkFacade<AdsManager> {
+public:
+    // Ad reports switched on; a repeated SDK start sets it false.
+    bool IsOpenAdsRepory = true;
+    // Re-lays out the native ad 0.2 s after a screen-size change.
+    void NotifyScreenSizeChanged();
+    // How many re-layouts have run.
+    int relayouts = 0;
+
+private:
+    Engine::Routine RelayoutLater();
+};
+
+}  // namespace GameFramework

@@ -1,0 +1,168 @@
+#include "sdk/Util.h"
+
+#include <array>
+#include <charconv>
+
+#include "core/log/CLog.h"
+#include "core/base/ObjectText.h"
+#include "serialization/crypto/MD5Utils.h"
+
+namespace GameFramework {
+namespace {
+
+constexpr std::array<std::string_view, 7> kSecretKeys = {"userInfo", "password", "unionPassword", "token",
+                                                         "msg",      "deviceId", "CdkCode"};
+
+bool IsSecretKey(std::string_view key) {
+    for (auto k : kSecretKeys)
+        if (k == key) return true;
+    return false;
+}
+
+void Redact(boost::json::value& v) {
+    if (v.is_object()) {
+        for (auto& [k, e] : v.as_object()) {
+            if (IsSecretKey(k))
+                e = "<redacted>";
+            else
+                Redact(e);
+        }
+    } else if (v.is_array()) {
+        for (auto& e : v.as_array()) Redact(e);
+    }
+}
+
+std::optional<boost::json::value> Parse(std::string_view data) {
+    boost::system::error_code ec;
+    boost::json::value v = boost::json::parse(data, ec);
+    if (ec) return std::nullopt;
+    return v;
+}
+
+std::string_view TrimSpace(std::string_view s) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+void LogPayload(const char* prefix, std::string_view data) {
+    if (CLog::Passes(LogTAG::GameTAG1)) CLog::Log(std::string(prefix) + Util::RedactedPayload(data));
+}
+
+}  // namespace
+
+std::string Util::LengthAndDigest(std::string_view data) {
+    return "len=" + std::to_string(data.size()) + " md5=" + MD5Utils::MD5(data);
+}
+
+std::string Util::RedactedPayload(std::string_view data) {
+    auto v = Parse(data);
+    if (!v) return LengthAndDigest(data);
+    Redact(*v);
+    return boost::json::serialize(*v);
+}
+
+std::optional<boost::json::object> Util::DataParse(std::string_view data) {
+    LogPayload("get callback data: ", data);
+    auto v = Parse(data);
+    if (!v || !v->is_object()) return std::nullopt;
+    return std::move(v->as_object());
+}
+
+std::optional<std::vector<std::optional<boost::json::object>>> Util::DataParses(std::string_view data) {
+    LogPayload("DataParses:get callback data: ", data);
+    auto v = Parse(data);
+    if (!v || !v->is_array()) return std::nullopt;
+    std::vector<std::optional<boost::json::object>> out;
+    for (auto& e : v->as_array()) {
+        if (e.is_object())
+            out.emplace_back(std::move(e.as_object()));
+        else
+            out.emplace_back(std::nullopt);
+    }
+    return out;
+}
+
+std::optional<std::map<std::string, std::string>> Util::DataParseUserInfo(std::string_view data) {
+    try {
+        std::string_view text = data;
+        while (!text.empty() && text.front() == '{') text.remove_prefix(1);
+        while (!text.empty() && text.back() == '{') text.remove_suffix(1);
+        while (!text.empty() && text.front() == '}') text.remove_prefix(1);
+        while (!text.empty() && text.back() == '}') text.remove_suffix(1);
+        std::map<std::string, std::string> out;
+        size_t start = 0;
+        while (start <= text.size()) {
+            const size_t comma = text.find(',', start);
+            const std::string_view piece = text.substr(start, comma == std::string_view::npos ? std::string_view::npos
+                                                                                              : comma - start);
+            const size_t eq = piece.find('=');
+            if (eq != std::string_view::npos)
+                out.emplace(std::string(TrimSpace(piece.substr(0, eq))), std::string(piece.substr(eq + 1)));
+            if (comma == std::string_view::npos) break;
+            start = comma + 1;
+        }
+        return out;
+    } catch (const std::exception& e) {
+        CLog::Error("解析登陆用户数据时发生错误Data=" + LengthAndDigest(data) + "异常信息:" + e.what());
+        return std::nullopt;
+    }
+}
+
+std::pair<std::string, std::string> Util::GetCDNGroupURLByTeam(TeamType teamType, bool IsRelease) {
+    const std::string sub = IsRelease ? "Release" : "Test";
+    switch (teamType) {
+        case TeamType::Team2: return {"app-2", IsRelease ? "release/qvn" : "test/qvn"};
+        case TeamType::Team3: return {"app-3", sub};
+        case TeamType::Team4: return {"ravelt", sub};
+        case TeamType::Team5: return {"app-qe", sub};
+        case TeamType::Team6: return {"app-lmo", sub};
+        case TeamType::Team_wb: return {"app-wb", sub};
+    }
+    return {"app-3", sub};
+}
+
+CallbackData::CallbackData(std::string_view payload) : data_(Util::DataParse(payload)) {}
+
+std::string CallbackData::TextOf(const boost::json::value& value) {
+    switch (value.kind()) {
+        case boost::json::kind::string: return std::string(value.get_string());
+        case boost::json::kind::bool_: return value.get_bool() ? "True" : "False";
+        case boost::json::kind::int64: return std::to_string(value.get_int64());
+        case boost::json::kind::uint64: return std::to_string(value.get_uint64());
+        case boost::json::kind::double_: return ToText(value.get_double());
+        case boost::json::kind::null: return {};
+        default: return boost::json::serialize(value);
+    }
+}
+
+std::string CallbackData::Text(std::string_view key) const {
+    if (!data_) return {};
+    const auto* v = data_->if_contains(key);
+    return v ? TextOf(*v) : std::string();
+}
+
+int32_t CallbackData::ParseInt(std::string_view text) {
+    text = TrimSpace(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    int32_t out = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return 0;
+    return out;
+}
+
+bool CallbackData::ParseBool(std::string_view text) {
+    text = TrimSpace(text);
+    if (text.size() != 4) return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (size_t i = 0; i < 4; ++i)
+        if (lower(text[i]) != "true"[i]) return false;
+    return true;
+}
+
+int32_t CallbackData::Int(std::string_view key) const { return ParseInt(Text(key)); }
+
+bool CallbackData::Bool(std::string_view key) const { return ParseBool(Text(key)); }
+
+}  // namespace GameFramework

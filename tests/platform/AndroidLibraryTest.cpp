@@ -1,0 +1,181 @@
+// The Android class bridge and the stand-in Android library: handles by class name,
+// static calls by name and kinds, the call record, profile answers, per-test
+// overrides and callbacks by name through the message queue.
+#include <gtest/gtest.h>
+
+#include "platform/AndroidLibrary.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Thread.h"
+#include "platform/Time.h"
+#include "tests/support/TestSupport.h"
+
+using namespace Engine;
+
+namespace {
+
+class AndroidLibraryTest : public TestSupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        AndroidLibrary::ResetForTests();
+    }
+    void TearDown() override {
+        AndroidLibrary::ResetForTests();
+        EngineTest::TearDown();
+    }
+    static AndroidValue Call(const char* method, AndroidKind result, std::vector<AndroidValue> args = {}) {
+        AndroidObject o(AndroidLibrary::kClassName);
+        return o.CallStatic(method, result, args);
+    }
+};
+
+// Receives callbacks by name and writes them down.
+struct Receiver : Behaviour {
+    std::vector<std::string> got;
+    std::string accepts = "cb";
+    bool OnMessage(const std::string& method, const std::string& arg) override {
+        if (method != accepts) return false;
+        got.push_back(arg + "@" + std::to_string(Time::frameCount()));
+        return true;
+    }
+};
+
+TEST_F(AndroidLibraryTest, BridgeRaisesForUnknownClassesAndSignatures) {
+    EXPECT_THROW(AndroidObject("com.nowhere.Missing"), AndroidException);
+    EXPECT_EQ(AndroidBridge::InstancesMade("com.nowhere.Missing"), 0);
+    AndroidObject o(AndroidLibrary::kClassName);
+    EXPECT_EQ(AndroidBridge::InstancesMade(AndroidLibrary::kClassName), 1);
+    const std::vector<AndroidValue> intArg{int32_t{1}};
+    const std::vector<AndroidValue> longArg{int64_t{1}};
+    EXPECT_THROW(o.CallStatic("noSuchMethod", AndroidKind::None, {}), AndroidException);
+    EXPECT_THROW(o.CallStatic("showBannerStatic", AndroidKind::None, longArg), AndroidException);  // kinds
+    EXPECT_THROW(o.CallStatic("showBannerStatic", AndroidKind::Int, intArg), AndroidException);    // result
+    EXPECT_THROW(o.CallStatic("ShowBannerStatic", AndroidKind::None, intArg), AndroidException);   // case
+    EXPECT_NO_THROW(o.CallStatic("showBannerStatic", AndroidKind::None, intArg));
+    EXPECT_NO_THROW(o.CallStatic("showBannerStatic", AndroidKind::None, {{int32_t{1}, true}}));  // the overload
+    EXPECT_NO_THROW(o.CallStatic("IsPlimoTestStatic", AndroidKind::Bool, {}));
+}
+
+TEST_F(AndroidLibraryTest, RecordsEveryCallInOrder) {
+    EngineLoop::Step();
+    Call("showToast", AndroidKind::None, {AndroidText("hi")});
+    Call("vibrateStatic", AndroidKind::None, {int64_t{30}, int32_t{2}});
+    ASSERT_EQ(AndroidLibrary::Calls().size(), 2u);
+    const auto& first = AndroidLibrary::Calls()[0];
+    EXPECT_EQ(first.className, AndroidLibrary::kClassName);
+    EXPECT_EQ(first.methodName(), "showToast");
+    EXPECT_EQ(first.args, (std::vector<AndroidValue>{AndroidText("hi")}));
+    EXPECT_EQ(first.thread, Thread::CurrentId());
+    EXPECT_EQ(first.frame, 1);
+    EXPECT_EQ(AndroidLibrary::CallsOf("vibrateStatic").size(), 1u);
+    AndroidLibrary::ClearCalls();
+    EXPECT_TRUE(AndroidLibrary::Calls().empty());
+}
+
+TEST_F(AndroidLibraryTest, AnswersFromProfileOverridesAndDefaults) {
+    ASSERT_TRUE(AndroidLibrary::LoadProfile(R"({
+        "gameName": "Puzzle",
+        "channel": {"name": "google", "id": 7},
+        "versions": {"versionName": "1.2.3"},
+        "locale": {"systemLanguage": 1, "osCountryCode": "CN"},
+        "switches": {"isDebugVersion": true},
+        "onlineParameters": {"NetDType": "1"},
+        "answers": {"getDaysByFirstLaunch": 4, "getPackageName": null, "getBannerSizeScale": 0.5}
+    })"));
+    struct Case {
+        const char* method;
+        AndroidKind result;
+        std::vector<AndroidValue> args;
+        AndroidValue expected;
+    };
+    const std::vector<Case> cases = {
+        {"getAppChannel", AndroidKind::Text, {}, AndroidText("google")},
+        {"getAppChannelId", AndroidKind::Int, {}, int32_t{7}},
+        {"getVersionName", AndroidKind::Text, {}, AndroidText("1.2.3")},
+        {"getSystemLanguage", AndroidKind::Int, {}, int32_t{1}},
+        {"getOsCountryCode", AndroidKind::Text, {}, AndroidText("CN")},
+        {"isDebugVersion", AndroidKind::Bool, {}, true},
+        {"getOnlineConfigParams", AndroidKind::Text, {AndroidText("NetDType")}, AndroidText("1")},
+        {"getOnlineConfigParams", AndroidKind::Text, {AndroidText("absent")}, AndroidText("")},
+        {"isOnlineParamReady", AndroidKind::Bool, {}, true},
+        {"getDaysByFirstLaunch", AndroidKind::Int, {}, int32_t{4}},
+        {"getPackageName", AndroidKind::Text, {}, AndroidText()},
+        {"getBannerSizeScale", AndroidKind::Float, {int32_t{1}}, 0.5f},
+        {"getStartNum", AndroidKind::Int, {}, int32_t{0}},
+        {"isWifi", AndroidKind::Bool, {}, false},
+        {"getUUID", AndroidKind::Text, {}, AndroidText("")},
+        {"getFirstInstallTime", AndroidKind::Long, {}, int64_t{0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Call(c.method, c.result, c.args), c.expected) << c.method;
+    EXPECT_EQ(AndroidLibrary::GameName(), "Puzzle");
+
+    AndroidLibrary::Answer("getStartNum", int32_t{9});
+    EXPECT_EQ(Call("getStartNum", AndroidKind::Int), AndroidValue(int32_t{9}));
+    AndroidLibrary::AnswerSequence("getStartNum", {int32_t{1}, int32_t{2}});
+    EXPECT_EQ(Call("getStartNum", AndroidKind::Int), AndroidValue(int32_t{1}));
+    EXPECT_EQ(Call("getStartNum", AndroidKind::Int), AndroidValue(int32_t{2}));
+    EXPECT_EQ(Call("getStartNum", AndroidKind::Int), AndroidValue(int32_t{0}));  // back to the profile
+    AndroidLibrary::Fail("getStartNum", "device gone");
+    EXPECT_THROW(Call("getStartNum", AndroidKind::Int), AndroidException);
+    AndroidLibrary::Handle("checkSensitiveWord", [](std::span<const AndroidValue> args) {
+        return AndroidValue(AndroidText("checked:" + *std::get<AndroidText>(args[0])));
+    });
+    EXPECT_EQ(Call("checkSensitiveWord", AndroidKind::Text, {AndroidText("w")}), AndroidValue(AndroidText("checked:w")));
+    AndroidLibrary::Handle("getStartNum", [](std::span<const AndroidValue>) { return AndroidValue(true); });
+    EXPECT_THROW(Call("getStartNum", AndroidKind::Int), AndroidException);  // an answer of the wrong kind
+    AndroidLibrary::ClearOverride("getStartNum");
+    EXPECT_EQ(Call("getStartNum", AndroidKind::Int), AndroidValue(int32_t{0}));
+
+    std::string error;
+    EXPECT_FALSE(AndroidLibrary::LoadProfile("[1]", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(AndroidLibrary::GameName(), "Puzzle");  // kept
+    EXPECT_FALSE(AndroidLibrary::LoadProfileFile("/nonexistent/profile.json", &error));
+}
+
+TEST_F(AndroidLibraryTest, CallbacksByNameThroughTheMessageQueue) {
+    auto* r = GameObject::Create("ZelSDKManager")->AddComponent<Receiver>();
+    AndroidLibrary::SendCallback("ZelSDKManager", "cb", "now");
+    AndroidLibrary::SendCallback("ZelSDKManager", "cb", "later", 3);
+    AndroidLibrary::AfterCall("showVideoStatic", "ZelSDKManager", "cb", "after", 2);
+    EngineLoop::Step();  // frame 1
+    Call("showVideoStatic", AndroidKind::None, {int32_t{1}});
+    EngineLoop::RunFrames(3);  // frames 2..4
+    EXPECT_EQ(r->got, (std::vector<std::string>{"now@1", "later@3", "after@3"}));  // arrival order
+
+    LogCapture log;
+    AndroidLibrary::SendCallback("ZelSDKManager", "unknownMethod", "");
+    AndroidLibrary::SendCallback("NoSuchObject", "cb", "");
+    EngineLoop::Step();
+    EXPECT_TRUE(log.Contains("has no receiver"));
+    EXPECT_TRUE(log.Contains("no active object named NoSuchObject"));
+}
+
+TEST_F(AndroidLibraryTest, ScenarioOfTheProfile) {
+    auto* r = GameObject::Create("ZelSDKManager")->AddComponent<Receiver>();
+    r->accepts = "showVantorGame";
+    ASSERT_TRUE(AndroidLibrary::LoadProfile(R"({"gameName":"Puzzle","scenario":[
+        {"frame":1,"method":"showVantorGame","payload":{"gameName":"${gameName}"}},
+        {"after":"qvnGameStart","frames":1,"method":"showVantorGame","payload":"again"}]})"));
+    EngineLoop::Step();
+    EXPECT_EQ(r->got, std::vector<std::string>{R"({"gameName":"Puzzle"}@1)"});
+    Call("qvnGameStart", AndroidKind::None);
+    EngineLoop::Step();
+    EXPECT_EQ(r->got.back(), "again@2");
+}
+
+TEST_F(AndroidLibraryTest, TheDefaultProfileStartsTheGame) {
+    std::string error;
+    ASSERT_TRUE(AndroidLibrary::LoadProfileFile(TestSupport::SourceDir() + "/content/AndroidDevice.json", &error))
+        << error;
+    auto* r = GameObject::Create("ZelSDKManager")->AddComponent<Receiver>();
+    r->accepts = "showVantorGame";
+    EngineLoop::Step();
+    ASSERT_EQ(r->got.size(), 1u);
+    EXPECT_NE(r->got[0].find("\"gameName\":\"" + AndroidLibrary::GameName() + "\""), std::string::npos);
+    EXPECT_FALSE(AndroidLibrary::GameName().empty());
+}
+
+}  // namespace
