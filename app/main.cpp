@@ -30,11 +30,14 @@
 #include "core/settings/GamePath.h"
 #include "core/startup/FrameworkTypes.h"
 #include "data/userdata/UserDataPrefs.h"
+#include "resources/bundles/VersionMondule.h"
+#include "resources/queued/ResourcesModule.h"
 #include "platform/AndroidLibrary.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Routine.h"
 #include "platform/Scene.h"
 #include "platform/Thread.h"
 #include "platform/Time.h"
@@ -66,6 +69,8 @@ public:
     void Start() override {
         GameFrameEntry::GetModule<FsmManager>();
         GameFrameEntry::GetModule<ProcedureManager>();
+        GameFrameEntry::GetModule<VersionMondule>();
+        GameFrameEntry::GetModule<ResourcesModule>();
         StartCoroutine(InitModules());
         CLog::GFDefaultLog("游戏名称", AppSetting::MineGameName());
         CLog::GFDefaultLog("StreamingAssetsPath", AppSetting::StreamingAssetsPath());
@@ -230,6 +235,8 @@ int main(int argc, char** argv) {
         RegisterAllTypes();
         GameFrameWorkQorv::MainThreadId = Engine::Thread::CurrentId();
         BundleLimits::Install();
+        // The packaged bundle list is enciphered (release bundles).
+        AppSetting::SetIsReleaseAB(true);
         CLog::ReleaseLog("启动");
         // The stand-in Android library answers from the packaged device profile.
         std::string error;
@@ -244,5 +251,7 @@ int main(int argc, char** argv) {
     Engine::EngineLoop::RunUntil([] { return g_quitSignal != 0; }, options.frames);
     Engine::EngineLoop::ApplicationQuit();
     CLog::ReleaseLog("结束", Engine::Time::frameCount());
+    // Routines still waiting (a start-up cut short by the frame count) end with the run.
+    Engine::Scheduler::Clear();
     return QuitStatus();
 }

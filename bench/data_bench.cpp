@@ -16,7 +16,7 @@
 #include "platform/Application.h"
 #include "platform/AssetBundle.h"
 #include "platform/Log.h"
-#include "resources/ResourcesInfo.h"
+#include "resources/queued/ResourcesInfo.h"
 
 namespace BenchRows {
 struct LevelConfig : GameFramework::BaseConfig {

@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -10,12 +11,27 @@
 #include "platform/AsciiText.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/WebRequest.h"
 
 namespace Engine {
 namespace {
 std::set<std::string>& LoadedNames() {
     static std::set<std::string> names;
     return names;
+}
+
+// Every bundle opened and not yet unloaded or released.
+std::vector<std::weak_ptr<AssetBundle>>& HeldBundles() {
+    static std::vector<std::weak_ptr<AssetBundle>> held;
+    return held;
+}
+
+// Whether a load asking for the type name may give an asset of this kind.
+bool KindFits(const std::string& kind, const std::string& typeName) {
+    if (typeName == "Object") return true;
+    if (typeName == TextAsset::kTypeName) return kind == "text" || kind == "bytes";
+    if (typeName == AssetBundleManifest::kTypeName) return kind == "manifest";
+    return false;
 }
 
 std::string FileName(const std::string& path) {
@@ -29,6 +45,20 @@ std::string WithoutExtension(const std::string& name) {
 }
 
 bool ReadFileFrom(const std::string& path, uint64_t offset, std::vector<uint8_t>& out) {
+    // The Android streaming-assets form "jar:file://<app>!/assets/...", whose app is
+    // a ZIP file or a folder.
+    if (path.starts_with("jar:file://")) {
+        const std::string rest = path.substr(11);
+        const size_t bang = rest.find("!/");
+        std::error_code ec;
+        if (bang != std::string::npos && std::filesystem::is_regular_file(rest.substr(0, bang), ec)) {
+            if (!Zip::ReadEntry(rest.substr(0, bang), rest.substr(bang + 2), out) || offset > out.size()) return false;
+            out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(offset));
+            return true;
+        }
+        const auto local = WebRequest::ResolveLocal(path);
+        return local && ReadFileFrom(*local, offset, out);
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     in.seekg(0, std::ios::end);
@@ -52,9 +82,16 @@ AssetBundle::~AssetBundle() {
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::Open(std::vector<uint8_t> bytes, const std::string& origin) {
-    auto bundle = std::make_shared<AssetBundle>();
     std::string error;
-    bundle->archive_ = Zip::Archive::FromMemory(std::move(bytes), error);
+    auto archive = Zip::Archive::FromMemory(std::move(bytes), error);
+    return Open(std::move(archive), error, origin);
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::Open(std::unique_ptr<Zip::Archive> archive, const std::string& openError,
+                                               const std::string& origin) {
+    auto bundle = std::make_shared<AssetBundle>();
+    std::string error = openError;
+    bundle->archive_ = std::move(archive);
     if (!bundle->archive_) {
         Debug::LogError("Unable to read header from archive file: " + origin + " (" + error + ")");
         return nullptr;
@@ -101,12 +138,23 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(std::vector<uint8_t> bytes, const
         return nullptr;
     }
     LoadedNames().insert(bundle->bundleName_);
+    auto& held = HeldBundles();
+    held.erase(std::remove_if(held.begin(), held.end(), [](const auto& w) { return w.expired(); }), held.end());
+    held.push_back(bundle);
     bundle->loaded_ = true;
     bundle->setName(bundle->bundleName_);
     return bundle;
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, uint64_t offset) {
+    // A plain file is read where it lies: its directory at open, an entry when its
+    // asset loads.
+    std::error_code ec;
+    if (!path.starts_with("jar:file://") && std::filesystem::is_regular_file(path, ec)) {
+        std::string error;
+        auto archive = Zip::Archive::FromFile(path, error, offset);
+        return Open(std::move(archive), error, path);
+    }
     std::vector<uint8_t> bytes;
     if (!ReadFileFrom(path, offset, bytes)) {
         Debug::LogError("Unable to open archive file: " + path);
@@ -144,13 +192,15 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
     return out;
 }
 
-const BundleAssetInfo* AssetBundle::Find(const std::string& name) const {
+const BundleAssetInfo* AssetBundle::Find(const std::string& name) const { return Find(name, "Object"); }
+
+const BundleAssetInfo* AssetBundle::Find(const std::string& name, const std::string& typeName) const {
     const std::string key = Engine::AsciiLower(name);
     for (const auto& a : assets_)
-        if (a.path == key) return &a;
+        if (a.path == key && KindFits(a.type, typeName)) return &a;
     for (const auto& a : assets_) {
         const std::string file = FileName(a.path);
-        if (file == key || WithoutExtension(file) == key) return &a;
+        if ((file == key || WithoutExtension(file) == key) && KindFits(a.type, typeName)) return &a;
     }
     return nullptr;
 }
@@ -164,16 +214,31 @@ bool AssetBundle::ReadEntry(const std::string& entry, std::vector<uint8_t>& out)
     return false;
 }
 
-std::shared_ptr<TextAsset> AssetBundle::LoadTextAsset(const std::string& name) {
+std::shared_ptr<TextAsset> AssetBundle::LoadTextAsset(const std::string& name) { return LoadAsset<TextAsset>(name); }
+
+std::shared_ptr<Object> AssetBundle::LoadAsset(const std::string& name, const std::string& typeName) {
     if (!loaded_) return nullptr;
-    const BundleAssetInfo* info = Find(name);
-    if (!info || (info->type != "text" && info->type != "bytes")) return nullptr;
+    const BundleAssetInfo* info = Find(name, typeName);
+    if (!info) return nullptr;
     auto cached = loadedAssets_.find(info->path);
-    if (cached != loadedAssets_.end() && !cached->second->destroyed())
-        return std::dynamic_pointer_cast<TextAsset>(cached->second);
+    if (cached != loadedAssets_.end() && !cached->second->destroyed()) return cached->second;
     std::vector<uint8_t> bytes;
     if (!ReadEntry(info->entry, bytes)) return nullptr;
-    auto asset = std::make_shared<TextAsset>(WithoutExtension(FileName(info->path)), std::move(bytes));
+    std::shared_ptr<Object> asset;
+    if (info->type == "manifest") {
+        auto manifest = AssetBundleManifest::FromJson(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        if (!manifest) {
+            Debug::LogError("The asset bundle '" + bundleName_ + "' holds an unreadable manifest: " + info->path);
+            return nullptr;
+        }
+        manifest->setName(WithoutExtension(FileName(info->path)));
+        asset = std::move(manifest);
+    } else if (info->type == "text" || info->type == "bytes") {
+        asset = std::make_shared<TextAsset>(WithoutExtension(FileName(info->path)), std::move(bytes));
+    } else {
+        return nullptr;
+    }
     loadedAssets_[info->path] = asset;
     return asset;
 }
@@ -183,11 +248,12 @@ std::shared_ptr<TextAsset> AssetBundle::mainAsset() {
     return LoadTextAsset(assets_.front().path);
 }
 
-std::shared_ptr<AssetBundle::AssetRequest> AssetBundle::LoadAssetAsync(const std::string& name) {
+std::shared_ptr<AssetBundle::AssetRequest> AssetBundle::LoadAssetAsync(const std::string& name,
+                                                                      const std::string& typeName) {
     auto req = std::make_shared<AssetRequest>();
     auto self = std::static_pointer_cast<AssetBundle>(shared_from_this());
-    EngineLoop::Post([req, self, name] {
-        req->asset = self->LoadTextAsset(name);
+    EngineLoop::Post([req, self, name, typeName] {
+        req->asset = self->LoadAsset(name, typeName);
         req->Complete();
     });
     return req;
@@ -206,6 +272,89 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
 
 std::vector<std::string> AssetBundle::LoadedBundleNames() {
     return std::vector<std::string>(LoadedNames().begin(), LoadedNames().end());
+}
+
+void AssetBundle::UnloadAllAssetBundles(bool unloadAllObjects) {
+    auto held = std::move(HeldBundles());
+    HeldBundles().clear();
+    for (auto& weak : held)
+        if (auto bundle = weak.lock()) bundle->Unload(unloadAllObjects);
+}
+
+namespace {
+bool ReadNameList(const boost::json::value* v, std::vector<std::string>& out) {
+    if (!v) return true;
+    if (!v->is_array()) return false;
+    for (const auto& item : v->as_array()) {
+        if (!item.is_string()) return false;
+        out.emplace_back(item.as_string());
+    }
+    return true;
+}
+}  // namespace
+
+std::vector<std::string> AssetBundleManifest::GetAllAssetBundles() const {
+    std::vector<std::string> out;
+    out.reserve(entries.size());
+    for (const auto& e : entries) out.push_back(e.name);
+    return out;
+}
+
+const AssetBundleManifest::Entry* AssetBundleManifest::FindEntry(const std::string& bundle) const {
+    for (const auto& e : entries)
+        if (e.name == bundle) return &e;
+    return nullptr;
+}
+
+std::vector<std::string> AssetBundleManifest::GetAllDependencies(const std::string& bundle) const {
+    const Entry* e = FindEntry(bundle);
+    return e ? e->all : std::vector<std::string>{};
+}
+
+std::vector<std::string> AssetBundleManifest::GetDirectDependencies(const std::string& bundle) const {
+    const Entry* e = FindEntry(bundle);
+    return e ? e->direct : std::vector<std::string>{};
+}
+
+std::shared_ptr<AssetBundleManifest> AssetBundleManifest::FromJson(std::string_view text) {
+    boost::system::error_code ec;
+    auto doc = boost::json::parse(text, ec);
+    if (ec || !doc.is_object()) return nullptr;
+    auto manifest = std::make_shared<AssetBundleManifest>();
+    const auto& root = doc.as_object();
+    if (!ReadNameList(root.if_contains("variants"), manifest->variants)) return nullptr;
+    std::set<std::string> seen;
+    if (const auto* list = root.if_contains("bundles")) {
+        if (!list->is_array()) return nullptr;
+        for (const auto& item : list->as_array()) {
+            if (!item.is_object()) return nullptr;
+            const auto& o = item.as_object();
+            const auto* name = o.if_contains("name");
+            if (!name || !name->is_string()) return nullptr;
+            Entry e;
+            e.name = std::string(name->as_string());
+            if (!seen.insert(e.name).second) return nullptr;
+            if (!ReadNameList(o.if_contains("direct"), e.direct) || !ReadNameList(o.if_contains("all"), e.all))
+                return nullptr;
+            manifest->entries.push_back(std::move(e));
+        }
+    }
+    return manifest;
+}
+
+std::string AssetBundleManifest::ToJson() const {
+    boost::json::object root;
+    boost::json::array list;
+    for (const auto& e : entries) {
+        boost::json::object o;
+        o["name"] = e.name;
+        o["direct"] = boost::json::array(e.direct.begin(), e.direct.end());
+        o["all"] = boost::json::array(e.all.begin(), e.all.end());
+        list.push_back(std::move(o));
+    }
+    root["bundles"] = std::move(list);
+    root["variants"] = boost::json::array(variants.begin(), variants.end());
+    return boost::json::serialize(root);
 }
 
 BundleWriter::BundleWriter(std::string bundleName) : name_(Engine::AsciiLower(std::move(bundleName))) {}
@@ -260,6 +409,8 @@ std::vector<uint8_t> BundleWriter::Build() const {
         }
     };
     addEntry(AssetBundle::kIndexEntry, indexText.data(), indexText.size());
+    // The index is read at every open: stored, it needs no inflating.
+    zip_set_file_compression(za, 0, ZIP_CM_STORE, 0);
     for (const auto& it : items_) addEntry(it.info.entry, it.bytes.data(), it.bytes.size());
     // Fixed entry times keep the archive bytes the same from build to build.
     const zip_int64_t n = zip_get_num_entries(za, 0);

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/AsyncOperation.h"
@@ -24,12 +25,44 @@ namespace Engine {
 // A text or bytes asset.
 class TextAsset : public Object {
 public:
+    // The type name a typed load asks for (asset kinds "text" and "bytes").
+    static constexpr const char* kTypeName = "TextAsset";
     TextAsset(std::string name, std::vector<uint8_t> bytes);
     std::string text() const { return std::string(bytes_.begin(), bytes_.end()); }
     const std::vector<uint8_t>& bytes() const { return bytes_; }
 
 private:
     std::vector<uint8_t> bytes_;
+};
+
+// The bundle manifest of a game (asset kind "manifest"): every bundle in build
+// order with its direct and all (direct and indirect) dependencies, each list in a
+// stable order, and the bundles that have variants. Stored as JSON:
+//   {"bundles":[{"name":N,"direct":[..],"all":[..]}],"variants":[..]}
+class AssetBundleManifest : public Object {
+public:
+    static constexpr const char* kTypeName = "AssetBundleManifest";
+    struct Entry {
+        std::string name;
+        std::vector<std::string> direct;
+        std::vector<std::string> all;
+    };
+    std::vector<std::string> GetAllAssetBundles() const;
+    std::vector<std::string> GetAllAssetBundlesWithVariant() const { return variants; }
+    // Empty for a bundle the manifest does not list.
+    std::vector<std::string> GetAllDependencies(const std::string& bundle) const;
+    std::vector<std::string> GetDirectDependencies(const std::string& bundle) const;
+
+    // Null when the text is no manifest (a field of the wrong kind, a repeated
+    // bundle name).
+    static std::shared_ptr<AssetBundleManifest> FromJson(std::string_view text);
+    std::string ToJson() const;
+
+    std::vector<Entry> entries;
+    std::vector<std::string> variants;
+
+private:
+    const Entry* FindEntry(const std::string& bundle) const;
 };
 
 struct BundleAssetInfo {
@@ -61,18 +94,29 @@ public:
     const std::vector<BundleAssetInfo>& assets() const { return assets_; }
     bool Contains(const std::string& name) const;
     const BundleAssetInfo* Find(const std::string& name) const;
+    // The same lookup among the assets a typed load of that type name may give
+    // ("Object" takes every kind).
+    const BundleAssetInfo* Find(const std::string& name, const std::string& typeName) const;
 
     // The asset by full path or by file name (with or without extension, any case);
     // null when the bundle has no such asset or it is of another kind, and null with
     // an error line when its entry is missing or cannot be read.
     std::shared_ptr<TextAsset> LoadTextAsset(const std::string& name);
     std::shared_ptr<TextAsset> mainAsset();
+    // Typed load by name: the asset when its kind is one the type name takes
+    // (TextAsset: text and bytes; AssetBundleManifest: manifest; Object: any),
+    // else null. Loading an asset twice gives the same object.
+    std::shared_ptr<Object> LoadAsset(const std::string& name, const std::string& typeName);
+    template <class T>
+    std::shared_ptr<T> LoadAsset(const std::string& name) {
+        return std::dynamic_pointer_cast<T>(LoadAsset(name, T::kTypeName));
+    }
 
     class AssetRequest : public AsyncOperation {
     public:
         std::shared_ptr<Object> asset;
     };
-    std::shared_ptr<AssetRequest> LoadAssetAsync(const std::string& name);
+    std::shared_ptr<AssetRequest> LoadAssetAsync(const std::string& name, const std::string& typeName = "Object");
 
     // Reads the inflated bytes of an archive entry; false with an error line when it
     // is missing or cannot be read.
@@ -83,12 +127,17 @@ public:
     void Unload(bool unloadAllLoadedObjects);
     bool loaded() const { return loaded_; }
     static std::vector<std::string> LoadedBundleNames();
+    // Unloads every bundle still loaded (with their assets when asked).
+    static void UnloadAllAssetBundles(bool unloadAllObjects);
 
     AssetBundle();
     ~AssetBundle() override;
 
 private:
     static std::shared_ptr<AssetBundle> Open(std::vector<uint8_t> bytes, const std::string& origin);
+    // Reads the index of an opened archive; null (and an error line) when it is no bundle.
+    static std::shared_ptr<AssetBundle> Open(std::unique_ptr<Zip::Archive> archive, const std::string& error,
+                                             const std::string& origin);
     std::string bundleName_;
     std::vector<BundleAssetInfo> assets_;
     std::map<std::string, std::shared_ptr<Object>> loadedAssets_;

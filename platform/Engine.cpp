@@ -11,6 +11,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/Resources.h"
 #include "platform/Routine.h"
 #include "platform/Thread.h"
 #include "platform/Time.h"
@@ -396,6 +397,7 @@ void EngineLoop::ResetForTests() {
     Scheduler::Clear();
     SceneManager::ResetForTests();
     Input::ResetForTests();
+    Resources::ResetForTests();
     Time::ResetForTests();
     Clock::UseSystemClock();  // a set local time was based on the old clock
 }

@@ -3,7 +3,9 @@
 // members keep their values, extra members are ignored) and writes them in
 // declaration order. A member of another kind, or a number beyond the field's
 // range, leaves the field as it was. Records describe their fields with
-// BOOST_DESCRIBE_STRUCT.
+// BOOST_DESCRIBE_STRUCT. A record type that is not marked serializable (it
+// declares `static constexpr bool kSerializable = false;`) is left out: a field of
+// that type, or a list of it, is neither written nor read.
 #include <boost/describe.hpp>
 #include <boost/json.hpp>
 #include <boost/mp11.hpp>
@@ -32,6 +34,21 @@ struct is_string_map<std::map<std::string, V, C, A>> : std::true_type {};
 
 template <class T>
 constexpr bool is_record = boost::describe::has_describe_members<T>::value;
+
+template <class T, class = void>
+struct marked_serializable : std::true_type {};
+template <class T>
+struct marked_serializable<T, std::void_t<decltype(T::kSerializable)>> : std::bool_constant<T::kSerializable> {};
+// Whether a field of this type takes part in the JSON text.
+template <class T>
+constexpr bool field_written() {
+    if constexpr (is_vector<T>::value)
+        return field_written<typename T::value_type>();
+    else if constexpr (is_record<T>)
+        return marked_serializable<T>::value;
+    else
+        return true;
+}
 
 // A whole number that fits the field; false (field unchanged) otherwise.
 template <class I>
@@ -71,7 +88,9 @@ template <class T>
 void ReadRecord(const boost::json::object& o, T& out) {
     using Members = boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
     boost::mp11::mp_for_each<Members>([&](auto D) {
-        if (const auto* v = o.if_contains(D.name)) Read(*v, out.*D.pointer);
+        using F = std::remove_cvref_t<decltype(out.*D.pointer)>;
+        if constexpr (field_written<F>())
+            if (const auto* v = o.if_contains(D.name)) Read(*v, out.*D.pointer);
     });
 }
 
@@ -155,11 +174,14 @@ void WriteRecord(std::string& out, const T& obj) {
     out.push_back('{');
     bool first = true;
     boost::mp11::mp_for_each<Members>([&](auto D) {
-        if (!first) out.push_back(',');
-        first = false;
-        WriteString(out, D.name);
-        out.push_back(':');
-        Write(out, obj.*D.pointer);
+        using F = std::remove_cvref_t<decltype(obj.*D.pointer)>;
+        if constexpr (field_written<F>()) {
+            if (!first) out.push_back(',');
+            first = false;
+            WriteString(out, D.name);
+            out.push_back(':');
+            Write(out, obj.*D.pointer);
+        }
     });
     out.push_back('}');
 }

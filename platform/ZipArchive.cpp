@@ -111,18 +111,22 @@ std::unique_ptr<Archive> Archive::FromMemory(std::vector<uint8_t> bytes, std::st
     return impl ? std::unique_ptr<Archive>(new Archive(std::move(impl))) : nullptr;
 }
 
-std::unique_ptr<Archive> Archive::FromFile(const std::string& path, std::string& error) {
+std::unique_ptr<Archive> Archive::FromFile(const std::string& path, std::string& error, uint64_t offset) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) {
         error = ec.message();
         return nullptr;
     }
+    if (offset > size) {
+        error = "the file is shorter than its header";
+        return nullptr;
+    }
     auto impl = std::make_unique<Impl>();
-    impl->archiveBytes = size;
+    impl->archiveBytes = size - offset;
     zip_error_t err;
     zip_error_init(&err);
-    zip_source_t* src = zip_source_file_create(path.c_str(), 0, -1, &err);
+    zip_source_t* src = zip_source_file_create(path.c_str(), offset, static_cast<zip_int64_t>(size - offset), &err);
     impl = Impl::Open(std::move(impl), src, err, error);
     zip_error_fini(&err);
     return impl ? std::unique_ptr<Archive>(new Archive(std::move(impl))) : nullptr;

@@ -31,7 +31,9 @@ public:
     // The archive held in memory (kept by the archive) or a file; null and the
     // reason when the bytes are no readable archive.
     static std::unique_ptr<Archive> FromMemory(std::vector<uint8_t> bytes, std::string& error);
-    static std::unique_ptr<Archive> FromFile(const std::string& path, std::string& error);
+    // A file is read from the byte offset on (a header in front of the archive);
+    // the file stays open while the archive lives.
+    static std::unique_ptr<Archive> FromFile(const std::string& path, std::string& error, uint64_t offset = 0);
     ~Archive();
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;

@@ -1,18 +1,29 @@
 #include "resources/ResourcesTypes.h"
 
 #include "data/config/ConfigRead.h"
-#include "resources/ResourcesInfo.h"
+#include "platform/TypeRegistry.h"
+#include "resources/bundles/AssetBundleManager.h"
+#include "resources/bundles/VersionMondule.h"
+#include "resources/pools/GameObjectPool.h"
+#include "resources/queued/ResourcesInfo.h"
+#include "resources/queued/ResourcesModule.h"
 
 namespace GameFramework {
 
 void RegisterResourcesTypes() {
+    Engine::TypeRegistry::Register<ResourcesModule, GameFrameModule>("GameFramework.ResourcesModule");
+    Engine::TypeRegistry::Register<VersionMondule, GameFrameModule>("GameFramework.VersionMondule");
+    Engine::TypeRegistry::Register<AssetBundleManager, Engine::Component>("GameFramework.AssetBundleManager");
     ConfigRead::HandleTextLoader = [](const ResourcesInfo& handle, const std::string& name) {
         return handle.LoadAsset<Engine::TextAsset>({}, name);
     };
 }
 
 void ResourcesTypes::ResetForTests() {
-    // The bundle folder keeps no global state of its own yet.
+    AssetBundleManager::ResetForTests();
+    ResourcesModule::ResetForTests();
+    VersionMondule::ResetForTests();
+    GameObjectPool::ResetForTests();
 }
 
 }  // namespace GameFramework

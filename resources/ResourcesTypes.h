@@ -1,9 +1,11 @@
 #pragma once
-// The bundle folder's registration: the hooks it installs in the folders below it.
+// The bundle folder's registration: the types the type registry must know and the
+// hooks it installs in the folders below it.
 namespace GameFramework {
 
-// Installs the config reader's text-asset load from a bundle handle
-// (ResourcesInfo::LoadAsset). Registering again changes nothing.
+// Registers the bundle folder's modules and components and installs the config
+// reader's text-asset load from a bundle handle (ResourcesInfo::LoadAsset).
+// Registering again changes nothing.
 void RegisterResourcesTypes();
 
 namespace ResourcesTypes {

@@ -17,6 +17,7 @@ void RegisterSdkTypes() {
     UserDataHooks::IsDebugVer = [] { return SDKToolManager::Instance().IsDebugVer; };
     UserDataHooks::DaysByFirstLaunch = [] { return SDKToolManager::Instance().GetDaysByFirstLaunch(); };
     ILoginProcedure::CurrentQuery = [] { return AppUserManager::Instance().LoginProcedure; };
+    SDKToolManager::InstallGamePackQueries();
     SdkBridge::Register();
 }
 

@@ -5,8 +5,9 @@ namespace GameFramework {
 
 // Installs the registry's shutdown step that forgets the permission requests, the
 // file store's toast (SDKToolManager::ShowToast), the user store's debug-build and
-// first-launch queries, and the login base's current login procedure
-// (AppUserManager::LoginProcedure). Registering again changes nothing.
+// first-launch queries, the login base's current login procedure
+// (AppUserManager::LoginProcedure) and the bundle layer's asset-pack queries
+// (GamePackQueries). Registering again changes nothing.
 void RegisterSdkTypes();
 
 namespace SdkTypes {

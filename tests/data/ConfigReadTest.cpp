@@ -15,7 +15,7 @@
 #include "platform/AssetBundle.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "resources/ResourcesInfo.h"
+#include "resources/queued/ResourcesInfo.h"
 #include "tests/support/FrameworkTest.h"
 
 namespace ConfigTests {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "platform/Application.h"
 #include "platform/AssetBundle.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -249,4 +250,77 @@ TEST_F(BundleTest, BitFlipsNeverChangeAValue) {
     }
     // The entry's own bytes and its checksums are among the bits, and they count.
     EXPECT_GT(nulls, 8 * text.size());
+}
+
+TEST_F(BundleTest, TypedLoadsGiveOnlyTheirKind) {
+    AssetBundleManifest m;
+    m.entries.push_back({"a.vantor3d", {"b.vantor3d"}, {"b.vantor3d", "c.vantor3d"}});
+    m.entries.push_back({"b.vantor3d", {"c.vantor3d"}, {"c.vantor3d"}});
+    m.variants = {"ui.hd", "ui.sd"};
+    const std::string json = m.ToJson();
+    BundleWriter w("game");
+    w.Add("AssetBundleManifest", "manifest", std::vector<uint8_t>(json.begin(), json.end()));
+    w.AddText("assets/readme.txt", "hello");
+    auto b = AssetBundle::LoadFromMemory(w.Build());
+    ASSERT_TRUE(b);
+    struct Case {
+        const char* name;
+        const char* type;
+        bool found;
+    } cases[] = {
+        {"AssetBundleManifest", AssetBundleManifest::kTypeName, true},
+        {"AssetBundleManifest", TextAsset::kTypeName, false},
+        {"AssetBundleManifest", "Object", true},
+        {"readme", TextAsset::kTypeName, true},
+        {"readme", AssetBundleManifest::kTypeName, false},
+        {"readme", "Texture2D", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(static_cast<bool>(b->LoadAsset(c.name, c.type)), c.found) << c.name << " " << c.type;
+    auto loaded = b->LoadAsset<AssetBundleManifest>("AssetBundleManifest");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetAllAssetBundles(), (std::vector<std::string>{"a.vantor3d", "b.vantor3d"}));
+    EXPECT_EQ(loaded->GetAllDependencies("a.vantor3d"), (std::vector<std::string>{"b.vantor3d", "c.vantor3d"}));
+    EXPECT_EQ(loaded->GetDirectDependencies("a.vantor3d"), (std::vector<std::string>{"b.vantor3d"}));
+    EXPECT_TRUE(loaded->GetAllDependencies("missing").empty());
+    EXPECT_EQ(loaded->GetAllAssetBundlesWithVariant(), m.variants);
+    EXPECT_FALSE(b->LoadTextAsset("AssetBundleManifest"));
+}
+
+TEST_F(BundleTest, ManifestTextsThatAreNoManifest) {
+    for (const char* text : {"", "[]", R"({"bundles":{}})", R"({"bundles":[{"name":1}]})",
+                             R"({"bundles":[{"name":"a"},{"name":"a"}]})", R"({"bundles":[{"name":"a","all":[1]}]})",
+                             R"({"variants":"x"})"})
+        EXPECT_FALSE(AssetBundleManifest::FromJson(text)) << text;
+    EXPECT_TRUE(AssetBundleManifest::FromJson("{}"));
+}
+
+TEST_F(BundleTest, UnloadAllUnloadsEveryBundleStillHeld) {
+    auto a = AssetBundle::LoadFromMemory(ConfigBundle("a.vantor3d"));
+    auto b = AssetBundle::LoadFromMemory(ConfigBundle("b.vantor3d"));
+    ASSERT_TRUE(a && b);
+    auto asset = a->LoadTextAsset("LevelConfig");
+    AssetBundle::UnloadAllAssetBundles(true);
+    EXPECT_FALSE(a->loaded());
+    EXPECT_FALSE(b->loaded());
+    EXPECT_TRUE(asset->destroyed());
+    EXPECT_TRUE(AssetBundle::LoadedBundleNames().empty());
+    // The names are free again.
+    EXPECT_TRUE(AssetBundle::LoadFromMemory(ConfigBundle("a.vantor3d")));
+}
+
+TEST_F(BundleTest, FromTheAndroidStreamingAssetsAddress) {
+    const auto bytes = ConfigBundle();
+    {
+        std::ofstream out(streamingDir() + "/config.vantor3d", std::ios::binary);
+        out << std::string(512, 'H');
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    Application::setPlatform(RuntimePlatform::Android);
+    const std::string address = Application::streamingAssetsPath() + "/config.vantor3d";
+    ASSERT_EQ(address.rfind("jar:file://", 0), 0u);
+    auto b = AssetBundle::LoadFromFile(address, 512);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->LoadTextAsset("AudioConfig")->text(), "[]");
+    LogCapture log;
+    EXPECT_FALSE(AssetBundle::LoadFromFile(Application::streamingAssetsPath() + "/missing.vantor3d", 512));
 }

@@ -41,6 +41,19 @@ struct Derived : Base {
     int ownField = 2;
 };
 BOOST_DESCRIBE_STRUCT(Derived, (Base), (ownField))
+// A record not marked serializable, as a field and as a list.
+struct Unmarked {
+    static constexpr bool kSerializable = false;
+    int v = 0;
+};
+BOOST_DESCRIBE_STRUCT(Unmarked, (), (v))
+struct Holder {
+    int before = 1;
+    Unmarked one;
+    std::vector<Unmarked> many;
+    int after = 2;
+};
+BOOST_DESCRIBE_STRUCT(Holder, (), (before, one, many, after))
 }  // namespace jsontest
 
 namespace {
@@ -139,6 +152,19 @@ TEST(JsonUtilityTest, MismatchedValueKindsKeepTheField) {
     EXPECT_EQ(r->inner.x, 1);
     EXPECT_FLOAT_EQ(r->speed, 2.0f);
     EXPECT_EQ(r->kind, Kind::C);
+}
+
+TEST(JsonUtilityTest, RecordsNotMarkedSerializableAreLeftOut) {
+    jsontest::Holder h;
+    h.one.v = 5;
+    h.many.push_back({6});
+    EXPECT_EQ(JsonUtility::ToJson(h), R"({"before":1,"after":2})");
+    auto back = JsonUtility::FromJson<jsontest::Holder>(R"({"before":3,"one":{"v":7},"many":[{"v":8}],"after":4})");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->before, 3);
+    EXPECT_EQ(back->one.v, 0);
+    EXPECT_TRUE(back->many.empty());
+    EXPECT_EQ(back->after, 4);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// Bundle packer: builds a bundle archive from a folder of assets.
+// Bundle packer: builds a bundle archive from a folder of assets, or a whole game
+// from its build description into the packaged app data (tools/packer/GamePacker.h).
 //
 //   gf_pack --name NAME [--prefix PATH] --out FILE FOLDER
+//   gf_pack --game DESCRIPTION --settings FILE --out APP_DATA_FOLDER
 //
 // Every regular file below FOLDER (in name order) becomes one asset whose path is
 // PREFIX + "/" + its path inside FOLDER, lower-cased; ".bytes" files are bytes
@@ -14,14 +16,17 @@
 #include <vector>
 
 #include "platform/AssetBundle.h"
+#include "tools/packer/GamePacker.h"
 
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-    std::string name, prefix, out, folder;
+    std::string name, prefix, out, folder, game, settings;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--name" && i + 1 < argc) name = argv[++i];
+        if (a == "--game" && i + 1 < argc) game = argv[++i];
+        else if (a == "--settings" && i + 1 < argc) settings = argv[++i];
+        else if (a == "--name" && i + 1 < argc) name = argv[++i];
         else if (a == "--prefix" && i + 1 < argc) prefix = argv[++i];
         else if (a == "--out" && i + 1 < argc) out = argv[++i];
         else if (!a.empty() && a[0] != '-' && folder.empty()) folder = a;
@@ -29,6 +34,19 @@ int main(int argc, char** argv) {
             std::cerr << "usage: gf_pack --name NAME [--prefix PATH] --out FILE FOLDER\n";
             return 2;
         }
+    }
+    if (!game.empty()) {
+        if (settings.empty() || out.empty()) {
+            std::cerr << "usage: gf_pack --game DESCRIPTION --settings FILE --out APP_DATA_FOLDER\n";
+            return 2;
+        }
+        std::string error;
+        if (!GameFramework::Packer::PackGame(game, settings, out, error)) {
+            std::cerr << "gf_pack: " << error << "\n";
+            return 1;
+        }
+        std::cout << "gf_pack: " << game << " -> " << out << "\n";
+        return 0;
     }
     if (name.empty() || out.empty() || folder.empty()) {
         std::cerr << "usage: gf_pack --name NAME [--prefix PATH] --out FILE FOLDER\n";

@@ -1,4 +1,4 @@
-#include "resources/ResourcesInfo.h"
+#include "resources/queued/ResourcesInfo.h"
 
 namespace GameFramework {
 

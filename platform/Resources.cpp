@@ -1,0 +1,96 @@
+#include "platform/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/ZipArchive.h"
+
+namespace Engine {
+namespace {
+struct ResourceState {
+    std::map<std::string, Ref<GameObject>> templates;
+    int unloadUnused = 0;
+    int collections = 0;
+};
+ResourceState& R() {
+    static ResourceState s;
+    return s;
+}
+
+bool ReadBuiltin(const std::string& relative, std::vector<uint8_t>& out) {
+    const std::string& data = Application::dataPath();
+    std::error_code ec;
+    if (std::filesystem::is_directory(data, ec)) {
+        const std::filesystem::path file = std::filesystem::path(data) / relative;
+        if (!std::filesystem::is_regular_file(file, ec)) return false;
+        std::ifstream in(file, std::ios::binary);
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return static_cast<bool>(in) || in.eof();
+    }
+    if (std::filesystem::is_regular_file(data, ec)) return Zip::ReadEntry(data, relative, out);
+    return false;
+}
+
+// A path that stays inside the resources folder.
+bool SafePath(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos ||
+        path.find('\0') != std::string::npos)
+        return false;
+    size_t start = 0;
+    for (;;) {
+        const size_t slash = path.find('/', start);
+        const std::string piece = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (piece.empty() || piece == "..") return false;
+        if (slash == std::string::npos) return true;
+        start = slash + 1;
+    }
+}
+}  // namespace
+
+std::shared_ptr<TextAsset> Resources::LoadText(const std::string& path) {
+    if (!SafePath(path)) return nullptr;
+    for (const char* ext : {"", ".txt", ".json", ".bytes"}) {
+        std::vector<uint8_t> bytes;
+        if (ReadBuiltin("Resources/" + path + ext, bytes)) {
+            const size_t slash = path.rfind('/');
+            return std::make_shared<TextAsset>(slash == std::string::npos ? path : path.substr(slash + 1),
+                                               std::move(bytes));
+        }
+    }
+    return nullptr;
+}
+
+GameObject* Resources::LoadTemplate(const std::string& path) {
+    auto it = R().templates.find(path);
+    return it == R().templates.end() ? nullptr : it->second.get();
+}
+
+void Resources::PlaceTemplate(const std::string& path, GameObject* original) {
+    if (original) {
+        original->SetActive(false);
+        Object::DontDestroyOnLoad(original);
+    }
+    R().templates[path] = original;
+}
+
+std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() {
+    ++R().unloadUnused;
+    auto op = std::make_shared<AsyncOperation>();
+    EngineLoop::Post([op] { op->Complete(); });
+    return op;
+}
+
+int Resources::unloadUnusedCount() { return R().unloadUnused; }
+
+void Resources::ResetForTests() { R() = ResourceState{}; }
+
+void GC::Collect() { ++R().collections; }
+
+int GC::collectionCount() { return R().collections; }
+
+}  // namespace Engine

@@ -1,0 +1,41 @@
+#pragma once
+// Built-in resources of the engine stand-in: assets by path that ship with the app
+// outside any bundle, under "Resources/" in the app's data folder (a folder, or the
+// packaged app as a ZIP file). A path names the file without its extension;
+// ".txt", ".json" and ".bytes" are tried after the exact name. Object templates
+// are placed by path (until templates come as data). Also the engine's release of
+// unused assets and the runtime's full collection.
+#include <memory>
+#include <string>
+
+#include "platform/AssetBundle.h"
+#include "platform/AsyncOperation.h"
+
+namespace Engine {
+
+class GameObject;
+
+class Resources {
+public:
+    // The text asset of a built-in resource; null when there is none.
+    static std::shared_ptr<TextAsset> LoadText(const std::string& path);
+    // The object template placed under the path; null when none is.
+    static GameObject* LoadTemplate(const std::string& path);
+    // Places an object template under a path (kept inactive, across scene loads).
+    static void PlaceTemplate(const std::string& path, GameObject* original);
+    // Releases the assets nothing references any more; completes in a later frame.
+    static std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
+    static int unloadUnusedCount();
+    // Forgets placed templates and counts (engine reset).
+    static void ResetForTests();
+};
+
+// The runtime's garbage collector: memory is released as it goes, so a full
+// collection only counts the request.
+class GC {
+public:
+    static void Collect();
+    static int collectionCount();
+};
+
+}  // namespace Engine

@@ -1,0 +1,146 @@
+#include "tools/packer/GamePacker.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/Resources.h"
+#include "resources/bundles/PatchManifest.h"
+#include "serialization/crypto/MD5Utils.h"
+#include "serialization/files/FileCryptoHelper.h"
+#include "tests/resources/BundleFixture.h"
+
+using namespace GameFramework;
+using Engine::EngineLoop;
+namespace fs = std::filesystem;
+
+namespace {
+class GamePackerTest : public BundleFixture {
+protected:
+    std::map<std::string, std::string> Snapshot() const {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(dataDir() + "/assets/Android"))
+            if (e.is_regular_file()) files[e.path().string()] = TestSupport::ReadFile(e.path());
+        files["firstpack"] = TestSupport::ReadFile(dataDir() + "/Resources/firstpack.json");
+        return files;
+    }
+    static boost::json::object WithFirstPack(boost::json::object d) {
+        d["firstpack"] = boost::json::array{"Prefabs/Tile.prefab", "Data/Config"};
+        return d;
+    }
+    std::string List() const { return TestSupport::ReadFile(GameDir() + "ABFiles.txt"); }
+};
+}  // namespace
+
+TEST_F(GamePackerTest, TheSameInputGivesTheSameBytes) {
+    ASSERT_TRUE(Pack(WithFirstPack(GameDescription(true)), GameFiles()));
+    const auto first = Snapshot();
+    ASSERT_TRUE(Pack(WithFirstPack(GameDescription(true)), GameFiles()));
+    EXPECT_EQ(Snapshot(), first);
+    EXPECT_EQ(first.size(), 7u);  // three bundles, the first pack, the manifest, the list, firstpack.json
+}
+
+TEST_F(GamePackerTest, PlainAndEncryptedBuildsAndTheirList) {
+    struct Case {
+        bool encrypted;
+        size_t headerFields;
+    } cases[] = {{false, 3}, {true, 4}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Pack(GameDescription(c.encrypted), GameFiles()));
+        const std::string text = List();
+        auto list = PatchManifest::Parse(text);
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->IsEncrypAB, c.encrypted);
+        EXPECT_EQ(list->ResourceVersion, 3);
+        EXPECT_EQ(list->ResourceVersionData, "1.0.3");
+        EXPECT_EQ(text.find('\r'), std::string::npos);
+        const std::string header = text.substr(0, text.find('\n'));
+        EXPECT_EQ(static_cast<size_t>(std::count(header.begin(), header.end(), '|')) + 1, c.headerFields);
+        for (const char* name : {"data/config.vantor3d", "prefabs/tile.prefab.vantor3d", "puzzle"}) {
+            const PatchElement* e = list->TryGetValue(name);
+            ASSERT_TRUE(e) << name;
+            EXPECT_EQ(e->ObfuscatorName, Packer::StoredName(name));
+            const std::string stored = TestSupport::ReadFile(GameDir() + e->ObfuscatorName);
+            EXPECT_EQ(e->Size, stored.size());
+            int64_t length = 0;
+            EXPECT_EQ(e->MD5, MD5Utils::MD5File(GameDir() + e->ObfuscatorName, length));
+            // Plain bundles are ZIP archives from byte 0; encrypted ones only behind the header,
+            // and config bundles not at all.
+            const bool zipAt0 = stored.rfind("PK", 0) == 0;
+            const bool zipAt512 = stored.size() > 512 && stored.compare(512, 2, "PK") == 0;
+            const bool config = std::string(name).rfind("data/", 0) == 0;
+            EXPECT_EQ(zipAt0, !c.encrypted) << name;
+            EXPECT_EQ(zipAt512, c.encrypted && !config) << name;
+        }
+    }
+}
+
+TEST_F(GamePackerTest, EveryKindOpensThroughTheCoreFromAnEncipheredList) {
+    auto d = WithFirstPack(GameDescription(true));
+    d["cipherList"] = true;
+    ASSERT_TRUE(Pack(d, GameFiles()));
+    const std::string cipher = List();
+    auto plain = FileCryptoHelper::DecryptToString(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(cipher.data()), cipher.size()));
+    auto services = std::make_shared<StreamingBundleServices>();
+    ASSERT_TRUE(services->ReadStreamingPatchManifest(plain));
+    ResourcesModule::bundleServices = services;
+    StartCore();
+    EXPECT_EQ(AssetBundleManager::AssetBundleManifestObject->GetAllDependencies("prefabs/level1.prefab.vantor3d"),
+              (std::vector<std::string>{"prefabs/tile.prefab.vantor3d", "data/config.vantor3d"}));
+    struct Case {
+        const char* bundle;
+        const char* asset;
+        const char* text;
+    } cases[] = {
+        {"data/config.vantor3d", "AudioConfig", "[]"},
+        {"prefabs/level1.prefab.vantor3d", "Level1.prefab", R"({"name":"Level1"})"},
+        {"firstpack.vantor3d", "assets/prefabs/tile.prefab", R"({"name":"Tile"})"},
+        {"firstpack.vantor3d", "LevelConfig", R"([{"id":1}])"},
+    };
+    for (const auto& c : cases) {
+        auto op = AssetBundleManager::LoadAssetAsync(c.bundle, c.asset, Engine::TextAsset::kTypeName);
+        ASSERT_TRUE(EngineLoop::RunUntil([&] { return op->IsDone(); }, 20)) << c.bundle;
+        auto asset = op->GetAsset<Engine::TextAsset>();
+        ASSERT_TRUE(asset) << c.bundle << " " << c.asset;
+        EXPECT_EQ(asset->text(), c.text);
+    }
+    auto names = Engine::Resources::LoadText("firstpack");
+    ASSERT_TRUE(names);
+    EXPECT_EQ(names->text(), R"(["prefabs/tile.prefab.vantor3d","data/config.vantor3d"])");
+}
+
+TEST_F(GamePackerTest, RefusedInputs) {
+    auto base = GameDescription(false);
+    auto with = [&](const char* key, boost::json::value v) {
+        auto d = base;
+        d[key] = std::move(v);
+        return d;
+    };
+    auto bundles = [](boost::json::array list) { return list; };
+    struct Case {
+        boost::json::object description;
+        const char* reason;
+    } cases[] = {
+        {with("firstpack", boost::json::array{"Prefabs/Tile.prefab", "Prefabs/Tile.prefab"}), "asset used twice"},
+        {with("bundles", bundles({boost::json::object{{"path", "Prefabs/Tile.prefab"}, {"dependencies", boost::json::array{"Nope"}}}})),
+         "unknown dependency"},
+        {with("bundles", bundles({boost::json::object{{"path", "Prefabs/Tile.prefab"}, {"dependencies", boost::json::array{"Prefabs/Tile.prefab"}}}})),
+         "cycle"},
+        {with("bundles", bundles({boost::json::object{{"path", "../Prefabs"}}})), "refused"},
+        {with("bundles", bundles({boost::json::object{{"path", "Prefabs/Tile.prefab"}}, boost::json::object{{"path", "Prefabs/Tile.prefab"}}})),
+         "twice"},
+        {with("bundles", bundles({boost::json::object{{"path", "Prefabs/None.prefab"}}})), "no source"},
+        {with("game", "a/b"), "name refused"},
+        {with("seed", "a|b"), "may not hold"},
+        {with("version", "3"), "whole number"},
+        {with("firstpack", boost::json::array{"Prefabs/Missing"}), "unknown bundle"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Pack(c.description, GameFiles(), &error)) << c.reason;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_TRUE(Pack(base, GameFiles(), &error)) << error;
+}
