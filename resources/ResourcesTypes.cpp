@@ -5,6 +5,7 @@
 #include "resources/bundles/AssetBundleManager.h"
 #include "resources/bundles/VersionMondule.h"
 #include "resources/pools/GameObjectPool.h"
+#include "resources/pools/ObjectPoolTypes.h"
 #include "resources/queued/ResourcesInfo.h"
 #include "resources/queued/ResourcesModule.h"
 
@@ -14,6 +15,7 @@ void RegisterResourcesTypes() {
     Engine::TypeRegistry::Register<ResourcesModule, GameFrameModule>("GameFramework.ResourcesModule");
     Engine::TypeRegistry::Register<VersionMondule, GameFrameModule>("GameFramework.VersionMondule");
     Engine::TypeRegistry::Register<AssetBundleManager, Engine::Component>("GameFramework.AssetBundleManager");
+    RegisterObjectPoolTypes();
     ConfigRead::HandleTextLoader = [](const ResourcesInfo& handle, const std::string& name) {
         return handle.LoadAsset<Engine::TextAsset>({}, name);
     };

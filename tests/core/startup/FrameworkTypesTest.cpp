@@ -34,7 +34,8 @@ class FrameworkTypes : public TestSupport::FrameworkTest {};
 
 TEST_F(FrameworkTypes, EveryModuleTypeIsFoundByItsFullName) {
     for (const char* name : {"GameFramework.Fsm.FsmManager", "GameFramework.Procedure.ProcedureManager",
-                             "GameFramework.MineGameLogicModule"}) {
+                             "GameFramework.MineGameLogicModule", "GameFramework.ResourcesModule",
+                             "GameFramework.VersionMondule", "GameFramework.ObjectPool.ObjectPoolManager"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(Engine::TypeRegistry::IsA<GameFrameModule>(name));
         const std::shared_ptr<GameFrameModule> module = GameFrameEntry::GetModule(name);
