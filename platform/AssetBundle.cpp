@@ -43,12 +43,18 @@ std::string MainTypeOf(const std::string& kind) {
     return {};
 }
 
+// Kinds stored as JSON text: a TextAsset load gives their source text.
+bool IsTextData(const std::string& kind) {
+    return kind == "prefab" || kind == "scene" || kind == "material" || kind == "atlas";
+}
+
 // Whether a load asking for the type name may give an asset of this kind (a
 // texture also gives its sprite).
 bool KindFits(const std::string& kind, const std::string& typeName) {
     const std::string main = MainTypeOf(kind);
     if (main.empty()) return false;
     if (typeName == "Object" || typeName == main) return true;
+    if (typeName == TextAsset::kTypeName) return IsTextData(kind);
     return kind == "texture" && typeName == Sprite::kTypeName;
 }
 
@@ -253,7 +259,8 @@ std::shared_ptr<Object> AssetBundle::LoadAsset(const std::string& name, const st
     const BundleAssetInfo* info = Find(name, typeName);
     if (!info) return nullptr;
     // The object a load gives: the kind's own, or the sprite of a texture.
-    const std::string made = typeName == Sprite::kTypeName ? typeName : MainTypeOf(info->type);
+    const bool other = typeName == Sprite::kTypeName || typeName == TextAsset::kTypeName;
+    const std::string made = other ? typeName : MainTypeOf(info->type);
     const std::string key = info->path + "\n" + made;
     auto cached = loadedAssets_.find(key);
     if (cached != loadedAssets_.end() && !cached->second->destroyed()) return cached->second;
@@ -300,7 +307,7 @@ std::shared_ptr<Object> AssetBundle::Make(const BundleAssetInfo& info, const std
             return nullptr;
         }
         asset = std::move(manifest);
-    } else if (info.type == "text" || info.type == "bytes") {
+    } else if (made == TextAsset::kTypeName) {
         asset = std::make_shared<TextAsset>(shortName, std::move(bytes));
     } else if (info.type == "texture") {
         std::string error;

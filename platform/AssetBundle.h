@@ -80,7 +80,8 @@ class SceneAsset;
 // AssetBundleManifest, "texture" Texture2D (a PNG; a typed Sprite load gives its
 // sprite, the rect, pivot and pixelsPerUnit of the metadata or the whole image,
 // centre and 100), "atlas" SpriteAtlas, "material" Material, "prefab" an object
-// template (type name "GameObject"), "scene" SceneAsset.
+// template (type name "GameObject"), "scene" SceneAsset. A TextAsset load of the
+// kinds stored as JSON (templates, scenes, materials, atlases) gives their text.
 class AssetBundle : public Object {
 public:
     static constexpr const char* kIndexEntry = "bundle.json";

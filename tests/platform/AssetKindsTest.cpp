@@ -69,7 +69,7 @@ TEST_F(AssetKindsTest, TypedAndUntypedLoadsGiveEachKindAndAnotherKindGivesNone) 
         {"menu", "SceneAsset", true, "menu"},      {"readme", "TextAsset", true, "readme"},
         {"icon", "TextAsset", false, ""},          {"icon", "Material", false, ""},
         {"glow", "Texture2D", false, ""},          {"panel", "Sprite", false, ""},
-        {"readme", "GameObject", false, ""},       {"common", "Sprite", false, ""},
+        {"readme", "GameObject", false, ""},       {"panel", "TextAsset", true, "panel"},       {"common", "Sprite", false, ""},
         {"menu", "GameObject", false, ""},         {"missing", "Object", false, ""},
     };
     for (const auto& c : cases) {
