@@ -51,9 +51,10 @@ bool IsTextData(const std::string& kind) {
 // Whether a load asking for the type name may give an asset of this kind (a
 // texture also gives its sprite).
 bool KindFits(const std::string& kind, const std::string& typeName) {
+    if (typeName == "Object") return true;
     const std::string main = MainTypeOf(kind);
     if (main.empty()) return false;
-    if (typeName == "Object" || typeName == main) return true;
+    if (typeName == main) return true;
     if (typeName == TextAsset::kTypeName) return IsTextData(kind);
     return kind == "texture" && typeName == Sprite::kTypeName;
 }
