@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/Color.h"
+#include "platform/JsonUtility.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/TypeRegistry.h"
@@ -78,15 +79,10 @@ bool Read(const boost::json::value& v, M& out, const FieldContext& ctx, std::str
         out = v.as_bool();
         return true;
     } else if constexpr (std::is_integral_v<M> || std::is_enum_v<M>) {
-        double d = 0;
-        if (!Number(v, d, error)) return false;
         using Int = std::conditional_t<std::is_enum_v<M>, std::underlying_type<M>, std::type_identity<M>>;
-        using I = typename Int::type;
-        if (d != static_cast<double>(static_cast<long long>(d)) ||
-            d < static_cast<double>(std::numeric_limits<I>::lowest()) ||
-            d > static_cast<double>(std::numeric_limits<I>::max()))
-            return error = "expected a whole number in range", false;
-        out = static_cast<M>(static_cast<I>(d));
+        typename Int::type i{};
+        if (!JsonUtility::detail::ToInteger(v, i)) return error = "expected a whole number in range", false;
+        out = static_cast<M>(i);
         return true;
     } else if constexpr (std::is_floating_point_v<M>) {
         double d = 0;
