@@ -326,6 +326,14 @@ void EngineLoop::Step(float dt) {
         if (b->started_ && b->isActiveAndEnabled()) Guard("LateUpdate", [b] { b->LateUpdate(); });
     });
     RunHooks(Phase::Late);
+    // GUI pass: the frame's GUI events one by one, each to every behaviour.
+    if (!Input::guiEvents().empty()) {
+        Input::DeliverGuiEvents([] {
+            ForEachBehaviour([](Behaviour* b) {
+                if (b->started_ && b->isActiveAndEnabled()) Guard("OnGUI", [b] { b->OnGUI(); });
+            });
+        });
+    }
 
     // 8. end of frame
     Scheduler::ResumeEndOfFrame();

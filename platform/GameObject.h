@@ -63,6 +63,8 @@ public:
     virtual void OnApplicationFocus(bool) {}
     virtual void OnApplicationPause(bool) {}
     virtual void OnApplicationQuit() {}
+    // One GUI event of the frame's GUI pass (Event::current(), see Input.h).
+    virtual void OnGUI() {}
     // A message by name from outside (the platform's "message to object"); true
     // when this component handles that method.
     virtual bool OnMessage(const std::string& method, const std::string& arg) {

@@ -12,6 +12,6 @@ void RegisterUiTypes() {
     GameFrameEntry::SetShutdownStep("InputManager", [] { InputManager::Instance().Shutdown(); });
 }
 
-void UiTypes::ResetForTests() { InputManager::Instance().Shutdown(); }
+void UiTypes::ResetForTests() { InputManager::ResetForTests(); }
 
 }  // namespace GameFramework

@@ -1,0 +1,121 @@
+// The input manager's single-touch frame: a moved touch fired to 1, 10, 100 and
+// 1,000 touch-move listeners, beside the same calls through a plain
+// std::vector<std::function<void(float, float)>> loop and a Boost.Signals2 signal.
+// The manager's runs count heap allocations per frame (expected 0 on the single
+// touch and the mouse paths).
+#include <benchmark/benchmark.h>
+
+#include <boost/signals2.hpp>
+#include <functional>
+#include <vector>
+
+#include "core/log/CLog.h"
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "tests/support/CountingAllocator.h"
+#include "ui/input/InputManager.h"
+
+namespace {
+
+using GameFramework::InputManager;
+
+struct Sink {
+    float sum = 0;
+    void Move(float x, float y) { sum += x + y; }
+};
+
+void Quiet() {
+    Engine::Debug::SetStderrSink(false);
+    GameFramework::CLog::SetIsShowLog(false);
+}
+
+// One frame's input step of the manager with n listeners (the frame loop's own
+// cost kept out: the step is called as the engine calls it).
+void RunManager(benchmark::State& state, bool mouse) {
+    Quiet();
+    Engine::EngineLoop::ResetForTests();
+    InputManager::ResetForTests();
+    Engine::Application::setPlatform(mouse ? Engine::RuntimePlatform::WindowsPlayer : Engine::RuntimePlatform::Android);
+    std::vector<Sink> sinks(static_cast<size_t>(state.range(0)));
+    for (auto& s : sinks) {
+        InputManager::AddTouchMoveListener({&s, &Sink::Move});
+        InputManager::AddTouchBeginListener({&s, &Sink::Move});
+    }
+    InputManager& im = InputManager::Instance();
+    if (mouse) {
+        Engine::Input::InjectMouseButton(0, true);
+        Engine::Input::BeginFrame();
+        im.CheckTouch();
+    }
+    size_t allocations = 0;
+    float x = 0;
+    for (auto _ : state) {
+        x += 1;
+        if (mouse)
+            Engine::Input::InjectMousePosition(Engine::Vector2(x, 2));
+        else
+            Engine::Input::InjectTouch(Engine::Touch{0, Engine::Vector2(x, 2), Engine::Vector2(1, 0), Engine::TouchPhase::Moved});
+        TestSupport::AllocationCounter counter;
+        Engine::Input::BeginFrame();
+        im.CheckTouch();
+        allocations += counter.count();
+    }
+    float total = 0;
+    for (auto& s : sinks) total += s.sum;
+    benchmark::DoNotOptimize(total);
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    InputManager::ResetForTests();
+    Engine::EngineLoop::ResetForTests();
+}
+
+void BM_InputManagerTouchMove(benchmark::State& state) { RunManager(state, false); }
+void BM_InputManagerMouseMove(benchmark::State& state) { RunManager(state, true); }
+
+// The same frame's listener calls through a plain vector of std::function.
+void BM_PlainFunctionLoop(benchmark::State& state) {
+    std::vector<Sink> sinks(static_cast<size_t>(state.range(0)));
+    std::vector<std::function<void(float, float)>> list;
+    for (auto& s : sinks) list.emplace_back([&s](float a, float b) { s.Move(a, b); });
+    float x = 0;
+    for (auto _ : state) {
+        x += 1;
+        Engine::Input::InjectTouch(Engine::Touch{0, Engine::Vector2(x, 2), Engine::Vector2(1, 0), Engine::TouchPhase::Moved});
+        Engine::Input::BeginFrame();
+        const auto& t = Engine::Input::touches();
+        if (t.size() == 1 && t[0].phase == Engine::TouchPhase::Moved)
+            for (const auto& f : list) f(t[0].position.x, t[0].position.y);
+    }
+    float total = 0;
+    for (auto& s : sinks) total += s.sum;
+    benchmark::DoNotOptimize(total);
+    Engine::Input::ResetForTests();
+}
+
+void BM_Signals2(benchmark::State& state) {
+    std::vector<Sink> sinks(static_cast<size_t>(state.range(0)));
+    boost::signals2::signal<void(float, float)> signal;
+    for (auto& s : sinks) signal.connect([&s](float a, float b) { s.Move(a, b); });
+    float x = 0;
+    for (auto _ : state) {
+        x += 1;
+        Engine::Input::InjectTouch(Engine::Touch{0, Engine::Vector2(x, 2), Engine::Vector2(1, 0), Engine::TouchPhase::Moved});
+        Engine::Input::BeginFrame();
+        const auto& t = Engine::Input::touches();
+        if (t.size() == 1 && t[0].phase == Engine::TouchPhase::Moved) signal(t[0].position.x, t[0].position.y);
+    }
+    float total = 0;
+    for (auto& s : sinks) total += s.sum;
+    benchmark::DoNotOptimize(total);
+    Engine::Input::ResetForTests();
+}
+
+BENCHMARK(BM_InputManagerTouchMove)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_PlainFunctionLoop)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_Signals2)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_InputManagerMouseMove)->Arg(1)->Arg(1000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
