@@ -339,8 +339,10 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
     return out;
 }
 
-GameObject* GameObject::CloneTree(const GameObject* original, Transform* parent) {
+GameObject* GameObject::CloneTree(const GameObject* original, Transform* parent,
+                                  std::vector<std::pair<const Object*, Object*>>& copies) {
     auto go = std::make_shared<GameObject>();
+    copies.emplace_back(original, go.get());
     go->Object::setName(original->name());
     go->tag_ = original->tag_;
     go->layer_ = original->layer_;
@@ -359,9 +361,11 @@ GameObject* GameObject::CloneTree(const GameObject* original, Transform* parent)
             t->children_.clear();
             go->transform_ = t.get();
             go->components_.push_back(t);
+            copies.emplace_back(c.get(), t.get());
             continue;
         }
         if (!copy) continue;  // not copyable: left out of the copy
+        copies.emplace_back(c.get(), copy.get());
         if (auto* b = dynamic_cast<Behaviour*>(copy.get())) {
             b->awoken_ = b->started_ = b->enableDelivered_ = false;
         }
@@ -373,8 +377,21 @@ GameObject* GameObject::CloneTree(const GameObject* original, Transform* parent)
         parent->children_.push_back(go->transform_);
     }
     for (Transform* child : original->transform_->children())
-        if (!child->destroyed()) CloneTree(child->gameObject(), go->transform_);
+        if (!child->destroyed()) CloneTree(child->gameObject(), go->transform_, copies);
     return go.get();
+}
+
+GameObject* GameObject::InstantiateTree(const GameObject* original, Transform* parent) {
+    std::vector<std::pair<const Object*, Object*>> copies;
+    GameObject* copy = CloneTree(original, parent, copies);
+    std::sort(copies.begin(), copies.end());
+    const Component::ReferenceMap map = [&copies](Object* o) -> Object* {
+        auto it = std::lower_bound(copies.begin(), copies.end(), std::pair<const Object*, Object*>(o, nullptr));
+        return it != copies.end() && it->first == o ? it->second : o;
+    };
+    for (auto& [from, to] : copies)
+        if (auto* c = dynamic_cast<Component*>(to)) c->RemapReferences(map);
+    return copy;
 }
 
 GameObject* GameObject::Instantiate(const GameObject* original, Transform* parent) {
@@ -382,7 +399,7 @@ GameObject* GameObject::Instantiate(const GameObject* original, Transform* paren
         Debug::LogError("The object you want to instantiate is null.");
         return nullptr;
     }
-    GameObject* copy = CloneTree(original, parent);
+    GameObject* copy = InstantiateTree(original, parent);
     copy->Object::setName(original->name() + "(Clone)");
     if (copy->activeInHierarchy()) copy->ActivationChanged();
     return copy;
@@ -394,7 +411,7 @@ GameObject* GameObject::Instantiate(const GameObject* original, const Vector3& p
         Debug::LogError("The object you want to instantiate is null.");
         return nullptr;
     }
-    GameObject* copy = CloneTree(original, parent);
+    GameObject* copy = InstantiateTree(original, parent);
     copy->Object::setName(original->name() + "(Clone)");
     copy->transform_->setPosition(position);
     copy->transform_->setRotation(rotation);

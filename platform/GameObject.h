@@ -32,6 +32,15 @@ public:
     // A copy of this component with its field values, for instantiate; null for
     // components that cannot be copied.
     virtual std::shared_ptr<Component> CloneComponent() const { return nullptr; }
+    // After an instantiate: the copy of an object or component of the original tree
+    // (the object itself for one outside it).
+    using ReferenceMap = std::function<Object*(Object*)>;
+    // A copy moves its references into the original tree over to the copies.
+    virtual void RemapReferences(const ReferenceMap& map) { (void)map; }
+    template <class T>
+    static void Remap(Ref<T>& ref, const ReferenceMap& map) {
+        if (T* p = ref.get()) ref = Ref<T>(dynamic_cast<T*>(map(p)));
+    }
 
 protected:
     Component() = default;
@@ -216,7 +225,9 @@ private:
     void AttachComponent(const std::shared_ptr<Component>& c);
     void ActivationChanged();
     void CollectHierarchy(std::vector<GameObject*>& out) const;
-    static GameObject* CloneTree(const GameObject* original, Transform* parent);
+    static GameObject* CloneTree(const GameObject* original, Transform* parent,
+                                 std::vector<std::pair<const Object*, Object*>>& copies);
+    static GameObject* InstantiateTree(const GameObject* original, Transform* parent);
     template <class T>
     T* Own(std::shared_ptr<T> c) {
         AttachComponent(c);

@@ -1,0 +1,382 @@
+#include "platform/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "platform/UI.h"
+
+namespace Engine {
+
+float Evaluate(Ease ease, float t, float s) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::InQuad: return t * t;
+        case Ease::OutQuad: return -t * (t - 2);
+        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case Ease::InBack: return t * t * ((s + 1) * t - s);
+        case Ease::OutBack: {
+            const float u = t - 1;
+            return u * u * ((s + 1) * u + s) + 1;
+        }
+        case Ease::InOutBack: {
+            const float k = s * 1.525f;
+            float u = t * 2;
+            if (u < 1) return 0.5f * (u * u * ((k + 1) * u - k));
+            u -= 2;
+            return 0.5f * (u * u * ((k + 1) * u + k) + 2);
+        }
+    }
+    return t;
+}
+
+namespace detail {
+
+// Completion is reached within this much of the end, so that a run of equal
+// frame steps meant to add up to the duration does end it.
+constexpr double kEndSlack = 1e-6;
+
+struct TweenCore {
+    Ref<Object> target;
+    bool hasTarget = false;
+    std::function<TweenValue()> get;
+    std::function<void(const TweenValue&)> set;
+    TweenValue start{}, end{};
+    bool hasFrom = false;
+    double duration = 0, delay = 0;
+    Ease ease = kDefaultEase;
+    float overshoot = kBackOvershoot;
+    bool unscaled = false, backwards = false;
+    std::function<void()> onComplete;
+
+    double elapsed = 0;  // own time, delay included
+    bool started = false, complete = false, killed = false, nested = false;
+
+    struct Entry {
+        double at;
+        std::shared_ptr<TweenCore> tween;
+        std::function<void()> callback;
+        bool fired = false;
+    };
+    bool isSequence = false;
+    std::vector<Entry> entries;
+    double lastAppendAt = 0;
+
+    bool done() const { return complete || killed; }
+    double total() const { return delay + duration; }
+
+    void Goto(double time) {
+        if (done()) return;
+        if (hasTarget && !target.alive()) {
+            killed = true;  // the target went: no value, no callback
+            return;
+        }
+        elapsed = time;
+        const double active = time - delay;
+        if (active < 0) return;
+        started = true;
+        if (isSequence) {
+            for (auto& e : entries) {
+                if (active < e.at) continue;
+                if (e.tween)
+                    e.tween->Goto(active - e.at);
+                else if (!e.fired) {
+                    e.fired = true;
+                    if (e.callback) e.callback();
+                }
+                if (killed) return;  // a callback killed the sequence
+            }
+        } else {
+            if (!startTaken) {
+                startTaken = true;
+                if (!hasFrom && get) start = get();
+            }
+            const double u = duration > 0 ? std::min(active / duration, 1.0) : 1.0;
+            const float t = static_cast<float>(backwards ? 1 - u : u);
+            const float k = Evaluate(ease, t, overshoot);
+            TweenValue v;
+            for (size_t i = 0; i < v.v.size(); ++i) v.v[i] = start.v[i] + (end.v[i] - start.v[i]) * k;
+            if (set) set(v);
+        }
+        if (active + kEndSlack >= duration) {
+            complete = true;
+            if (onComplete) {
+                auto fn = std::move(onComplete);
+                fn();
+            }
+        }
+    }
+
+    void KillTree() {
+        killed = true;
+        for (auto& e : entries)
+            if (e.tween) e.tween->KillTree();
+    }
+
+    bool startTaken = false;
+};
+
+}  // namespace detail
+
+namespace {
+using detail::TweenCore;
+
+std::vector<std::shared_ptr<TweenCore>>& Running() {
+    static std::vector<std::shared_ptr<TweenCore>> list;
+    return list;
+}
+
+std::shared_ptr<TweenCore> NewCore(const Object* target, float duration) {
+    auto c = std::make_shared<TweenCore>();
+    if (target) {
+        c->target = Ref<Object>(const_cast<Object*>(target));
+        c->hasTarget = true;
+    }
+    c->duration = std::max(0.0f, duration);
+    Running().push_back(c);
+    return c;
+}
+
+TweenValue Pack(float a, float b = 0, float c = 0, float d = 0) { return TweenValue{{a, b, c, d}}; }
+TweenValue Pack(const Vector2& v) { return Pack(v.x, v.y); }
+TweenValue Pack(const Vector3& v) { return Pack(v.x, v.y, v.z); }
+TweenValue Pack(const Color& c) { return Pack(c.r, c.g, c.b, c.a); }
+Vector2 AsVector2(const TweenValue& t) { return {t.v[0], t.v[1]}; }
+Vector3 AsVector3(const TweenValue& t) { return {t.v[0], t.v[1], t.v[2]}; }
+Color AsColor(const TweenValue& t) { return {t.v[0], t.v[1], t.v[2], t.v[3]}; }
+}  // namespace
+
+// ----- Tween -----
+
+Tween& Tween::SetEase(Ease ease, float overshoot) {
+    if (core_) {
+        core_->ease = ease;
+        core_->overshoot = overshoot;
+    }
+    return *this;
+}
+Tween& Tween::SetDelay(float seconds) {
+    if (core_) core_->delay = std::max(0.0f, seconds);
+    return *this;
+}
+Tween& Tween::SetUpdate(bool ignoreTimeScale) {
+    if (core_) core_->unscaled = ignoreTimeScale;
+    return *this;
+}
+Tween& Tween::OnComplete(std::function<void()> fn) {
+    if (core_) core_->onComplete = std::move(fn);
+    return *this;
+}
+Tween& Tween::SetBackwards(bool on) {
+    if (core_) core_->backwards = on;
+    return *this;
+}
+Tween& Tween::From(float s) {
+    if (core_) {
+        core_->start = Pack(s);
+        core_->hasFrom = true;
+    }
+    return *this;
+}
+Tween& Tween::From(const Vector2& s) {
+    if (core_) {
+        core_->start = Pack(s);
+        core_->hasFrom = true;
+    }
+    return *this;
+}
+Tween& Tween::From(const Vector3& s) {
+    if (core_) {
+        core_->start = Pack(s);
+        core_->hasFrom = true;
+    }
+    return *this;
+}
+Tween& Tween::From(const Color& s) {
+    if (core_) {
+        core_->start = Pack(s);
+        core_->hasFrom = true;
+    }
+    return *this;
+}
+
+bool Tween::IsActive() const { return core_ && !core_->done(); }
+bool Tween::IsComplete() const { return core_ && core_->complete; }
+float Tween::Duration() const { return core_ ? static_cast<float>(core_->total()) : 0.0f; }
+
+void Tween::Kill(bool complete) {
+    if (!core_ || core_->done()) return;
+    if (complete)
+        Complete();
+    else
+        core_->KillTree();
+}
+
+void Tween::Complete() {
+    if (core_ && !core_->done()) core_->Goto(core_->total());
+}
+
+// ----- Sequence -----
+
+namespace {
+void Place(TweenCore& seq, double at, const Tween& t, const std::shared_ptr<TweenCore>& child) {
+    if (!child || child.get() == &seq) return;
+    child->nested = true;
+    seq.entries.push_back({at, child, nullptr, false});
+    seq.duration = std::max(seq.duration, at + child->total());
+    (void)t;
+}
+}  // namespace
+
+Sequence& Sequence::Append(const Tween& t) {
+    if (core_) {
+        core_->lastAppendAt = core_->duration;
+        Place(*core_, core_->duration, t, t.core_);
+    }
+    return *this;
+}
+Sequence& Sequence::Join(const Tween& t) {
+    if (core_) Place(*core_, core_->lastAppendAt, t, t.core_);
+    return *this;
+}
+Sequence& Sequence::Insert(float at, const Tween& t) {
+    if (core_) Place(*core_, std::max(0.0f, at), t, t.core_);
+    return *this;
+}
+Sequence& Sequence::AppendInterval(float seconds) {
+    if (core_) core_->duration += std::max(0.0f, seconds);
+    return *this;
+}
+Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+    if (core_) core_->entries.push_back({core_->duration, nullptr, std::move(fn), false});
+    return *this;
+}
+
+// ----- Tweens -----
+
+Tween Tweens::To(const Object* target, std::function<float()> get, std::function<void(float)> set, float end,
+                 float duration) {
+    auto c = NewCore(target, duration);
+    c->get = [get = std::move(get)] { return Pack(get ? get() : 0.0f); };
+    c->set = [set = std::move(set)](const TweenValue& v) {
+        if (set) set(v.v[0]);
+    };
+    c->end = Pack(end);
+    return Tween(c);
+}
+
+Tween Tweens::To(const Object* target, std::function<Vector2()> get, std::function<void(const Vector2&)> set,
+                 const Vector2& end, float duration) {
+    auto c = NewCore(target, duration);
+    c->get = [get = std::move(get)] { return Pack(get ? get() : Vector2{}); };
+    c->set = [set = std::move(set)](const TweenValue& v) {
+        if (set) set(AsVector2(v));
+    };
+    c->end = Pack(end);
+    return Tween(c);
+}
+
+Tween Tweens::To(const Object* target, std::function<Vector3()> get, std::function<void(const Vector3&)> set,
+                 const Vector3& end, float duration) {
+    auto c = NewCore(target, duration);
+    c->get = [get = std::move(get)] { return Pack(get ? get() : Vector3{}); };
+    c->set = [set = std::move(set)](const TweenValue& v) {
+        if (set) set(AsVector3(v));
+    };
+    c->end = Pack(end);
+    return Tween(c);
+}
+
+Tween Tweens::To(const Object* target, std::function<Color()> get, std::function<void(const Color&)> set,
+                 const Color& end, float duration) {
+    auto c = NewCore(target, duration);
+    c->get = [get = std::move(get)] { return Pack(get ? get() : Color{}); };
+    c->set = [set = std::move(set)](const TweenValue& v) {
+        if (set) set(AsColor(v));
+    };
+    c->end = Pack(end);
+    return Tween(c);
+}
+
+Tween Tweens::Fade(CanvasGroup* g, float endAlpha, float duration) {
+    return To(
+        g, std::function<float()>([g] { return g->alpha; }), [g](float a) { g->alpha = a; }, endAlpha, duration);
+}
+
+Tween Tweens::Fade(Graphic* g, float endAlpha, float duration) {
+    return To(
+        g, std::function<float()>([g] { return g->color.a; }), [g](float a) { g->color.a = a; }, endAlpha, duration);
+}
+
+Tween Tweens::ColorTo(Graphic* g, const Color& end, float duration) {
+    return To(
+        g, std::function<Color()>([g] { return g->color; }), [g](const Color& c) { g->color = c; }, end, duration);
+}
+
+Tween Tweens::Scale(Transform* t, const Vector3& end, float duration) {
+    return To(
+        t, std::function<Vector3()>([t] { return t->localScale(); }), [t](const Vector3& v) { t->setLocalScale(v); },
+        end, duration);
+}
+
+Tween Tweens::Move(Transform* t, const Vector3& end, float duration) {
+    return To(
+        t, std::function<Vector3()>([t] { return t->position(); }), [t](const Vector3& v) { t->setPosition(v); }, end,
+        duration);
+}
+
+Tween Tweens::LocalMove(Transform* t, const Vector3& end, float duration) {
+    return To(
+        t, std::function<Vector3()>([t] { return t->localPosition(); }),
+        [t](const Vector3& v) { t->setLocalPosition(v); }, end, duration);
+}
+
+Tween Tweens::AnchorPos(RectTransform* t, const Vector2& end, float duration) {
+    return To(
+        t, std::function<Vector2()>([t] { return t->anchoredPosition; }),
+        [t](const Vector2& v) { t->anchoredPosition = v; }, end, duration);
+}
+
+Sequence Tweens::NewSequence() {
+    auto c = NewCore(nullptr, 0);
+    c->isSequence = true;
+    return Sequence(c);
+}
+
+int Tweens::Kill(const Object* target, bool complete) {
+    int n = 0;
+    // Copy: a completion may start or kill tweens.
+    const auto list = Running();
+    for (auto& c : list)
+        if (!c->done() && !c->nested && c->hasTarget && c->target.raw() == target) {
+            Tween(c).Kill(complete);
+            ++n;
+        }
+    return n;
+}
+
+void Tweens::Advance() {
+    auto& list = Running();
+    const size_t n = list.size();  // tweens started during the pass wait for the next frame
+    const double scaled = Time::deltaTime(), real = Time::unscaledDeltaTime();
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        TweenCore* c = list[i].get();
+        if (c->nested || c->done()) continue;
+        c->Goto(c->elapsed + (c->unscaled ? real : scaled));
+    }
+    std::erase_if(list, [](const std::shared_ptr<TweenCore>& c) { return c->nested || c->done(); });
+}
+
+size_t Tweens::RunningCount() {
+    size_t n = 0;
+    for (auto& c : Running())
+        if (!c->nested && !c->done()) ++n;
+    return n;
+}
+
+void Tweens::ResetForTests() { Running().clear(); }
+
+}  // namespace Engine
