@@ -25,6 +25,11 @@ void UITemplateLoader::Load(const std::string& templatePath, const std::string& 
         loadFn(templatePath, assetName, active, std::move(done));
         return;
     }
+    LoadPlaced(templatePath, assetName, active, std::move(done));
+}
+
+void UITemplateLoader::LoadPlaced(const std::string& templatePath, const std::string& assetName, bool active,
+                                  Delivered done) {
     UpdateManager::Instance().StartCoroutine(DeliverNextFrame(templatePath, assetName, active, std::move(done)));
 }
 

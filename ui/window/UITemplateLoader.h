@@ -25,6 +25,9 @@ public:
 
     static void Load(const std::string& templatePath, const std::string& assetName, bool active, Delivered done);
     static void Release(const std::string& templatePathWithExtension);
+    // The default loading: the template placed among the built-in resources under
+    // the path, when its root is named after the asset, next frame, no handle.
+    static void LoadPlaced(const std::string& templatePath, const std::string& assetName, bool active, Delivered done);
 
     // Replace the loading (tests, or the loading module once it serves templates).
     static inline LoadFn loadFn;
