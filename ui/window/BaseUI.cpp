@@ -127,13 +127,15 @@ std::string BaseUI::ClassName() const {
 std::string BaseUI::UIPath() const { return UIPathOf(Engine::TypeRegistry::FullName(std::type_index(typeid(*this)))); }
 
 Engine::Routine BaseUI::AwaitIEnumerator() {
-    auto self = shared_from_this();
-    co_await Engine::WaitUntil{[self] { return self->IsLoadedOrDisposed(); }};
+    auto self = shared_from_this();  // kept alive by the frame; the wait holds a plain pointer
+    BaseUI* ui = this;
+    co_await Engine::WaitUntil{[ui] { return ui->IsLoadedOrDisposed(); }};
 }
 
 Engine::Task<void> BaseUI::Await() {
-    auto self = shared_from_this();
-    co_await Engine::WaitUntil{[self] { return self->IsLoadedOrDisposed(); }};
+    auto self = shared_from_this();  // kept alive by the frame; the wait holds a plain pointer
+    BaseUI* ui = this;
+    co_await Engine::WaitUntil{[ui] { return ui->IsLoadedOrDisposed(); }};
 }
 
 bool BaseUI::IsLoadedOrDisposed() {
@@ -155,7 +157,9 @@ void BaseUI::showLoading() {
     if (Engine::GameObject* mark = UIModule::Get()->Loading()) ExtensionMethods::SetVisible(mark, true);
 }
 
-void BaseUI::closeLoading() {
+void BaseUI::closeLoading() { HideLoadingMark(); }
+
+void BaseUI::HideLoadingMark() {
     if (!EnableLoading) return;
     if (Engine::GameObject* mark = UIModule::Get()->Loading()) ExtensionMethods::SetVisible(mark, false);
 }
@@ -191,7 +195,7 @@ void BaseUI::OnUILoaded(Engine::GameObject* instance, std::shared_ptr<ResourcesI
         // Closed or disposed while loading: the late instance goes at once, and the
         // bundle that landed after the close asked for its release is released now.
         if (instance) Engine::Object::DestroyImmediate(instance);
-        closeLoading();
+        HideLoadingMark();
         ReleaseTemplate();
         return;
     }
@@ -225,10 +229,9 @@ void BaseUI::SetWindowSorting() {
 
 Engine::Routine BaseUI::OpenRoutine(Engine::Ref<Engine::GameObject> instance) {
     auto self = shared_from_this();
-    if (OpenAnim == EUIAnim::Customize)
-        co_await OpenAnimCustomize();
-    else
-        co_await UIModule::Get()->UIAnim(instance, OpenAnim);
+    auto module = UIModule::Get();
+    Engine::Routine anim = OpenAnim == EUIAnim::Customize ? OpenAnimCustomize() : module->UIAnim(instance, OpenAnim);
+    co_await std::move(anim);
     OpenLater();
     ObjectArray args{static_cast<BaseUI*>(this)};
     MsgDispatcher::SendMessage(GlobalEventType::OpenUI, &args);
@@ -237,10 +240,10 @@ Engine::Routine BaseUI::OpenRoutine(Engine::Ref<Engine::GameObject> instance) {
 Engine::Routine BaseUI::CloseAsync() {
     auto self = shared_from_this();
     CloseBefore();
-    if (CloseAnim == EUIAnim::Customize)
-        co_await CloseAnimCustomize();
-    else
-        co_await UIModule::Get()->UIAnim(gameObject, CloseAnim);
+    auto module = UIModule::Get();
+    Engine::Routine anim =
+        CloseAnim == EUIAnim::Customize ? CloseAnimCustomize() : module->UIAnim(gameObject, CloseAnim);
+    co_await std::move(anim);
     m_isDispose = true;
     co_await Engine::EndOfFrame{};
     SetVisible(false);

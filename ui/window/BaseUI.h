@@ -182,6 +182,8 @@ public:
 private:
     static std::optional<double> AsNumber(const std::any& a);
     void ReleaseTemplate();
+    // Hides the loading mark without running the hook (for a discarded late instance).
+    void HideLoadingMark();
 };
 
 class BaseItem : public UIObject {

@@ -224,7 +224,8 @@ int UIModule::GetWindowNum() const {
 
 Engine::Routine UIModule::UIAnim(Engine::Ref<Engine::GameObject> target, EUIAnim kind) {
     const float time = kind == EUIAnim::FadeOut ? 0.35f : kind == EUIAnim::ScaleOut ? 0.2f : 0.5f;
-    co_await UIUtils::ObjectAnim(target, kind, time);
+    Engine::Routine anim = UIUtils::ObjectAnim(std::move(target), kind, time);
+    co_await std::move(anim);
 }
 
 void UIModule::RefreshLang() {
