@@ -95,10 +95,11 @@ struct TweenCore {
                 if (!hasFrom && get) start = get();
             }
             const double u = duration > 0 ? std::min(active / duration, 1.0) : 1.0;
-            const float t = static_cast<float>(backwards ? 1 - u : u);
-            const float k = Evaluate(ease, t, overshoot);
+            const float k = Evaluate(ease, static_cast<float>(u), overshoot);
+            const TweenValue& from = backwards ? end : start;
+            const TweenValue& to = backwards ? start : end;
             TweenValue v;
-            for (size_t i = 0; i < v.v.size(); ++i) v.v[i] = start.v[i] + (end.v[i] - start.v[i]) * k;
+            for (size_t i = 0; i < v.v.size(); ++i) v.v[i] = from.v[i] + (to.v[i] - from.v[i]) * k;
             if (set) set(v);
         }
         if (active + kEndSlack >= duration) {

@@ -53,8 +53,8 @@ public:
     // On real (unscaled) time when set, independent of the time scale.
     Tween& SetUpdate(bool ignoreTimeScale);
     Tween& OnComplete(std::function<void()> fn);
-    // Played backwards: it runs from the end value to the start value, the eased
-    // curve read backwards in time, and ends on the start value.
+    // Played backwards: it runs from the end value to the start value (the ease
+    // unchanged) and ends on the start value.
     Tween& SetBackwards(bool on = true);
     // A fixed start value instead of the target's value when the tween starts.
     Tween& From(float start);

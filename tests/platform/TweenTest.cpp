@@ -102,8 +102,8 @@ TEST_F(TweenTest, BackwardsRunsFromTheEndToTheStart) {
     value = 0.8f;
     Tween t = FloatTween(0, 1).SetBackwards();
     EngineLoop::Step(0.25f);
-    // the OutQuad curve read backwards: at 0.25 s the forward value of 0.75 s
-    EXPECT_NEAR(value, 0.8f - 0.8f * Evaluate(Ease::OutQuad, 0.75f), 1e-5);
+    // from 0 towards the start value 0.8 on the default ease
+    EXPECT_NEAR(value, 0.8f * 0.4375f, 1e-5);
     EngineLoop::RunFrames(3, 0.25f);
     EXPECT_FLOAT_EQ(value, 0.8f);
     EXPECT_TRUE(t.IsComplete());
