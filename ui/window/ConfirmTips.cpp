@@ -96,10 +96,20 @@ Tips* Dialog() {
     return &t;
 }
 
+// The first text on the object or its descendants whose own active flag is on (the
+// dialog itself may still be hidden while its labels are set).
+Engine::Text* FirstText(Engine::GameObject* go) {
+    if (auto* t = go->GetComponent<Engine::Text>()) return t;
+    for (Engine::Transform* c : go->transform()->children())
+        if (c->gameObject()->activeSelf() && !c->destroyed())
+            if (auto* t = FirstText(c->gameObject())) return t;
+    return nullptr;
+}
+
 void Label(Engine::Button* button, const std::string& label) {
     if (!button) return;
     button->gameObject()->SetActive(true);
-    if (auto* text = button->GetComponentInChildren<Engine::Text>(false)) text->text = label;
+    if (auto* text = FirstText(button->gameObject())) text->text = label;
 }
 
 void ShowTwoButtons(const std::string& content, std::function<void()> onTrue, const std::string& trueLabel,

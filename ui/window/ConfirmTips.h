@@ -20,6 +20,9 @@ public:
     static constexpr const char* kDialogTemplate = "UI/ConfirmUI";
     static constexpr const char* kOverlayTemplate = "UI/LoadingUI";
     enum Slot : size_t { True = 0, False = 1, Reconnect = 2 };
+    // Pass an empty Callback{} for "no callback" (a bare nullptr could also be read
+    // as a label key).
+    using Callback = std::function<void()>;
 
     // Two buttons, labels from the language module's keys.
     static void ShowConfirm(const std::string& content, std::function<void()> onTrue, const std::string& trueKey,
