@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -10,7 +11,9 @@
 
 namespace Engine {
 
-float Evaluate(Ease ease, float t, float s) {
+namespace {
+// The ease curves; inlined into the tween pass.
+inline float EaseAt(Ease ease, float t, float s) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
         case Ease::Linear: return t;
@@ -32,6 +35,9 @@ float Evaluate(Ease ease, float t, float s) {
     }
     return t;
 }
+}  // namespace
+
+float Evaluate(Ease ease, float t, float s) { return EaseAt(ease, t, s); }
 
 namespace detail {
 
@@ -39,21 +45,23 @@ namespace detail {
 // frame steps meant to add up to the duration does end it.
 constexpr double kEndSlack = 1e-6;
 
+// The fields one pass reads of a plain in-place tween lie in its first 64 bytes.
 struct TweenCore {
-    Ref<Object> target;
-    bool hasTarget = false;
-    std::function<TweenValue()> get;
-    std::function<void(const TweenValue&)> set;
-    TweenValue start{}, end{};
-    bool hasFrom = false;
+    double elapsed = 0;      // own time, delay included
+    double invDuration = 0;  // 1 / duration once started (0 for no duration)
     double duration = 0, delay = 0;
+    float* direct = nullptr;  // fields written in place (nullptr: through set)
     Ease ease = kDefaultEase;
+    uint8_t channels = 4;
+    bool hasTarget : 1 = false, unscaled : 1 = false, backwards : 1 = false, hasFrom : 1 = false;
+    bool started : 1 = false, startTaken : 1 = false, complete : 1 = false, killed : 1 = false;
+    bool nested : 1 = false, isSequence : 1 = false;
+    // Started, one field in place, not a sequence: the pass eases it inline.
+    bool inlinePath : 1 = false;
+    float from0 = 0, delta0 = 0;  // that field's first and last value apart
     float overshoot = kBackOvershoot;
-    bool unscaled = false, backwards = false;
-    std::function<void()> onComplete;
-
-    double elapsed = 0;  // own time, delay included
-    bool started = false, complete = false, killed = false, nested = false;
+    TweenValue start{}, end{};
+    Ref<Object> target;
 
     struct Entry {
         double at;
@@ -61,12 +69,57 @@ struct TweenCore {
         std::function<void()> callback;
         bool fired = false;
     };
-    bool isSequence = false;
-    std::vector<Entry> entries;
-    double lastAppendAt = 0;
+    // What a plain in-place tween does without: made on first use.
+    struct Cold {
+        std::function<TweenValue()> get;
+        std::function<void(const TweenValue&)> set;
+        std::function<void()> onComplete;
+        std::vector<Entry> entries;
+        double lastAppendAt = 0;
+    };
+    std::unique_ptr<Cold> cold;
+    Cold& C() {
+        if (!cold) cold = std::make_unique<Cold>();
+        return *cold;
+    }
 
     bool done() const { return complete || killed; }
     double total() const { return delay + duration; }
+
+    void TakeStart() {
+        startTaken = true;
+        invDuration = duration > 0 ? 1.0 / duration : 0.0;
+        if (!hasFrom) {
+            if (direct)
+                for (int i = 0; i < channels; ++i) start.v[static_cast<size_t>(i)] = direct[i];
+            else if (cold && cold->get)
+                start = cold->get();
+        }
+        if (direct && channels == 1 && !isSequence && invDuration > 0) {
+            inlinePath = true;
+            from0 = backwards ? end.v[0] : start.v[0];
+            delta0 = (backwards ? start.v[0] : end.v[0]) - from0;
+        }
+    }
+
+    void Apply(float k) {
+        const TweenValue& from = backwards ? end : start;
+        const TweenValue& to = backwards ? start : end;
+        if (direct && channels == 1) {
+            direct[0] = from.v[0] + (to.v[0] - from.v[0]) * k;
+            return;
+        }
+        if (direct) {
+            for (int i = 0; i < channels; ++i) {
+                const auto c = static_cast<size_t>(i);
+                direct[i] = from.v[c] + (to.v[c] - from.v[c]) * k;
+            }
+            return;
+        }
+        TweenValue v;
+        for (size_t i = 0; i < v.v.size(); ++i) v.v[i] = from.v[i] + (to.v[i] - from.v[i]) * k;
+        if (cold && cold->set) cold->set(v);
+    }
 
     void Goto(double time) {
         if (done()) return;
@@ -79,7 +132,7 @@ struct TweenCore {
         if (active < 0) return;
         started = true;
         if (isSequence) {
-            for (auto& e : entries) {
+            for (auto& e : C().entries) {
                 if (active < e.at) continue;
                 if (e.tween)
                     e.tween->Goto(active - e.at);
@@ -90,22 +143,14 @@ struct TweenCore {
                 if (killed) return;  // a callback killed the sequence
             }
         } else {
-            if (!startTaken) {
-                startTaken = true;
-                if (!hasFrom && get) start = get();
-            }
-            const double u = duration > 0 ? std::min(active / duration, 1.0) : 1.0;
-            const float k = Evaluate(ease, static_cast<float>(u), overshoot);
-            const TweenValue& from = backwards ? end : start;
-            const TweenValue& to = backwards ? start : end;
-            TweenValue v;
-            for (size_t i = 0; i < v.v.size(); ++i) v.v[i] = from.v[i] + (to.v[i] - from.v[i]) * k;
-            if (set) set(v);
+            if (!startTaken) TakeStart();
+            const double u = invDuration > 0 ? std::min(active * invDuration, 1.0) : 1.0;
+            Apply(EaseAt(ease, static_cast<float>(u), overshoot));
         }
         if (active + kEndSlack >= duration) {
             complete = true;
-            if (onComplete) {
-                auto fn = std::move(onComplete);
+            if (cold && cold->onComplete) {
+                auto fn = std::move(cold->onComplete);
                 fn();
             }
         }
@@ -113,11 +158,10 @@ struct TweenCore {
 
     void KillTree() {
         killed = true;
-        for (auto& e : entries)
-            if (e.tween) e.tween->KillTree();
+        if (cold)
+            for (auto& e : cold->entries)
+                if (e.tween) e.tween->KillTree();
     }
-
-    bool startTaken = false;
 };
 
 }  // namespace detail
@@ -168,7 +212,7 @@ Tween& Tween::SetUpdate(bool ignoreTimeScale) {
     return *this;
 }
 Tween& Tween::OnComplete(std::function<void()> fn) {
-    if (core_) core_->onComplete = std::move(fn);
+    if (core_) core_->C().onComplete = std::move(fn);
     return *this;
 }
 Tween& Tween::SetBackwards(bool on) {
@@ -226,7 +270,7 @@ namespace {
 void Place(TweenCore& seq, double at, const Tween& t, const std::shared_ptr<TweenCore>& child) {
     if (!child || child.get() == &seq) return;
     child->nested = true;
-    seq.entries.push_back({at, child, nullptr, false});
+    seq.C().entries.push_back({at, child, nullptr, false});
     seq.duration = std::max(seq.duration, at + child->total());
     (void)t;
 }
@@ -234,13 +278,13 @@ void Place(TweenCore& seq, double at, const Tween& t, const std::shared_ptr<Twee
 
 Sequence& Sequence::Append(const Tween& t) {
     if (core_) {
-        core_->lastAppendAt = core_->duration;
+        core_->C().lastAppendAt = core_->duration;
         Place(*core_, core_->duration, t, t.core_);
     }
     return *this;
 }
 Sequence& Sequence::Join(const Tween& t) {
-    if (core_) Place(*core_, core_->lastAppendAt, t, t.core_);
+    if (core_) Place(*core_, core_->C().lastAppendAt, t, t.core_);
     return *this;
 }
 Sequence& Sequence::Insert(float at, const Tween& t) {
@@ -252,7 +296,7 @@ Sequence& Sequence::AppendInterval(float seconds) {
     return *this;
 }
 Sequence& Sequence::AppendCallback(std::function<void()> fn) {
-    if (core_) core_->entries.push_back({core_->duration, nullptr, std::move(fn), false});
+    if (core_) core_->C().entries.push_back({core_->duration, nullptr, std::move(fn), false});
     return *this;
 }
 
@@ -261,8 +305,8 @@ Sequence& Sequence::AppendCallback(std::function<void()> fn) {
 Tween Tweens::To(const Object* target, std::function<float()> get, std::function<void(float)> set, float end,
                  float duration) {
     auto c = NewCore(target, duration);
-    c->get = [get = std::move(get)] { return Pack(get ? get() : 0.0f); };
-    c->set = [set = std::move(set)](const TweenValue& v) {
+    c->C().get = [get = std::move(get)] { return Pack(get ? get() : 0.0f); };
+    c->C().set = [set = std::move(set)](const TweenValue& v) {
         if (set) set(v.v[0]);
     };
     c->end = Pack(end);
@@ -272,8 +316,8 @@ Tween Tweens::To(const Object* target, std::function<float()> get, std::function
 Tween Tweens::To(const Object* target, std::function<Vector2()> get, std::function<void(const Vector2&)> set,
                  const Vector2& end, float duration) {
     auto c = NewCore(target, duration);
-    c->get = [get = std::move(get)] { return Pack(get ? get() : Vector2{}); };
-    c->set = [set = std::move(set)](const TweenValue& v) {
+    c->C().get = [get = std::move(get)] { return Pack(get ? get() : Vector2{}); };
+    c->C().set = [set = std::move(set)](const TweenValue& v) {
         if (set) set(AsVector2(v));
     };
     c->end = Pack(end);
@@ -283,8 +327,8 @@ Tween Tweens::To(const Object* target, std::function<Vector2()> get, std::functi
 Tween Tweens::To(const Object* target, std::function<Vector3()> get, std::function<void(const Vector3&)> set,
                  const Vector3& end, float duration) {
     auto c = NewCore(target, duration);
-    c->get = [get = std::move(get)] { return Pack(get ? get() : Vector3{}); };
-    c->set = [set = std::move(set)](const TweenValue& v) {
+    c->C().get = [get = std::move(get)] { return Pack(get ? get() : Vector3{}); };
+    c->C().set = [set = std::move(set)](const TweenValue& v) {
         if (set) set(AsVector3(v));
     };
     c->end = Pack(end);
@@ -294,27 +338,33 @@ Tween Tweens::To(const Object* target, std::function<Vector3()> get, std::functi
 Tween Tweens::To(const Object* target, std::function<Color()> get, std::function<void(const Color&)> set,
                  const Color& end, float duration) {
     auto c = NewCore(target, duration);
-    c->get = [get = std::move(get)] { return Pack(get ? get() : Color{}); };
-    c->set = [set = std::move(set)](const TweenValue& v) {
+    c->C().get = [get = std::move(get)] { return Pack(get ? get() : Color{}); };
+    c->C().set = [set = std::move(set)](const TweenValue& v) {
         if (set) set(AsColor(v));
     };
     c->end = Pack(end);
     return Tween(c);
 }
 
-Tween Tweens::Fade(CanvasGroup* g, float endAlpha, float duration) {
-    return To(
-        g, std::function<float()>([g] { return g->alpha; }), [g](float a) { g->alpha = a; }, endAlpha, duration);
+Tween Tweens::To(const Object* target, float* field, int channels, const TweenValue& end, float duration) {
+    auto c = NewCore(target, duration);
+    c->direct = field;
+    c->channels = static_cast<uint8_t>(std::clamp(channels, 1, 4));
+    c->end = end;
+    return Tween(c);
 }
 
-Tween Tweens::Fade(Graphic* g, float endAlpha, float duration) {
-    return To(
-        g, std::function<float()>([g] { return g->color.a; }), [g](float a) { g->color.a = a; }, endAlpha, duration);
+Tween Tweens::To(const Object* target, float* field, float end, float duration) {
+    return To(target, field, 1, Pack(end), duration);
 }
+
+Tween Tweens::Fade(CanvasGroup* g, float endAlpha, float duration) { return To(g, &g->alpha, endAlpha, duration); }
+
+Tween Tweens::Fade(Graphic* g, float endAlpha, float duration) { return To(g, &g->color.a, endAlpha, duration); }
 
 Tween Tweens::ColorTo(Graphic* g, const Color& end, float duration) {
-    return To(
-        g, std::function<Color()>([g] { return g->color; }), [g](const Color& c) { g->color = c; }, end, duration);
+    static_assert(sizeof(Color) == 4 * sizeof(float));
+    return To(g, &g->color.r, 4, Pack(end), duration);
 }
 
 Tween Tweens::Scale(Transform* t, const Vector3& end, float duration) {
@@ -336,9 +386,8 @@ Tween Tweens::LocalMove(Transform* t, const Vector3& end, float duration) {
 }
 
 Tween Tweens::AnchorPos(RectTransform* t, const Vector2& end, float duration) {
-    return To(
-        t, std::function<Vector2()>([t] { return t->anchoredPosition; }),
-        [t](const Vector2& v) { t->anchoredPosition = v; }, end, duration);
+    static_assert(sizeof(Vector2) == 2 * sizeof(float));
+    return To(t, &t->anchoredPosition.x, 2, Pack(end), duration);
 }
 
 Sequence Tweens::NewSequence() {
@@ -363,12 +412,25 @@ void Tweens::Advance() {
     auto& list = Running();
     const size_t n = list.size();  // tweens started during the pass wait for the next frame
     const double scaled = Time::deltaTime(), real = Time::unscaledDeltaTime();
+    bool ended = false;
     for (size_t i = 0; i < n && i < list.size(); ++i) {
         TweenCore* c = list[i].get();
-        if (c->nested || c->done()) continue;
-        c->Goto(c->elapsed + (c->unscaled ? real : scaled));
+        if (c->nested || c->done()) {
+            ended = true;
+            continue;
+        }
+        const double t = c->elapsed + (c->unscaled ? real : scaled);
+        // The common case inline: a started single-field tween short of its end.
+        if (c->inlinePath && t - c->delay + detail::kEndSlack < c->duration && (!c->hasTarget || c->target.alive())) {
+            c->elapsed = t;
+            const float u = static_cast<float>((t - c->delay) * c->invDuration);
+            *c->direct = c->from0 + c->delta0 * EaseAt(c->ease, u, c->overshoot);
+            continue;
+        }
+        c->Goto(t);
+        ended |= c->nested || c->done();
     }
-    std::erase_if(list, [](const std::shared_ptr<TweenCore>& c) { return c->nested || c->done(); });
+    if (ended) std::erase_if(list, [](const std::shared_ptr<TweenCore>& c) { return c->nested || c->done(); });
 }
 
 size_t Tweens::RunningCount() {

@@ -13,6 +13,7 @@
 //
 //   Tweens::Fade(group, 0, 0.35f).SetEase(Ease::InBack).OnComplete([] { ... });
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -27,7 +28,7 @@ class RectTransform;
 class CanvasGroup;
 class Graphic;
 
-enum class Ease { Linear = 1, InQuad, OutQuad, InOutQuad, InBack, OutBack, InOutBack };
+enum class Ease : uint8_t { Linear = 1, InQuad, OutQuad, InOutQuad, InBack, OutBack, InOutBack };
 constexpr Ease kDefaultEase = Ease::OutQuad;
 constexpr float kBackOvershoot = 1.70158f;
 // The eased value at t in [0, 1] (0 at 0, 1 at 1).
@@ -109,6 +110,11 @@ public:
                     const Vector3& end, float duration);
     static Tween To(const Object* target, std::function<Color()> get, std::function<void(const Color&)> set,
                     const Color& end, float duration);
+
+    // A tween that writes the field (channels consecutive floats) in place; the
+    // field must live as long as the target (or the tween, without target).
+    static Tween To(const Object* target, float* field, float end, float duration);
+    static Tween To(const Object* target, float* field, int channels, const TweenValue& end, float duration);
 
     static Tween Fade(CanvasGroup* group, float endAlpha, float duration);
     static Tween Fade(Graphic* graphic, float endAlpha, float duration);
