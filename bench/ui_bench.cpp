@@ -78,20 +78,26 @@ void Report(benchmark::State& state, const std::vector<size_t>& perCycle) {
     state.counters["allocs_last100"] = mean(n - k, n);
 }
 
-void BM_WindowOpenClose(benchmark::State& state) {
-    auto m = Stage();
+// Cycles of open, the open frames, close, the close frames; allocations per cycle.
+template <class Open, class Close>
+void Cycles(benchmark::State& state, Open open, Close close) {
     std::vector<size_t> perCycle;
     perCycle.reserve(20000);
     for (auto _ : state) {
         TestSupport::AllocationCounter allocs;
-        m->Show<BenchUI>();
+        open();
         EngineLoop::RunFrames(kOpenFrames);
-        m->Close<BenchUI>();
+        close();
         EngineLoop::RunFrames(kCloseFrames);
         perCycle.push_back(allocs.count());
     }
     Report(state, perCycle);
     EngineLoop::ResetForTests();
+}
+
+void BM_WindowOpenClose(benchmark::State& state) {
+    auto m = Stage();
+    Cycles(state, [&] { m->Show<BenchUI>(); }, [&] { m->Close<BenchUI>(); });
 }
 BENCHMARK(BM_WindowOpenClose)->Iterations(10000);
 
@@ -99,19 +105,14 @@ void BM_InstantiateDestroy(benchmark::State& state) {
     auto m = Stage();
     GameObject* templ = Engine::Resources::LoadTemplate("UI/Windows/BenchUI");
     Engine::Transform* node = m->_GetUINode("UIWindow");
-    std::vector<size_t> perCycle;
-    perCycle.reserve(20000);
-    for (auto _ : state) {
-        TestSupport::AllocationCounter allocs;
-        GameObject* copy = GameObject::Instantiate(templ, node);
-        copy->SetActive(true);
-        EngineLoop::RunFrames(kOpenFrames);
-        Engine::Object::Destroy(copy);
-        EngineLoop::RunFrames(kCloseFrames);
-        perCycle.push_back(allocs.count());
-    }
-    Report(state, perCycle);
-    EngineLoop::ResetForTests();
+    GameObject* copy = nullptr;
+    Cycles(
+        state,
+        [&] {
+            copy = GameObject::Instantiate(templ, node);
+            copy->SetActive(true);
+        },
+        [&] { Engine::Object::Destroy(copy); });
 }
 BENCHMARK(BM_InstantiateDestroy)->Iterations(10000);
 

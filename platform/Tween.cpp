@@ -189,12 +189,11 @@ TweenValue Pack(float a, float b = 0, float c = 0, float d = 0) { return TweenVa
 TweenValue Pack(const Vector2& v) { return Pack(v.x, v.y); }
 TweenValue Pack(const Vector3& v) { return Pack(v.x, v.y, v.z); }
 TweenValue Pack(const Color& c) { return Pack(c.r, c.g, c.b, c.a); }
-Vector2 AsVector2(const TweenValue& t) { return {t.v[0], t.v[1]}; }
-Vector3 AsVector3(const TweenValue& t) { return {t.v[0], t.v[1], t.v[2]}; }
-Color AsColor(const TweenValue& t) { return {t.v[0], t.v[1], t.v[2], t.v[3]}; }
 }  // namespace
 
 // ----- Tween -----
+
+Tween MakeTween(std::shared_ptr<TweenCore> core) { return Tween(std::move(core)); }
 
 Tween& Tween::SetEase(Ease ease, float overshoot) {
     if (core_) {
@@ -219,34 +218,17 @@ Tween& Tween::SetBackwards(bool on) {
     if (core_) core_->backwards = on;
     return *this;
 }
-Tween& Tween::From(float s) {
+Tween& Tween::FromValue(const TweenValue& start) {
     if (core_) {
-        core_->start = Pack(s);
+        core_->start = start;
         core_->hasFrom = true;
     }
     return *this;
 }
-Tween& Tween::From(const Vector2& s) {
-    if (core_) {
-        core_->start = Pack(s);
-        core_->hasFrom = true;
-    }
-    return *this;
-}
-Tween& Tween::From(const Vector3& s) {
-    if (core_) {
-        core_->start = Pack(s);
-        core_->hasFrom = true;
-    }
-    return *this;
-}
-Tween& Tween::From(const Color& s) {
-    if (core_) {
-        core_->start = Pack(s);
-        core_->hasFrom = true;
-    }
-    return *this;
-}
+Tween& Tween::From(float s) { return FromValue(Pack(s)); }
+Tween& Tween::From(const Vector2& s) { return FromValue(Pack(s)); }
+Tween& Tween::From(const Vector3& s) { return FromValue(Pack(s)); }
+Tween& Tween::From(const Color& s) { return FromValue(Pack(s)); }
 
 bool Tween::IsActive() const { return core_ && !core_->done(); }
 bool Tween::IsComplete() const { return core_ && core_->complete; }
@@ -302,48 +284,46 @@ Sequence& Sequence::AppendCallback(std::function<void()> fn) {
 
 // ----- Tweens -----
 
+namespace {
+template <class V>
+V Unpack(const TweenValue& t);
+template <>
+float Unpack<float>(const TweenValue& t) { return t.v[0]; }
+template <>
+Vector2 Unpack<Vector2>(const TweenValue& t) { return {t.v[0], t.v[1]}; }
+template <>
+Vector3 Unpack<Vector3>(const TweenValue& t) { return {t.v[0], t.v[1], t.v[2]}; }
+template <>
+Color Unpack<Color>(const TweenValue& t) { return {t.v[0], t.v[1], t.v[2], t.v[3]}; }
+
+// A tween through a getter and a setter of a value of kind V.
+template <class V, class Get, class Set>
+Tween Through(const Object* target, Get get, Set set, const V& end, float duration) {
+    auto c = NewCore(target, duration);
+    c->C().get = [get = std::move(get)] { return Pack(get ? get() : V{}); };
+    c->C().set = [set = std::move(set)](const TweenValue& v) {
+        if (set) set(Unpack<V>(v));
+    };
+    c->end = Pack(end);
+    return MakeTween(c);
+}
+}  // namespace
+
 Tween Tweens::To(const Object* target, std::function<float()> get, std::function<void(float)> set, float end,
                  float duration) {
-    auto c = NewCore(target, duration);
-    c->C().get = [get = std::move(get)] { return Pack(get ? get() : 0.0f); };
-    c->C().set = [set = std::move(set)](const TweenValue& v) {
-        if (set) set(v.v[0]);
-    };
-    c->end = Pack(end);
-    return Tween(c);
+    return Through(target, std::move(get), std::move(set), end, duration);
 }
-
 Tween Tweens::To(const Object* target, std::function<Vector2()> get, std::function<void(const Vector2&)> set,
                  const Vector2& end, float duration) {
-    auto c = NewCore(target, duration);
-    c->C().get = [get = std::move(get)] { return Pack(get ? get() : Vector2{}); };
-    c->C().set = [set = std::move(set)](const TweenValue& v) {
-        if (set) set(AsVector2(v));
-    };
-    c->end = Pack(end);
-    return Tween(c);
+    return Through(target, std::move(get), std::move(set), end, duration);
 }
-
 Tween Tweens::To(const Object* target, std::function<Vector3()> get, std::function<void(const Vector3&)> set,
                  const Vector3& end, float duration) {
-    auto c = NewCore(target, duration);
-    c->C().get = [get = std::move(get)] { return Pack(get ? get() : Vector3{}); };
-    c->C().set = [set = std::move(set)](const TweenValue& v) {
-        if (set) set(AsVector3(v));
-    };
-    c->end = Pack(end);
-    return Tween(c);
+    return Through(target, std::move(get), std::move(set), end, duration);
 }
-
 Tween Tweens::To(const Object* target, std::function<Color()> get, std::function<void(const Color&)> set,
                  const Color& end, float duration) {
-    auto c = NewCore(target, duration);
-    c->C().get = [get = std::move(get)] { return Pack(get ? get() : Color{}); };
-    c->C().set = [set = std::move(set)](const TweenValue& v) {
-        if (set) set(AsColor(v));
-    };
-    c->end = Pack(end);
-    return Tween(c);
+    return Through(target, std::move(get), std::move(set), end, duration);
 }
 
 Tween Tweens::To(const Object* target, float* field, int channels, const TweenValue& end, float duration) {

@@ -78,6 +78,8 @@ protected:
     friend class Tweens;
     friend class Sequence;
     explicit Tween(std::shared_ptr<detail::TweenCore> core) : core_(std::move(core)) {}
+    friend Tween MakeTween(std::shared_ptr<detail::TweenCore> core);
+    Tween& FromValue(const TweenValue& start);
     std::shared_ptr<detail::TweenCore> core_;
 };
 
@@ -98,6 +100,9 @@ private:
     friend class Tweens;
     explicit Sequence(std::shared_ptr<detail::TweenCore> core) : Tween(std::move(core)) {}
 };
+
+// A handle of a core (the tween layer's own use).
+Tween MakeTween(std::shared_ptr<detail::TweenCore> core);
 
 class Tweens {
 public:
