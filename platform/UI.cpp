@@ -207,6 +207,8 @@ std::vector<int> HierarchyPath(const Transform* t) {
 }
 }  // namespace
 
+EventSystem* EventSystem::current() { return GameObject::FindObjectOfType<EventSystem>(); }
+
 std::vector<Graphic*> RaycastGraphics(const Vector2& screen) {
     struct Hit {
         Graphic* g;
@@ -241,6 +243,7 @@ void RegisterUIToolkitTypes() {
     TypeRegistry::Register<GraphicRaycaster, Behaviour, Component, Object>("Engine.GraphicRaycaster");
     TypeRegistry::Register<Camera, Behaviour, Component, Object>("Engine.Camera");
     TypeRegistry::Register<Button, Behaviour, Component, Object>("Engine.Button");
+    TypeRegistry::Register<EventSystem, Behaviour, Component, Object>("Engine.EventSystem");
 }
 
 }  // namespace Engine

@@ -169,6 +169,14 @@ public:
     bool ignoreReversedGraphics = true;
 };
 
+// The scene's event system: while one is active, pointer questions go through the
+// ray casts below.
+class EventSystem : public Cloneable<EventSystem> {
+public:
+    // The first active and enabled event system; null when there is none.
+    static EventSystem* current();
+};
+
 // The graphics under a screen point, front first: by canvas sort key (sorting
 // layer, then order), then later in the hierarchy first.
 std::vector<Graphic*> RaycastGraphics(const Vector2& screen);
