@@ -126,13 +126,13 @@ void BM_TweenPass(benchmark::State& state) {
         Engine::Tweens::To(nullptr, &values[i], 1.0f, 1e6f);
     }
     EngineLoop::Step();  // sets the frame's delta and starts every tween
-    size_t allocations = 0, passes = 0;
+    size_t passes = 0;
+    TestSupport::AllocationCounter allocs;
     for (auto _ : state) {
-        TestSupport::AllocationCounter allocs;
         Engine::Tweens::Advance();
-        allocations += allocs.count();
         ++passes;
     }
+    const size_t allocations = allocs.count();
     benchmark::DoNotOptimize(values.data());
     state.counters["allocs_per_pass"] = passes ? static_cast<double>(allocations) / static_cast<double>(passes) : 0;
     EngineLoop::ResetForTests();

@@ -45,8 +45,12 @@ namespace detail {
 // frame steps meant to add up to the duration does end it.
 constexpr double kEndSlack = 1e-6;
 
-// The fields one pass reads of a plain in-place tween lie in its first 64 bytes.
+struct TweenCore;
+// Takes an ended or nested tween out of the pass's hot list (defined below).
+void Unlist(TweenCore& c);
+
 struct TweenCore {
+    int slot = -1;  // index in the running list; -1 when not in it
     double elapsed = 0;      // own time, delay included
     double invDuration = 0;  // 1 / duration once started (0 for no duration)
     double duration = 0, delay = 0;
@@ -125,6 +129,7 @@ struct TweenCore {
         if (done()) return;
         if (hasTarget && !target.alive()) {
             killed = true;  // the target went: no value, no callback
+            Unlist(*this);
             return;
         }
         elapsed = time;
@@ -140,7 +145,7 @@ struct TweenCore {
                     e.fired = true;
                     if (e.callback) e.callback();
                 }
-                if (killed) return;  // a callback killed the sequence
+                if (killed) return;  // a callback killed the sequence (and unlisted it)
             }
         } else {
             if (!startTaken) TakeStart();
@@ -149,6 +154,7 @@ struct TweenCore {
         }
         if (active + kEndSlack >= duration) {
             complete = true;
+            Unlist(*this);
             if (cold && cold->onComplete) {
                 auto fn = std::move(cold->onComplete);
                 fn();
@@ -158,6 +164,7 @@ struct TweenCore {
 
     void KillTree() {
         killed = true;
+        Unlist(*this);
         if (cold)
             for (auto& e : cold->entries)
                 if (e.tween) e.tween->KillTree();
@@ -168,9 +175,28 @@ struct TweenCore {
 
 namespace {
 using detail::TweenCore;
+std::vector<std::shared_ptr<TweenCore>>& Running();
+struct Hot;
+std::vector<Hot>& HotList();
+}  // namespace
 
+namespace {
+
+// The running tweens in start order, and beside each what the pass reads of it:
+// a tween eased inline costs the pass one read of this list and one write.
 std::vector<std::shared_ptr<TweenCore>>& Running() {
     static std::vector<std::shared_ptr<TweenCore>> list;
+    return list;
+}
+struct Hot {
+    double elapsed = 0, delay = 0, invDuration = 0, duration = 0;
+    float* direct = nullptr;
+    float from0 = 0, delta0 = 0, overshoot = kBackOvershoot;
+    Ease ease = kDefaultEase;
+    bool live = true, inlinePath = false, unscaled = false, hasTarget = false;
+};
+std::vector<Hot>& HotList() {
+    static std::vector<Hot> list;
     return list;
 }
 
@@ -181,8 +207,35 @@ std::shared_ptr<TweenCore> NewCore(const Object* target, float duration) {
         c->hasTarget = true;
     }
     c->duration = std::max(0.0f, duration);
+    c->slot = static_cast<int>(Running().size());
     Running().push_back(c);
+    HotList().push_back(Hot{});
     return c;
+}
+
+}  // namespace
+
+void detail::Unlist(TweenCore& c) {
+    if (c.slot < 0) return;
+    auto& hot = HotList();
+    if (static_cast<size_t>(c.slot) < hot.size()) hot[static_cast<size_t>(c.slot)].live = false;
+    c.slot = -1;
+}
+
+namespace {
+// Copies what the inline path needs of a started tween.
+void TakeHot(Hot& h, const TweenCore& c) {
+    h.delay = c.delay;
+    h.invDuration = c.invDuration;
+    h.duration = c.duration;
+    h.direct = c.direct;
+    h.from0 = c.from0;
+    h.delta0 = c.delta0;
+    h.overshoot = c.overshoot;
+    h.ease = c.ease;
+    h.unscaled = c.unscaled;
+    h.hasTarget = c.hasTarget;
+    h.inlinePath = true;
 }
 
 TweenValue Pack(float a, float b = 0, float c = 0, float d = 0) { return TweenValue{{a, b, c, d}}; }
@@ -252,6 +305,7 @@ namespace {
 void Place(TweenCore& seq, double at, const Tween& t, const std::shared_ptr<TweenCore>& child) {
     if (!child || child.get() == &seq) return;
     child->nested = true;
+    detail::Unlist(*child);
     seq.C().entries.push_back({at, child, nullptr, false});
     seq.duration = std::max(seq.duration, at + child->total());
     (void)t;
@@ -390,27 +444,49 @@ int Tweens::Kill(const Object* target, bool complete) {
 
 void Tweens::Advance() {
     auto& list = Running();
+    auto& hot = HotList();
     const size_t n = list.size();  // tweens started during the pass wait for the next frame
     const double scaled = Time::deltaTime(), real = Time::unscaledDeltaTime();
     bool ended = false;
     for (size_t i = 0; i < n && i < list.size(); ++i) {
-        TweenCore* c = list[i].get();
-        if (c->nested || c->done()) {
+        Hot& h = hot[i];
+        if (!h.live) {
             ended = true;
             continue;
         }
-        const double t = c->elapsed + (c->unscaled ? real : scaled);
         // The common case inline: a started single-field tween short of its end.
-        if (c->inlinePath && t - c->delay + detail::kEndSlack < c->duration && (!c->hasTarget || c->target.alive())) {
-            c->elapsed = t;
-            const float u = static_cast<float>((t - c->delay) * c->invDuration);
-            *c->direct = c->from0 + c->delta0 * EaseAt(c->ease, u, c->overshoot);
-            continue;
+        if (h.inlinePath) {
+            const double t = h.elapsed + (h.unscaled ? real : scaled);
+            if (t - h.delay + detail::kEndSlack < h.duration && (!h.hasTarget || list[i]->target.alive())) {
+                h.elapsed = t;
+                const float u = static_cast<float>((t - h.delay) * h.invDuration);
+                *h.direct = h.from0 + h.delta0 * EaseAt(h.ease, u, h.overshoot);
+                continue;
+            }
         }
-        c->Goto(t);
-        ended |= c->nested || c->done();
+        TweenCore* c = list[i].get();
+        const double t = h.elapsed + (c->unscaled ? real : scaled);
+        c->Goto(t);  // may start tweens (the lists may move)
+        Hot& after = hot[i];
+        after.elapsed = t;
+        if (!after.live)
+            ended = true;
+        else if (c->inlinePath && !after.inlinePath)
+            TakeHot(after, *c);
     }
-    if (ended) std::erase_if(list, [](const std::shared_ptr<TweenCore>& c) { return c->nested || c->done(); });
+    if (!ended) return;
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!hot[i].live) continue;
+        if (kept != i) {
+            list[kept] = std::move(list[i]);
+            hot[kept] = hot[i];
+        }
+        list[kept]->slot = static_cast<int>(kept);
+        ++kept;
+    }
+    list.resize(kept);
+    hot.resize(kept);
 }
 
 size_t Tweens::RunningCount() {
@@ -420,6 +496,10 @@ size_t Tweens::RunningCount() {
     return n;
 }
 
-void Tweens::ResetForTests() { Running().clear(); }
+void Tweens::ResetForTests() {
+    for (auto& c : Running()) c->slot = -1;
+    Running().clear();
+    HotList().clear();
+}
 
 }  // namespace Engine
