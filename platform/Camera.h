@@ -17,6 +17,6 @@ public:
     float depth = 0;
 };
 
-}  // namespace Engine
+BOOST_DESCRIBE_STRUCT(Camera, (), (orthographic, orthographicSize, fieldOfView, nearClipPlane, farClipPlane, depth))
 
-BOOST_DESCRIBE_STRUCT(Engine::Camera, (), (orthographic, orthographicSize, fieldOfView, nearClipPlane, farClipPlane, depth))
+}  // namespace Engine

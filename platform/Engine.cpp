@@ -1,3 +1,5 @@
+#include "platform/Template.h"
+#include "platform/Texture.h"
 #include "platform/Engine.h"
 
 #include <algorithm>
@@ -403,6 +405,9 @@ void EngineLoop::ResetForTests() {
     Resources::ResetForTests();
     Tweens::ResetForTests();
     SortingLayer::ResetForTests();
+    SpriteAtlasManager::ResetForTests();
+    SetImageLimits({});
+    SetTemplateLimits({});
     Time::ResetForTests();
     Clock::UseSystemClock();  // a set local time was based on the old clock
 }

@@ -339,19 +339,30 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
     return out;
 }
 
-GameObject* GameObject::CloneTree(const GameObject* original, Transform* parent,
-                                  std::vector<std::pair<const Object*, Object*>>& copies) {
+GameObject* GameObject::CloneTree(const GameObject* original, Transform* parent, ObjectMap& map,
+                                  std::vector<Component*>& copies) {
     auto go = std::make_shared<GameObject>();
-    copies.emplace_back(original, go.get());
     go->Object::setName(original->name());
     go->tag_ = original->tag_;
     go->layer_ = original->layer_;
     go->activeSelf_ = original->activeSelf_;
     go->scene_ = parent ? parent->gameObject()->scene() : SceneManager::GetActiveScene();
+    map[original] = go.get();
     bool first = true;
     for (auto& c : original->components_) {
         if (c->destroyed()) continue;
         std::shared_ptr<Component> copy = c->CloneComponent();
+        const Component& source = *c;
+        const TypeInfo* info = first ? nullptr : TypeRegistry::Find(std::type_index(typeid(source)));
+        if (!copy && info && info->hasFields) {
+            // A described component: a new one of its type with the field values copied.
+            copy = TypeRegistry::CreateAs<Component>(info->fullName);
+            if (copy) {
+                for (const auto& f : info->fields) f.copy(*copy, *c);
+                auto* from = dynamic_cast<const Behaviour*>(c.get());
+                if (auto* to = dynamic_cast<Behaviour*>(copy.get()); to && from) to->setEnabled(from->enabled());
+            }
+        }
         if (first) {
             first = false;
             auto t = std::dynamic_pointer_cast<Transform>(copy);
@@ -361,15 +372,16 @@ GameObject* GameObject::CloneTree(const GameObject* original, Transform* parent,
             t->children_.clear();
             go->transform_ = t.get();
             go->components_.push_back(t);
-            copies.emplace_back(c.get(), t.get());
+            map[c.get()] = t.get();
             continue;
         }
         if (!copy) continue;  // not copyable: left out of the copy
-        copies.emplace_back(c.get(), copy.get());
         if (auto* b = dynamic_cast<Behaviour*>(copy.get())) {
             b->awoken_ = b->started_ = b->enableDelivered_ = false;
         }
         go->AttachComponent(copy);
+        map[c.get()] = copy.get();
+        copies.push_back(copy.get());
     }
     EngineLoop::RegisterObject(go);
     if (parent) {
@@ -377,20 +389,23 @@ GameObject* GameObject::CloneTree(const GameObject* original, Transform* parent,
         parent->children_.push_back(go->transform_);
     }
     for (Transform* child : original->transform_->children())
-        if (!child->destroyed()) CloneTree(child->gameObject(), go->transform_, copies);
+        if (!child->destroyed()) CloneTree(child->gameObject(), go->transform_, map, copies);
     return go.get();
 }
 
 GameObject* GameObject::InstantiateTree(const GameObject* original, Transform* parent) {
-    std::vector<std::pair<const Object*, Object*>> copies;
-    GameObject* copy = CloneTree(original, parent, copies);
-    std::sort(copies.begin(), copies.end());
-    const Component::ReferenceMap map = [&copies](Object* o) -> Object* {
-        auto it = std::lower_bound(copies.begin(), copies.end(), std::pair<const Object*, Object*>(o, nullptr));
-        return it != copies.end() && it->first == o ? it->second : o;
-    };
-    for (auto& [from, to] : copies)
-        if (auto* c = dynamic_cast<Component*>(to)) c->RemapReferences(map);
+    ObjectMap map;
+    std::vector<Component*> copies;
+    GameObject* copy = CloneTree(original, parent, map, copies);
+    // References to objects of the original tree point into the copy.
+    for (Component* c : copies) {
+        const Component& component = *c;
+        const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(component)));
+        if (!info) continue;
+        for (const auto& f : info->fields)
+            if (f.remap) f.remap(*c, map);
+    }
+    copy->Object::setName(original->name() + "(Clone)");
     return copy;
 }
 
@@ -400,7 +415,6 @@ GameObject* GameObject::Instantiate(const GameObject* original, Transform* paren
         return nullptr;
     }
     GameObject* copy = InstantiateTree(original, parent);
-    copy->Object::setName(original->name() + "(Clone)");
     if (copy->activeInHierarchy()) copy->ActivationChanged();
     return copy;
 }
@@ -412,7 +426,6 @@ GameObject* GameObject::Instantiate(const GameObject* original, const Vector3& p
         return nullptr;
     }
     GameObject* copy = InstantiateTree(original, parent);
-    copy->Object::setName(original->name() + "(Clone)");
     copy->transform_->setPosition(position);
     copy->transform_->setRotation(rotation);
     if (copy->activeInHierarchy()) copy->ActivationChanged();

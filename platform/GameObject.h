@@ -9,6 +9,7 @@
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
+#include "platform/TypeRegistry.h"
 
 namespace Engine {
 
@@ -32,15 +33,6 @@ public:
     // A copy of this component with its field values, for instantiate; null for
     // components that cannot be copied.
     virtual std::shared_ptr<Component> CloneComponent() const { return nullptr; }
-    // After an instantiate: the copy of an object or component of the original tree
-    // (the object itself for one outside it).
-    using ReferenceMap = std::function<Object*(Object*)>;
-    // A copy moves its references into the original tree over to the copies.
-    virtual void RemapReferences(const ReferenceMap& map) { (void)map; }
-    template <class T>
-    static void Remap(Ref<T>& ref, const ReferenceMap& map) {
-        if (T* p = ref.get()) ref = Ref<T>(dynamic_cast<T*>(map(p)));
-    }
 
 protected:
     Component() = default;
@@ -49,6 +41,7 @@ protected:
 private:
     friend class GameObject;
     friend class EngineLoop;
+    friend class TemplateBuilder;
     GameObject* gameObject_ = nullptr;
 };
 
@@ -152,6 +145,7 @@ public:
 private:
     friend class GameObject;
     friend class EngineLoop;
+    friend class TemplateBuilder;
     void Detach();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
@@ -163,6 +157,8 @@ private:
 class GameObject : public Object {
 public:
     static constexpr const char* kDefaultName = "New Game Object";
+    // The type name of typed loads of object templates.
+    static constexpr const char* kTypeName = "GameObject";
     // Creates an active object at the root of the active scene.
     static GameObject* Create(const std::string& name = kDefaultName);
     // Creates an object with a transform of the given kind (for example a rect transform).
@@ -178,7 +174,11 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
     void SetActive(bool on);
+    // The scene holding the object; null for an object template (outside every scene).
     Scene* scene() const { return scene_; }
+    // True for a node of an object template loaded from data: found by no search,
+    // given no lifecycle callbacks, copied into a scene by Instantiate.
+    bool isTemplate() const { return template_; }
 
     template <class T>
     T* AddComponent();
@@ -222,11 +222,14 @@ private:
     friend class Behaviour;
     friend class SceneManager;
     friend class Object;
+    friend class TemplateBuilder;
     void AttachComponent(const std::shared_ptr<Component>& c);
     void ActivationChanged();
     void CollectHierarchy(std::vector<GameObject*>& out) const;
-    static GameObject* CloneTree(const GameObject* original, Transform* parent,
-                                 std::vector<std::pair<const Object*, Object*>>& copies);
+    // Copies the tree; map records original -> copy of every object and component,
+    // copies lists the copied components.
+    static GameObject* CloneTree(const GameObject* original, Transform* parent, ObjectMap& map,
+                                 std::vector<Component*>& copies);
     static GameObject* InstantiateTree(const GameObject* original, Transform* parent);
     template <class T>
     T* Own(std::shared_ptr<T> c) {
@@ -240,6 +243,9 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     Scene* scene_ = nullptr;
+    bool template_ = false;
+    // A template node owns its child nodes (scene objects are owned by the frame loop).
+    std::vector<std::shared_ptr<GameObject>> templateChildren_;
 };
 
 // ----- templates -----

@@ -1,11 +1,17 @@
 #include "platform/UI.h"
 
 #include <algorithm>
+#include <boost/json.hpp>
 #include <cmath>
+#include <iterator>
 
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
+#include "platform/Fields.h"
+#include "platform/Material.h"
+#include "platform/Template.h"
+#include "platform/Texture.h"
 #include "platform/Log.h"
 #include "platform/TypeRegistry.h"
 
@@ -80,9 +86,13 @@ Vector2 RectTransform::WorldPoint(const Vector2& local) const {
 
 Rect RectTransform::worldRect() const {
     const Rect r = rect();
-    const Vector2 a = WorldPoint(r.min()), b = WorldPoint(r.max());
+    const Vector2 a = WorldPoint({r.x, r.y}), b = WorldPoint({r.xMax(), r.yMax()});
     const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
     return {x0, y0, std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0};
+}
+
+bool RectContains(const Rect& r, const Vector2& p) {
+    return p.x >= r.x && p.y >= r.y && p.x <= r.xMax() && p.y <= r.yMax();
 }
 
 // ----- sorting layers -----
@@ -181,7 +191,7 @@ bool Graphic::HitBy(const Vector2& screen) const {
     if (!isActiveAndEnabled() || !raycastTarget) return false;
     const Canvas* c = canvas();
     const RectTransform* rt = rectTransform();
-    if (!c || !rt || !rt->worldRect().Contains(screen)) return false;
+    if (!c || !rt || !RectContains(rt->worldRect(), screen)) return false;
     bool raycaster = false;
     bool groupsOpen = true;  // below an ignoring group, the groups above no longer count
     for (Transform* t = transform(); t; t = t->parent()) {
@@ -232,18 +242,46 @@ std::vector<Graphic*> RaycastGraphics(const Vector2& screen) {
     return out;
 }
 
+namespace {
+template <class T, class... Bases>
+void RegisterWithFields(const char* fullName) {
+    TypeRegistry::Register<T, Bases...>(fullName);
+    RegisterFields<T>();
+}
+
+// The rect transform of a template node: the plain values, then the rect's own.
+std::shared_ptr<Transform> ReadRectTransform(const boost::json::object& block, std::string& error) {
+    auto t = std::make_shared<RectTransform>();
+    if (!ObjectTemplates::ReadTransformValues(block, *t, error)) return nullptr;
+    const std::pair<const char*, Vector2 RectTransform::*> values[] = {
+        {"anchorMin", &RectTransform::anchorMin},         {"anchorMax", &RectTransform::anchorMax},
+        {"anchoredPosition", &RectTransform::anchoredPosition}, {"sizeDelta", &RectTransform::sizeDelta},
+        {"pivot", &RectTransform::pivot}};
+    for (const auto& [key, member] : values)
+        if (const auto* v = block.if_contains(key))
+            if (!FieldKinds::Read(*v, (*t).*member, {}, error)) return error = std::string(key) + ": " + error, nullptr;
+    for (const auto& [key, unused] : block)
+        if (key != "kind" && key != "position" && key != "rotation" && key != "scale" &&
+            std::none_of(std::begin(values), std::end(values), [&](const auto& e) { return key == e.first; }))
+            return error = "unknown key '" + std::string(key) + "'", nullptr;
+    return t;
+}
+}  // namespace
+
 void RegisterUIToolkitTypes() {
     TypeRegistry::Register<RectTransform, Transform, Component, Object>("Engine.RectTransform");
-    TypeRegistry::Register<Canvas, Behaviour, Component, Object>("Engine.Canvas");
-    TypeRegistry::Register<CanvasScaler, Behaviour, Component, Object>("Engine.CanvasScaler");
-    TypeRegistry::Register<CanvasGroup, Behaviour, Component, Object>("Engine.CanvasGroup");
-    TypeRegistry::Register<Graphic, Behaviour, Component, Object>("Engine.Graphic");
-    TypeRegistry::Register<Image, Graphic, Behaviour, Component, Object>("Engine.Image");
-    TypeRegistry::Register<Text, Graphic, Behaviour, Component, Object>("Engine.Text");
-    TypeRegistry::Register<GraphicRaycaster, Behaviour, Component, Object>("Engine.GraphicRaycaster");
-    TypeRegistry::Register<Camera, Behaviour, Component, Object>("Engine.Camera");
+    RegisterWithFields<Canvas, Behaviour, Component, Object>("Engine.Canvas");
+    RegisterWithFields<CanvasScaler, Behaviour, Component, Object>("Engine.CanvasScaler");
+    RegisterWithFields<CanvasGroup, Behaviour, Component, Object>("Engine.CanvasGroup");
+    RegisterWithFields<Graphic, Behaviour, Component, Object>("Engine.Graphic");
+    RegisterWithFields<Image, Graphic, Behaviour, Component, Object>("Engine.Image");
+    RegisterWithFields<Text, Graphic, Behaviour, Component, Object>("Engine.Text");
+    RegisterWithFields<GraphicRaycaster, Behaviour, Component, Object>("Engine.GraphicRaycaster");
+    RegisterWithFields<Camera, Behaviour, Component, Object>("Engine.Camera");
     TypeRegistry::Register<Button, Behaviour, Component, Object>("Engine.Button");
+    RegisterFields<Button>();
     TypeRegistry::Register<EventSystem, Behaviour, Component, Object>("Engine.EventSystem");
+    ObjectTemplates::SetTransformKind("rect", ReadRectTransform);
 }
 
 }  // namespace Engine

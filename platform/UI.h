@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Button.h"
 #include "platform/Color.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
@@ -19,15 +20,6 @@ namespace Engine {
 class Sprite;
 class Material;
 class Camera;
-
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;
-    constexpr Vector2 min() const { return {x, y}; }
-    constexpr Vector2 max() const { return {x + width, y + height}; }
-    constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    constexpr bool Contains(const Vector2& p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
-    constexpr bool operator==(const Rect&) const = default;
-};
 
 class RectTransform : public Transform {
 public:
@@ -181,16 +173,25 @@ public:
 // layer, then order), then later in the hierarchy first.
 std::vector<Graphic*> RaycastGraphics(const Vector2& screen);
 
-// Registers the toolkit's components under their full names ("Engine.Canvas", ...).
+// Whether the rect holds the point (edges included).
+bool RectContains(const Rect& r, const Vector2& p);
+
+// Registers the toolkit's components under their full names ("Engine.Canvas", ...)
+// with their described fields, and the templates' rect transform kind "rect":
+//   "transform":{"kind":"rect", "position":..., "scale":..., "anchorMin":[x,y],
+//                "anchorMax":[x,y], "anchoredPosition":[x,y], "sizeDelta":[x,y],
+//                "pivot":[x,y]}
 void RegisterUIToolkitTypes();
 
-}  // namespace Engine
+BOOST_DESCRIBE_STRUCT(RectTransform, (), (anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot))
+BOOST_DESCRIBE_STRUCT(Canvas, (), (renderMode, overrideSorting, sortingOrder, sortingLayerName, planeDistance, worldCamera))
+BOOST_DESCRIBE_STRUCT(CanvasScaler, (), (uiScaleMode, scaleFactor, referenceResolution, screenMatchMode, matchWidthOrHeight))
+BOOST_DESCRIBE_STRUCT(CanvasGroup, (), (alpha, interactable, blocksRaycasts, ignoreParentGroups))
+BOOST_DESCRIBE_STRUCT(Graphic, (), (color, raycastTarget, material))
+BOOST_DESCRIBE_STRUCT(Image, (Graphic), (sprite, type, fillMethod, fillAmount, fillClockwise, fillOrigin, preserveAspect))
+BOOST_DESCRIBE_STRUCT(Text, (Graphic), (text, fontSize, alignment, supportRichText))
+BOOST_DESCRIBE_STRUCT(GraphicRaycaster, (), (ignoreReversedGraphics))
+BOOST_DESCRIBE_STRUCT(EventSystem, (), ())
+BOOST_DESCRIBE_STRUCT(Button, (), (interactable))
 
-BOOST_DESCRIBE_STRUCT(Engine::RectTransform, (), (anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot))
-BOOST_DESCRIBE_STRUCT(Engine::Canvas, (), (renderMode, overrideSorting, sortingOrder, sortingLayerName, planeDistance, worldCamera))
-BOOST_DESCRIBE_STRUCT(Engine::CanvasScaler, (), (uiScaleMode, scaleFactor, referenceResolution, screenMatchMode, matchWidthOrHeight))
-BOOST_DESCRIBE_STRUCT(Engine::CanvasGroup, (), (alpha, interactable, blocksRaycasts, ignoreParentGroups))
-BOOST_DESCRIBE_STRUCT(Engine::Graphic, (), (color, raycastTarget, material))
-BOOST_DESCRIBE_STRUCT(Engine::Image, (Engine::Graphic), (sprite, type, fillMethod, fillAmount, fillClockwise, fillOrigin, preserveAspect))
-BOOST_DESCRIBE_STRUCT(Engine::Text, (Engine::Graphic), (text, fontSize, alignment, supportRichText))
-BOOST_DESCRIBE_STRUCT(Engine::GraphicRaycaster, (), (ignoreReversedGraphics))
+}  // namespace Engine

@@ -19,14 +19,7 @@ void RegisterUiTypes() {
     using Engine::TypeRegistry;
     Engine::RegisterUIToolkitTypes();
     TypeRegistry::Register<UIModule, GameFrameModule>("GameFramework.UIModule");
-    TypeRegistry::Register<UIOutlet, Engine::Behaviour, Engine::Component, Engine::Object, IUIoutlet>(
-        "GameFramework.UIOutlet");
-    TypeRegistry::Register<ModelOutlet, Engine::Behaviour, Engine::Component, Engine::Object>(
-        "GameFramework.ModelOutlet");
-    TypeRegistry::Register<ModelClick, Engine::Behaviour, Engine::Component, Engine::Object>(
-        "GameFramework.ModelClick");
-    TypeRegistry::Register<SpriteAtlasList, Engine::Behaviour, Engine::Component, Engine::Object>(
-        "GameFramework.SpriteAtlasList");
+    RegisterOutletTypes();
     Utils::PointerOverUIQuery = [](float x, float y) { return ClickIsOverUI::Instance().IsPointerOverUIObject(x, y); };
     GameFrameEntry::SetShutdownStep("InputManager", [] { InputManager::Instance().Shutdown(); });
 }

@@ -7,6 +7,8 @@
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/Fields.h"
+#include "platform/Template.h"
 #include "platform/Log.h"
 #include "platform/TypeRegistry.h"
 #include "platform/UI.h"
@@ -250,13 +252,13 @@ class Pointer : public Cloneable<Pointer> {
 public:
     Ref<GameObject> object;
     Ref<Image> image;
-    void RemapReferences(const ReferenceMap& map) override {
-        Remap(object, map);
-        Remap(image, map);
-    }
 };
+BOOST_DESCRIBE_STRUCT(Pointer, (), (object, image))
 
 TEST_F(UIToolkitTest, InstantiateMovesReferencesIntoTheCopy) {
+    RegisterUIToolkitTypes();
+    TypeRegistry::Register<Pointer, Component>("PlatformTests.Pointer");
+    RegisterFields<Pointer>();
     GameObject* outside = GameObject::Create("outside");
     GameObject* templ = GameObject::CreateWith<RectTransform>("Templ");
     GameObject* child = GameObject::CreateWith<RectTransform>("child");
@@ -275,6 +277,69 @@ TEST_F(UIToolkitTest, InstantiateMovesReferencesIntoTheCopy) {
     EXPECT_EQ(pc->image.get(), childCopy->GetComponent<Image>());
     EXPECT_EQ(childCopy->GetComponent<Pointer>()->object.get(), outside);
     EXPECT_NE(dynamic_cast<RectTransform*>(copy->transform()), nullptr);
+}
+
+TEST_F(UIToolkitTest, TemplatesCarryRectTransformsAndTheToolkitsFields) {
+    RegisterUIToolkitTypes();
+    const char* json = R"({"name":"Panel",
+        "transform":{"kind":"rect","anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[-180,0],"pivot":[0.5,1],
+                     "scale":[1,1,1]},
+        "components":[
+          {"type":"Engine.Canvas","fields":{"overrideSorting":true,"sortingOrder":13,"sortingLayerName":"UIWindow",
+                                            "renderMode":0,"worldCamera":{"ref":"cam#Engine.Camera"}}},
+          {"type":"Engine.CanvasGroup","fields":{"alpha":0.4,"blocksRaycasts":false}},
+          {"type":"Engine.Image","fields":{"color":[1,0,0,0.5],"raycastTarget":false,"fillAmount":0.25,"type":3}}],
+        "children":[
+          {"name":"label","transform":{"kind":"rect","anchoredPosition":[10,-20],"sizeDelta":[200,40]},
+           "components":[{"type":"Engine.Text","fields":{"text":"确认","fontSize":28,"alignment":4}}]},
+          {"name":"cam","components":[{"type":"Engine.Camera","fields":{"orthographic":true}}]}]})";
+    LogCapture log;
+    auto templ = ObjectTemplates::Read(json, nullptr, "Panel.prefab");
+    ASSERT_NE(templ, nullptr);
+    EXPECT_TRUE(log.Lines(LogType::Error).empty()) << log.Lines(LogType::Error).front();
+    GameObject* panel = GameObject::Instantiate(templ.get());
+    auto* rt = dynamic_cast<RectTransform*>(panel->transform());
+    ASSERT_NE(rt, nullptr);
+    EXPECT_EQ(rt->anchorMax, (Vector2{1, 1}));
+    EXPECT_EQ(rt->sizeDelta, (Vector2{-180, 0}));
+    EXPECT_EQ(rt->pivot, (Vector2{0.5f, 1}));
+    auto* canvas = panel->GetComponent<Canvas>();
+    EXPECT_TRUE(canvas->overrideSorting);
+    EXPECT_EQ(canvas->sortingOrder, 13);
+    EXPECT_EQ(canvas->sortingLayerID(), 1);
+    EXPECT_EQ(canvas->worldCamera.get(), panel->transform()->Find("cam")->GetComponent<Camera>());
+    EXPECT_FLOAT_EQ(panel->GetComponent<CanvasGroup>()->alpha, 0.4f);
+    EXPECT_FALSE(panel->GetComponent<CanvasGroup>()->blocksRaycasts);
+    auto* image = panel->GetComponent<Image>();
+    EXPECT_EQ(image->color, Color(1, 0, 0, 0.5f));
+    EXPECT_EQ(image->type, Image::Type::Filled);
+    EXPECT_FLOAT_EQ(image->fillAmount, 0.25f);
+    auto* label = panel->transform()->Find("label")->GetComponent<Text>();
+    EXPECT_EQ(label->text, "确认");
+    EXPECT_EQ(label->alignment, TextAnchor::MiddleCenter);
+    EXPECT_EQ(static_cast<RectTransform*>(label->transform())->anchoredPosition, (Vector2{10, -20}));
+}
+
+TEST_F(UIToolkitTest, BadRectTransformBlocksAreReported) {
+    RegisterUIToolkitTypes();
+    struct Case {
+        const char* block;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"kind":"rect","anchorMin":[0]})", "anchorMin: "},
+        {R"({"kind":"rect","pivot":"middle"})", "pivot: "},
+        {R"({"kind":"rect","offset":[1,2]})", "unknown key 'offset'"},
+        {R"({"kind":"rect","scale":[1,1]})", "scale: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        LogCapture log;
+        auto templ = ObjectTemplates::Read(std::string(R"({"name":"x","transform":)") + c.block + "}", nullptr, "x");
+        ASSERT_NE(templ, nullptr);  // the node stands with a plain transform
+        EXPECT_EQ(dynamic_cast<RectTransform*>(templ->transform()), nullptr);
+        EXPECT_TRUE(log.Contains(c.error));
+    }
 }
 
 }  // namespace

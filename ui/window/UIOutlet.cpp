@@ -2,12 +2,10 @@
 
 #include "core/log/CLog.h"
 #include "core/util/Utils.h"
+#include "platform/Texture.h"
+#include "ui/window/RecordListField.h"
 
 namespace GameFramework {
-
-void UIOutlet::RemapReferences(const ReferenceMap& map) {
-    for (auto& info : OutletInfos) Remap(info.Object, map);
-}
 
 bool FillOutletMap(const Engine::GameObject* go, OutletMap& map) {
     if (!Engine::IsAlive(go)) return false;
@@ -65,16 +63,30 @@ Engine::Transform* ModelOutlet::GetNode(const std::string& name) {
     return it == dicOutletInfo_.end() ? nullptr : it->second.get();
 }
 
-void ModelOutlet::RemapReferences(const ReferenceMap& map) {
-    for (auto& info : OutletInfos) Remap(info.transform, map);
-}
-
 std::shared_ptr<Engine::Component> ModelOutlet::CloneComponent() const {
     // A copy builds its own map from its own (remapped) list.
     auto copy = std::make_shared<ModelOutlet>(*this);
     copy->built_ = false;
     copy->dicOutletInfo_.clear();
     return copy;
+}
+
+void RegisterOutletTypes() {
+    using Engine::TypeRegistry;
+    TypeRegistry::Register<UIOutlet, Engine::Behaviour, Engine::Component, Engine::Object, IUIoutlet>(
+        "GameFramework.UIOutlet");
+    TypeRegistry::SetFields(std::type_index(typeid(UIOutlet)),
+                            {RecordListField<UIOutlet, OutletInfo>("OutletInfos", &UIOutlet::OutletInfos)});
+    TypeRegistry::Register<ModelOutlet, Engine::Behaviour, Engine::Component, Engine::Object>(
+        "GameFramework.ModelOutlet");
+    TypeRegistry::SetFields(std::type_index(typeid(ModelOutlet)),
+                            {RecordListField<ModelOutlet, ModelOutletInfo>("OutletInfos", &ModelOutlet::OutletInfos)});
+    TypeRegistry::Register<ModelClick, Engine::Behaviour, Engine::Component, Engine::Object>(
+        "GameFramework.ModelClick");
+    Engine::RegisterFields<ModelClick>();
+    TypeRegistry::Register<SpriteAtlasList, Engine::Behaviour, Engine::Component, Engine::Object>(
+        "GameFramework.SpriteAtlasList");
+    Engine::RegisterFields<SpriteAtlasList>();
 }
 
 void ModelClick::MouseDown() {

@@ -41,7 +41,6 @@ public:
 
     Engine::GameObject* MgameObject() const override { return gameObject(); }
     const std::vector<OutletInfo>& outletInfos() const override { return OutletInfos; }
-    void RemapReferences(const ReferenceMap& map) override;
 };
 
 // Outlet name to game object (none for an entry whose object is no game object).
@@ -97,7 +96,6 @@ public:
         Engine::Transform* t = GetNode(name);
         return t ? t->GetComponent<T>() : nullptr;
     }
-    void RemapReferences(const ReferenceMap& map) override;
     std::shared_ptr<Engine::Component> CloneComponent() const override;
 
 private:
@@ -127,11 +125,12 @@ struct UIAtlas {
     static constexpr const char* ItemIcon = "ItemIcon";
 };
 
-}  // namespace GameFramework
+// Registers the outlet components with their template fields.
+void RegisterOutletTypes();
 
-BOOST_DESCRIBE_STRUCT(GameFramework::OutletInfo, (), (Name, ComponentType, Object))
-BOOST_DESCRIBE_STRUCT(GameFramework::UIOutlet, (), (OutletInfos))
-BOOST_DESCRIBE_STRUCT(GameFramework::ModelOutletInfo, (), (NodeName, transform))
-BOOST_DESCRIBE_STRUCT(GameFramework::ModelOutlet, (), (OutletInfos))
-BOOST_DESCRIBE_STRUCT(GameFramework::ModelClick, (), (needCheck))
-BOOST_DESCRIBE_STRUCT(GameFramework::SpriteAtlasList, (), (AtlasList))
+BOOST_DESCRIBE_STRUCT(OutletInfo, (), (Name, ComponentType, Object))
+BOOST_DESCRIBE_STRUCT(ModelOutletInfo, (), (NodeName, transform))
+BOOST_DESCRIBE_STRUCT(ModelClick, (), (needCheck))
+BOOST_DESCRIBE_STRUCT(SpriteAtlasList, (), (AtlasList))
+
+}  // namespace GameFramework
