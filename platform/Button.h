@@ -1,14 +1,16 @@
 #pragma once
-// The least of the UI toolkit's button: click listeners, called in the order they
-// were added. Whether it shows is its object's active flag.
+// The UI toolkit's button: click listeners, called in the order they were added,
+// on the event system's click while it is interactable. Whether it shows is its
+// object's active flag.
 #include <functional>
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/Selectable.h"
 
 namespace Engine {
 
-class Button : public Cloneable<Button> {
+class Button : public Cloneable<Button, Selectable>, public IPointerClickHandler {
 public:
     struct ClickEvent {
         std::vector<std::function<void()>> listeners;
@@ -20,7 +22,10 @@ public:
         }
     };
     ClickEvent onClick;
-    bool interactable = true;
+
+    void OnPointerClick(PointerEventData&) override {
+        if (isActiveAndEnabled() && IsInteractable()) onClick.Invoke();
+    }
 };
 
 }  // namespace Engine

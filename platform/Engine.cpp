@@ -11,6 +11,7 @@
 #include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Mask.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
@@ -410,6 +411,8 @@ void EngineLoop::ResetForTests() {
     Scheduler::Clear();
     SceneManager::ResetForTests();
     Input::ResetForTests();
+    BaseRaycaster::ResetForTests();
+    StencilMaterial::ResetForTests();
     Resources::ResetForTests();
     Tweens::ResetForTests();
     SortingLayer::ResetForTests();

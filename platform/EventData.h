@@ -53,13 +53,13 @@ public:
     Vector2 pressPosition;          // where the current press began
     Vector2 scrollDelta;
     InputButton button = InputButton::Left;
-    GameObject* pointerEnter = nullptr;     // the object hovered
-    GameObject* pointerPress = nullptr;     // the object that took the down (or the click handler)
-    GameObject* rawPointerPress = nullptr;  // the object hit at the press
-    GameObject* pointerDrag = nullptr;      // the drag handler found at the press
+    Ref<GameObject> pointerEnter;     // the object hovered
+    Ref<GameObject> pointerPress;     // the object that took the down (or the click handler)
+    Ref<GameObject> rawPointerPress;  // the object hit at the press
+    Ref<GameObject> pointerDrag;      // the drag handler found at the press
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
-    std::vector<GameObject*> hovered;       // the hovered object and its parents
+    std::vector<Ref<GameObject>> hovered;  // the hovered object and its parents that got enter
     bool eligibleForClick = false;
     bool dragging = false;
     bool useDragThreshold = true;
@@ -69,6 +69,23 @@ public:
     bool IsPointerMoving() const { return delta.x != 0 || delta.y != 0; }
     Camera* enterEventCamera() const;
     Camera* pressEventCamera() const;
+};
+
+// A component that ray-casts pointers (the event system asks every enabled one).
+class BaseRaycaster : public Behaviour {
+public:
+    virtual void Raycast(const PointerEventData& data, std::vector<RaycastResult>& results) = 0;
+    virtual Camera* eventCamera() const { return nullptr; }
+    // The enabled raycasters, in the order they were enabled.
+    static const std::vector<BaseRaycaster*>& All();
+    static void ResetForTests();
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+protected:
+    BaseRaycaster() = default;
+    BaseRaycaster(const BaseRaycaster& o) : Behaviour(o) {}
 };
 
 enum class MoveDirection { Left = 0, Up = 1, Right = 2, Down = 3, None = 4 };

@@ -191,6 +191,14 @@ public:
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    // Calls fn(T*) for each live component of type T in component order, allocating
+    // nothing; fn must not add or remove components of this object.
+    template <class T, class F>
+    void ForEachComponent(F&& fn) const {
+        for (auto& c : components_)
+            if (!c->destroyed())
+                if (auto* t = dynamic_cast<T*>(c.get())) fn(t);
+    }
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
     template <class T>

@@ -11,6 +11,8 @@ struct Vector2 {
     constexpr Vector2 operator+(const Vector2& o) const { return {x + o.x, y + o.y}; }
     constexpr Vector2 operator-(const Vector2& o) const { return {x - o.x, y - o.y}; }
     constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
+    constexpr float sqrMagnitude() const { return x * x + y * y; }
+    float magnitude() const { return std::sqrt(x * x + y * y); }
     constexpr bool operator==(const Vector2& o) const = default;
 };
 

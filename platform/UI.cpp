@@ -278,7 +278,7 @@ void RegisterUIToolkitTypes() {
     RegisterWithFields<Text, Graphic, Behaviour, Component, Object>("Engine.Text");
     RegisterWithFields<GraphicRaycaster, Behaviour, Component, Object>("Engine.GraphicRaycaster");
     RegisterWithFields<Camera, Behaviour, Component, Object>("Engine.Camera");
-    TypeRegistry::Register<Button, Behaviour, Component, Object>("Engine.Button");
+    TypeRegistry::Register<Button, Selectable, Behaviour, Component, Object>("Engine.Button");
     RegisterFields<Button>();
     TypeRegistry::Register<EventSystem, Behaviour, Component, Object>("Engine.EventSystem");
     ObjectTemplates::SetTransformKind("rect", ReadRectTransform);

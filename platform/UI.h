@@ -12,6 +12,7 @@
 
 #include "platform/Button.h"
 #include "platform/Color.h"
+#include "platform/EventData.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 
@@ -125,6 +126,22 @@ public:
     // Whether the pointer at a screen point hits it: active and enabled, a raycast
     // target, inside its rect, and no canvas group above it blocks raycasts.
     bool HitBy(const Vector2& screen) const;
+    // The graphic's own hit test at a screen point already inside its rect (the
+    // image's alpha threshold, a polygon); true by default.
+    virtual bool IsRaycastLocationValid(const Vector2& screen, Camera* eventCamera) const;
+
+    // Mask state (Mask.h): whether enclosing masks clip it, the stencil depth
+    // worked out last, whether it must be worked out again, the stencil material
+    // made last.
+    bool maskable = true;
+    int stencilValue = 0;
+    bool shouldRecalculateStencil = true;
+    std::shared_ptr<Material> maskMaterial;
+    // The material step: what the graphic draws with, from its base material.
+    virtual std::shared_ptr<Material> GetModifiedMaterial(const std::shared_ptr<Material>& baseMaterial);
+    // The material, or the default UI material, through the material step.
+    std::shared_ptr<Material> materialForRendering();
+    void SetMaterialDirty() { shouldRecalculateStencil = true; }
 
 protected:
     Graphic() = default;
@@ -142,6 +159,11 @@ public:
     bool fillClockwise = true;
     int fillOrigin = 0;
     bool preserveAspect = false;
+    // Pixels of the sprite with a lower alpha take no pointer hits (0: every pixel).
+    float alphaHitTestMinimumThreshold = 0;
+    bool IsRaycastLocationValid(const Vector2& screen, Camera* eventCamera) const override;
+    // The sprite's own size in pixels, when it has a sprite.
+    void SetNativeSize();
 };
 
 enum class TextAnchor {
@@ -156,17 +178,53 @@ public:
     bool supportRichText = true;
 };
 
-class GraphicRaycaster : public Cloneable<GraphicRaycaster> {
+// Ray casts a pointer against the graphics it owns: those whose nearest enabled
+// raycaster, walking up from the graphic to its root canvas, is this one.
+class GraphicRaycaster : public Cloneable<GraphicRaycaster, BaseRaycaster> {
 public:
     bool ignoreReversedGraphics = true;
+    // Appends the hits at the pointer's position (not sorted; EventSystem sorts).
+    void Raycast(const PointerEventData& data, std::vector<RaycastResult>& results) override;
+    Camera* eventCamera() const override;
 };
 
 // The scene's event system: while one is active, pointer questions go through the
-// ray casts below.
+// ray casts below, and every frame (its per-frame callback) it turns the pointer
+// into events (EventSystem.cpp states the rules).
 class EventSystem : public Cloneable<EventSystem> {
 public:
+    float pixelDragThreshold = 10;
     // The first active and enabled event system; null when there is none.
     static EventSystem* current();
+
+    GameObject* currentSelectedGameObject() const { return selected_.get(); }
+    // Deselects the old object and selects the new one (their handlers told).
+    void SetSelectedGameObject(GameObject* go);
+    // Every enabled raycaster's hits, front first: sorting layer, then order, then
+    // later in the hierarchy.
+    void RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results);
+    // The pointer record of a touch finger id, or of the mouse (-1); null when none
+    // was seen.
+    const PointerEventData* PointerData(int pointerId) const;
+
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    struct Pointer {
+        PointerEventData data;
+        bool pressed = false;
+    };
+    Pointer& PointerFor(int id);
+    void ProcessPress(Pointer& p, bool pressed, bool released);
+    void ProcessMove(Pointer& p);
+    void ProcessDrag(Pointer& p);
+    void ProcessRelease(Pointer& p);
+    void HandleEnterExit(PointerEventData& data, GameObject* target);
+    void SendSelected();
+    Ref<GameObject> selected_;
+    std::vector<Pointer> pointers_;
+    std::vector<RaycastResult> hits_;
 };
 
 // The graphics under a screen point, front first: by canvas sort key (sorting
@@ -191,7 +249,7 @@ BOOST_DESCRIBE_STRUCT(Graphic, (), (color, raycastTarget, material))
 BOOST_DESCRIBE_STRUCT(Image, (Graphic), (sprite, type, fillMethod, fillAmount, fillClockwise, fillOrigin, preserveAspect))
 BOOST_DESCRIBE_STRUCT(Text, (Graphic), (text, fontSize, alignment, supportRichText))
 BOOST_DESCRIBE_STRUCT(GraphicRaycaster, (), (ignoreReversedGraphics))
-BOOST_DESCRIBE_STRUCT(EventSystem, (), ())
-BOOST_DESCRIBE_STRUCT(Button, (), (interactable))
+BOOST_DESCRIBE_STRUCT(EventSystem, (), (pixelDragThreshold))
+BOOST_DESCRIBE_STRUCT(Button, (Selectable), ())
 
 }  // namespace Engine

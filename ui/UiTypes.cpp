@@ -2,10 +2,15 @@
 
 #include "core/registry/GameFrameEntry.h"
 #include "core/util/Utils.h"
+#include "platform/Fields.h"
 #include "platform/TypeRegistry.h"
 #include "platform/UI.h"
-#include "ui/ClickIsOverUI.h"
+#include "ui/widgets/ClickIsOverUI.h"
+#include "platform/Controls.h"
+#include "ui/events/EventListener.h"
 #include "ui/input/InputManager.h"
+#include "ui/widgets/ButtonScale.h"
+#include "ui/widgets/SmallWidgets.h"
 #include "ui/lang/LangModule.h"
 #include "ui/window/ConfirmTips.h"
 #include "ui/window/TransitionAnima.h"
@@ -18,6 +23,22 @@ namespace GameFramework {
 void RegisterUiTypes() {
     using Engine::TypeRegistry;
     Engine::RegisterUIToolkitTypes();
+    Engine::RegisterControlTypes();
+    TypeRegistry::Register<EventListener, Engine::Behaviour, Engine::Component, Engine::Object>("GameFramework.EventListener");
+    TypeRegistry::Register<DragEventListener, Engine::Behaviour, Engine::Component, Engine::Object>(
+        "GameFramework.DragEventListener");
+    TypeRegistry::Register<LongPressEventTrigger, Engine::Behaviour, Engine::Component, Engine::Object>(
+        "GameFramework.LongPressEventTrigger");
+    TypeRegistry::Register<LongPressOrClickEventTrigger, LongPressEventTrigger, Engine::Behaviour, Engine::Component,
+                           Engine::Object>("GameFramework.LongPressOrClickEventTrigger");
+    TypeRegistry::Register<ButtonScale, Engine::Behaviour, Engine::Component, Engine::Object>("GameFramework.ButtonScale");
+    Engine::RegisterFields<ButtonScale>();
+    TypeRegistry::Register<ReverseMark, Engine::Image, Engine::Graphic, Engine::Behaviour, Engine::Component,
+                           Engine::Object>("GameFramework.ReverseMark");
+    TypeRegistry::Register<ReleaseVerSwitch, Engine::Behaviour, Engine::Component, Engine::Object>(
+        "GameFramework.ReleaseVerSwitch");
+    TypeRegistry::Register<UIPolygonImage, Engine::Image, Engine::Graphic, Engine::Behaviour, Engine::Component,
+                           Engine::Object>("GameFramework.UIPolygonImage");
     TypeRegistry::Register<UIModule, GameFrameModule>("GameFramework.UIModule");
     RegisterOutletTypes();
     Utils::PointerOverUIQuery = [](float x, float y) { return ClickIsOverUI::Instance().IsPointerOverUIObject(x, y); };

@@ -3,7 +3,7 @@
 #include "core/util/Utils.h"
 #include "platform/Input.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/ClickIsOverUI.h"
+#include "ui/widgets/ClickIsOverUI.h"
 
 namespace WindowTest {
 namespace {
