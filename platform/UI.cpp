@@ -260,10 +260,12 @@ std::shared_ptr<Transform> ReadRectTransform(const boost::json::object& block, s
     for (const auto& [key, member] : values)
         if (const auto* v = block.if_contains(key))
             if (!FieldKinds::Read(*v, (*t).*member, {}, error)) return error = std::string(key) + ": " + error, nullptr;
-    for (const auto& [key, unused] : block)
+    for (const auto& entry : block) {
+        const std::string_view key = entry.key();
         if (key != "kind" && key != "position" && key != "rotation" && key != "scale" &&
-            std::none_of(std::begin(values), std::end(values), [&](const auto& e) { return key == e.first; }))
+            std::none_of(std::begin(values), std::end(values), [key](const auto& e) { return key == e.first; }))
             return error = "unknown key '" + std::string(key) + "'", nullptr;
+    }
     return t;
 }
 }  // namespace

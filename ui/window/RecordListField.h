@@ -26,7 +26,9 @@ Engine::FieldInfo RecordListField(const char* name, std::vector<Record> Owner::*
         for (const auto& item : v.as_array()) {
             if (!item.is_object()) return error = "expected an entry object", false;
             Record r{};
-            for (const auto& [key, value] : item.as_object()) {
+            for (const auto& entry : item.as_object()) {
+                const std::string_view key = entry.key();
+                const boost::json::value& value = entry.value();
                 bool known = false, ok = true;
                 boost::mp11::mp_for_each<Members>([&](auto d) {
                     if (known || key != d.name) return;
