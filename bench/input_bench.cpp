@@ -2,7 +2,8 @@
 // 1,000 touch-move listeners, beside the same calls through a plain
 // std::vector<std::function<void(float, float)>> loop and a Boost.Signals2 signal.
 // The manager's runs count heap allocations per frame (expected 0 on the single
-// touch and the mouse paths).
+// touch and the mouse paths). Then one pointer ray cast through the event system
+// over a canvas of 1,000 graphics (allocations counted after warm-up, expected 0).
 #include <benchmark/benchmark.h>
 
 #include <boost/signals2.hpp>
@@ -14,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/UI.h"
 #include "tests/support/CountingAllocator.h"
 #include "ui/input/InputManager.h"
 
@@ -111,10 +113,45 @@ void BM_Signals2(benchmark::State& state) {
     Engine::Input::ResetForTests();
 }
 
+// 1,000 images in a 40 x 25 grid of 20 px cells on one overlay canvas; the pointer
+// over one of them.
+void BM_PointerRaycast(benchmark::State& state) {
+    Quiet();
+    Engine::EngineLoop::ResetForTests();
+    Engine::GameObject* canvasGo = Engine::GameObject::CreateWith<Engine::RectTransform>("Canvas");
+    canvasGo->AddComponent<Engine::Canvas>();
+    canvasGo->AddComponent<Engine::GraphicRaycaster>();
+    auto* es = Engine::GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        Engine::GameObject* go = Engine::GameObject::CreateWith<Engine::RectTransform>("g");
+        go->transform()->SetParent(canvasGo->transform(), false);
+        auto* rt = static_cast<Engine::RectTransform*>(go->transform());
+        rt->sizeDelta = {20, 20};
+        rt->anchoredPosition = {static_cast<float>(i % 40) * 20 - 400, static_cast<float>(i / 40) * 20 - 250};
+        go->AddComponent<Engine::Image>();
+    }
+    Engine::PointerEventData data(es);
+    data.position = {Engine::Screen::width() * 0.5f + 5, Engine::Screen::height() * 0.5f + 5};
+    std::vector<Engine::RaycastResult> hits;
+    es->RaycastAll(data, hits);  // warm-up
+    size_t allocations = 0;
+    for (auto _ : state) {
+        TestSupport::AllocationCounter counter;
+        es->RaycastAll(data, hits);
+        allocations += counter.count();
+        benchmark::DoNotOptimize(hits.data());
+    }
+    state.counters["hits"] = static_cast<double>(hits.size());
+    state.counters["allocs/cast"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    Engine::EngineLoop::ResetForTests();
+}
+
 BENCHMARK(BM_InputManagerTouchMove)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(BM_PlainFunctionLoop)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(BM_Signals2)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(BM_InputManagerMouseMove)->Arg(1)->Arg(1000);
+BENCHMARK(BM_PointerRaycast)->Arg(1000);
 
 }  // namespace
 

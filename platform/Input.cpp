@@ -71,7 +71,7 @@ bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && I().buttons[b]; }
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && I().down[b]; }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && I().up[b]; }
 float Input::mouseScrollDelta() { return I().scroll; }
-float Input::GetAxis(const std::string& axis) { return axis == kScrollAxis ? I().scroll : 0.0f; }
+float Input::GetAxis(std::string_view axis) { return axis == kScrollAxis ? I().scroll : 0.0f; }
 
 bool Input::GetKey(const std::string& k) { return I().held.count(k) > 0; }
 bool Input::GetKeyDown(const std::string& k) { return I().keysDown.count(k) > 0; }

@@ -16,6 +16,7 @@
 // 127), arrows 273..276, shift/control/alt 303..308, function keys 282..293.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Math.h"
@@ -84,7 +85,7 @@ public:
     static bool GetMouseButtonUp(int button);
     static float mouseScrollDelta();
     // kScrollAxis gives the frame's wheel delta; any other axis 0.
-    static float GetAxis(const std::string& axis);
+    static float GetAxis(std::string_view axis);
 
     static bool GetKey(const std::string& key);
     static bool GetKeyDown(const std::string& key);
