@@ -7,7 +7,11 @@
 
 #include "platform/Application.h"
 #include "platform/Engine.h"
+#include "platform/Font.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Material.h"
+#include "platform/Texture.h"
 #include "platform/Template.h"
 #include "platform/ZipArchive.h"
 
@@ -66,6 +70,45 @@ std::shared_ptr<TextAsset> Resources::LoadText(const std::string& path) {
         }
     }
     return nullptr;
+}
+
+std::shared_ptr<Material> Resources::LoadMaterial(const std::string& path) {
+    if (!SafePath(path)) return nullptr;
+    std::vector<uint8_t> bytes;
+    const std::string file = "Resources/" + path + ".mat";
+    if (!ReadBuiltin(file, bytes)) return nullptr;
+    std::string error;
+    auto m = Material::FromJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                [](const std::string&) { return std::shared_ptr<Texture2D>(); }, error);
+    if (!m) {
+        Debug::LogError("Material '" + file + "' does not read: " + error);
+        return nullptr;
+    }
+    const size_t slash = path.rfind('/');
+    m->setName(slash == std::string::npos ? path : path.substr(slash + 1));
+    return m;
+}
+
+std::shared_ptr<Font> Resources::LoadFont(const std::string& path) {
+    if (!SafePath(path)) return nullptr;
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (const char* ext : {".ttf", ".ttc", ".otf"}) {
+        std::vector<uint8_t> bytes;
+        if (ReadBuiltin("Resources/" + path + ext, bytes)) return std::make_shared<Font>(name, std::move(bytes));
+    }
+    std::vector<uint8_t> ref;
+    if (!ReadBuiltin("Resources/" + path + ".fontref", ref)) return nullptr;
+    std::string target(ref.begin(), ref.end());
+    while (!target.empty() && (target.back() == '\n' || target.back() == '\r' || target.back() == ' ')) target.pop_back();
+    static const std::string kFontRoot = "/usr/share/fonts/";
+    if (target.compare(0, kFontRoot.size(), kFontRoot) != 0 || !SafePath(target.substr(kFontRoot.size()))) return nullptr;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(target, ec)) return nullptr;
+    std::ifstream in(target, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) return nullptr;
+    return std::make_shared<Font>(name, std::move(bytes));
 }
 
 GameObject* Resources::LoadTemplate(const std::string& path) {

@@ -14,11 +14,20 @@
 namespace Engine {
 
 class GameObject;
+class Material;
+class Font;
 
 class Resources {
 public:
     // The text asset of a built-in resource; null when there is none.
     static std::shared_ptr<TextAsset> LoadText(const std::string& path);
+    // The material "Resources/<path>.mat" (Material.h's JSON); null when there is
+    // none or it does not read (an error line then).
+    static std::shared_ptr<Material> LoadMaterial(const std::string& path);
+    // The font "Resources/<path>" with ".ttf", ".ttc" or ".otf"; else the font file
+    // that "Resources/<path>.fontref" names (one line: a file under the system's
+    // font folder "/usr/share/fonts/"); null when there is none.
+    static std::shared_ptr<Font> LoadFont(const std::string& path);
     // The object template placed under the path, else the one read from the app's
     // data file "Resources/<path>.prefab" (read once); null when there is neither.
     static GameObject* LoadTemplate(const std::string& path);

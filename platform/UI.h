@@ -20,6 +20,7 @@ namespace Engine {
 
 class Sprite;
 class Material;
+class Font;
 class Camera;
 
 class RectTransform : public Transform {
@@ -173,6 +174,7 @@ enum class TextAnchor {
 class Text : public Cloneable<Text, Graphic> {
 public:
     std::string text;
+    std::shared_ptr<Font> font;  // none: the renderer's fallback
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool supportRichText = true;

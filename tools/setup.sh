@@ -9,6 +9,7 @@ PACKAGES=(
   libspdlog-dev
   libpcre2-dev libzip-dev libpng-dev libcurl4-openssl-dev
   nlohmann-json3-dev clang libclang-rt-14-dev
+  fonts-wqy-zenhei
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -11,6 +11,7 @@
 #include "ui/input/InputManager.h"
 #include "ui/widgets/ButtonScale.h"
 #include "ui/widgets/SmallWidgets.h"
+#include "ui/widgets/UIExtension.h"
 #include "ui/lang/LangModule.h"
 #include "ui/window/ConfirmTips.h"
 #include "ui/window/TransitionAnima.h"
@@ -47,6 +48,7 @@ void RegisterUiTypes() {
 
 void UiTypes::ResetForTests() {
     InputManager::ResetForTests();
+    UIExtension::ResetForTests();
     UITemplateLoader::ResetForTests();
     ConfirmTips::ResetForTests();
     TransitionAnima::ResetForTests();

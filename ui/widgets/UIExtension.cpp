@@ -1,0 +1,226 @@
+#include "ui/widgets/UIExtension.h"
+
+#include "core/events/MsgDispatcher.h"
+#include "core/log/CLog.h"
+#include "core/settings/AppSetting.h"
+#include "platform/Camera.h"
+#include "platform/Font.h"
+#include "platform/Material.h"
+#include "platform/Resources.h"
+#include "platform/SpriteRenderer.h"
+
+namespace GameFramework {
+namespace {
+
+struct SharedAssets {
+    std::shared_ptr<Engine::Material> gray, markGray, light, flash;
+    std::shared_ptr<Engine::Font> font;
+};
+SharedAssets& Assets() {
+    static SharedAssets& a = *new SharedAssets();  // lives for the run
+    return a;
+}
+std::shared_ptr<Engine::Material> Lazy(std::shared_ptr<Engine::Material>& slot, const char* path) {
+    if (!slot) slot = Engine::Resources::LoadMaterial(path);
+    return slot;
+}
+
+// The graphics on the object and its active children, in hierarchy order.
+template <class G>
+std::vector<G*> Below(Engine::GameObject* go) {
+    return go ? go->GetComponentsInChildren<G>(false) : std::vector<G*>{};
+}
+
+constexpr const char* kNewResOnly = "此接口只支持新资源加载";
+
+}  // namespace
+
+std::shared_ptr<Engine::Material> UIExtension::GrayMaterial() { return Lazy(Assets().gray, "Materials/UIGray"); }
+std::shared_ptr<Engine::Material> UIExtension::MarkGrayMaterial() { return Lazy(Assets().markGray, "Materials/UIMarkGray"); }
+std::shared_ptr<Engine::Material> UIExtension::LightMaterial() { return Lazy(Assets().light, "Materials/UILight"); }
+std::shared_ptr<Engine::Material> UIExtension::FlashMaterial() { return Lazy(Assets().flash, "Materials/UIFlash"); }
+std::shared_ptr<Engine::Font> UIExtension::DefaultFont() {
+    auto& a = Assets();
+    if (!a.font) a.font = Engine::Resources::LoadFont("Font/SIMHEI");
+    return a.font;
+}
+void UIExtension::ResetForTests() { Assets() = SharedAssets{}; }
+
+// ----- plain objects -----
+
+void UIExtension::AddClick(Engine::GameObject* go, Action action) {
+    if (EventListener* l = EventListener::Get(go)) l->onClick = [action = std::move(action)](Engine::PointerEventData&) { action(); };
+}
+
+void UIExtension::AddClick(Engine::GameObject* go, PointerDataArgDelegate action, std::any arg) {
+    if (EventListener* l = EventListener::Get(go))
+        l->onClick = [action = std::move(action), arg = std::move(arg)](Engine::PointerEventData& e) { action(arg, e); };
+}
+
+void UIExtension::AddEnter(Engine::GameObject* go, Action action) {
+    if (EventListener* l = EventListener::Get(go)) l->onEnter = [action = std::move(action)](Engine::PointerEventData&) { action(); };
+}
+
+void UIExtension::AddExit(Engine::GameObject* go, Action action) {
+    if (EventListener* l = EventListener::Get(go)) l->onExit = [action = std::move(action)](Engine::PointerEventData&) { action(); };
+}
+
+void UIExtension::AddDown(Engine::GameObject* go, Action action) {
+    if (EventListener* l = EventListener::Get(go)) l->onDown = [action = std::move(action)](Engine::PointerEventData&) { action(); };
+}
+
+void UIExtension::AddUp(Engine::GameObject* go, Action action) {
+    if (EventListener* l = EventListener::Get(go)) l->onUp = [action = std::move(action)](Engine::PointerEventData&) { action(); };
+}
+
+void UIExtension::AddDragEnd(Engine::GameObject* go, Action action) {
+    if (DragEventListener* l = DragEventListener::Get(go, std::any()))
+        l->onEndDrag = [action = std::move(action)](Engine::PointerEventData&) { action(); };
+}
+
+// ----- controls -----
+
+void UIExtension::AddClick(Engine::Button* btn, Action action) {
+    if (!btn) return;
+    const Engine::Ref<Engine::Button> ref(btn);
+    btn->onClick.AddListener([action = std::move(action), ref] {
+        if (action) action();
+        ObjectArray args{std::any(ref.get())};
+        MsgDispatcher::SendMessage(kButtonClickMessage, &args);
+    });
+}
+
+void UIExtension::AddChange(Engine::Dropdown* dropdown, std::function<void(int)> action) {
+    if (dropdown) dropdown->onValueChanged.AddListener(std::move(action));
+}
+
+void UIExtension::AddChange(Engine::Toggle* toogle, std::function<void(bool, Engine::Toggle*)> action) {
+    if (!toogle || !action) return;
+    const Engine::Ref<Engine::Toggle> ref(toogle);
+    toogle->onValueChanged.AddListener([action = std::move(action), ref](bool on) { action(on, ref.get()); });
+}
+
+void UIExtension::AddChange(Engine::ScrollRect* scroll, std::function<void(Engine::Vector2)> action) {
+    if (scroll) scroll->onValueChanged.AddListener(std::move(action));
+}
+
+void UIExtension::AddChange(Engine::Slider* slider, std::function<void(float)> action) {
+    if (slider) slider->onValueChanged.AddListener(std::move(action));
+}
+
+void UIExtension::AddChange(Engine::InputField* field, std::function<void(const std::string&)> action) {
+    if (field) field->onValueChanged.AddListener(std::move(action));
+}
+
+// ----- sprites from atlases -----
+
+std::shared_ptr<void> UIExtension::SetSpriteForNewRes(Engine::Image* img, const std::string&, const std::string&, bool,
+                                                      bool) {
+    if (!img) return nullptr;
+    if (!AppSetting::UseNewRes()) CLog::Error(kNewResOnly);
+    return nullptr;
+}
+
+std::shared_ptr<void> UIExtension::SetSpriteImageForNewRes(Engine::SpriteRenderer* spriteRenderer, const std::string&,
+                                                           const std::string&, bool, bool) {
+    if (!spriteRenderer) return nullptr;
+    if (!AppSetting::UseNewRes()) CLog::Error(kNewResOnly);
+    return nullptr;
+}
+
+// ----- materials -----
+
+void UIExtension::SetGray(Engine::Image* img, bool gray) {
+    if (img) img->material = gray ? GrayMaterial() : nullptr;
+}
+
+void UIExtension::SetGray(Engine::GameObject* go, bool gray) {
+    for (Engine::Graphic* g : Below<Engine::Graphic>(go)) {
+        if (!g->maskable) continue;
+        for (Engine::Shadow* effect : g->gameObject()->GetComponents<Engine::Shadow>()) effect->setEnabled(!gray);
+        g->material = gray ? GrayMaterial() : nullptr;
+    }
+}
+
+void UIExtension::SetGray(Engine::Button* btn, bool gray) {
+    if (!btn) return;
+    SetGray(btn->GetComponent<Engine::Image>(), gray);
+    for (Engine::Image* img : Below<Engine::Image>(btn->gameObject())) SetGray(img, gray);
+}
+
+void UIExtension::SetGrayButton(Engine::Button*, bool) {}
+
+void UIExtension::SetGrayByUIMark(Engine::Image* img, bool gray) {
+    if (img) img->material = gray ? MarkGrayMaterial() : nullptr;
+}
+
+void UIExtension::SetGrayByUIMark(Engine::GameObject* go, bool gray) {
+    for (Engine::Graphic* g : Below<Engine::Graphic>(go))
+        if (g->maskable) g->material = gray ? MarkGrayMaterial() : nullptr;
+}
+
+void UIExtension::SetLight(Engine::Image* img, bool on, float bright) {
+    if (!img) return;
+    if (!on) {
+        img->material = nullptr;
+        return;
+    }
+    img->material = LightMaterial();
+    if (img->material) img->material->SetFloat("_Bright", bright);
+}
+
+void UIExtension::SetLight(Engine::Button* btn, bool on) {
+    if (!btn) return;
+    SetLight(btn->GetComponent<Engine::Image>(), on);
+    for (Engine::Image* img : Below<Engine::Image>(btn->gameObject())) SetLight(img, on);
+}
+
+void UIExtension::Setflash(Engine::Image* img, bool on) {
+    if (img) img->material = on ? FlashMaterial() : nullptr;
+}
+
+void UIExtension::Setflash(Engine::Button* btn, bool on) {
+    if (!btn) return;
+    Setflash(btn->GetComponent<Engine::Image>(), on);
+    for (Engine::Image* img : Below<Engine::Image>(btn->gameObject())) Setflash(img, on);
+}
+
+void UIExtension::CloseAllLight(Engine::Image* img) {
+    if (img) img->material = nullptr;
+}
+
+// ----- the rest -----
+
+void UIExtension::AlphaUnClick(Engine::Button* btn) {
+    if (!btn) return;
+    if (auto* img = btn->GetComponent<Engine::Image>()) img->alphaHitTestMinimumThreshold = 0.3f;
+}
+
+void UIExtension::SetAlpha(Engine::Graphic* graphic, float alpha) {
+    if (graphic) graphic->color.a = alpha;
+}
+
+std::vector<Engine::Transform*> UIExtension::GetChildrenTransform(Engine::GameObject* go) {
+    if (!go) return {};
+    return go->transform()->children();
+}
+
+void UIExtension::SetDefultFont(Engine::Text* text) {
+    if (text && !text->font) text->font = DefaultFont();
+}
+
+std::array<Engine::Vector2, 4> UIExtension::GetRect4ScreenPointPoint(Engine::RectTransform* rt, Engine::Camera* camera) {
+    std::array<Engine::Vector2, 4> out{};
+    if (!rt || !camera) return out;
+    const Engine::Rect r = rt->rect();
+    const float w = r.width, h = r.height;
+    const Engine::Vector2 local[4] = {{-w / 2, h / 2}, {-w / 2, -h / 2}, {w / 2, h / 2}, {w / 2, -h / 2}};
+    for (int i = 0; i < 4; ++i) {
+        const Engine::Vector2 world = rt->WorldPoint(local[i]);
+        const Engine::Vector3 screen = camera->WorldToScreenPoint({world.x, world.y, 0});
+        out[static_cast<size_t>(i)] = {screen.x, screen.y};
+    }
+    return out;
+}
+
+}  // namespace GameFramework
