@@ -15,6 +15,7 @@ void RegisterResourcesTypes() {
     Engine::TypeRegistry::Register<ResourcesModule, GameFrameModule>("GameFramework.ResourcesModule");
     Engine::TypeRegistry::Register<VersionMondule, GameFrameModule>("GameFramework.VersionMondule");
     Engine::TypeRegistry::Register<AssetBundleManager, Engine::Component>("GameFramework.AssetBundleManager");
+    Engine::TypeRegistry::Register<ResourcesQorv, Engine::Component>("GameFramework.ResourcesQorv");
     RegisterObjectPoolTypes();
     ConfigRead::HandleTextLoader = [](const ResourcesInfo& handle, const std::string& name) {
         return handle.LoadAsset<Engine::TextAsset>({}, name);
