@@ -103,7 +103,9 @@ Engine::Routine AssetResLoader::LoadFromPackage() {
         co_return;
     }
     coreReference_ = true;
-    co_await Engine::WaitUntil{[op] { return !op->MoveNext(); }};
+    // A named wait: a temporary with captures inside co_await is destroyed twice by GCC 12.
+    Engine::WaitUntil untilDone{[op] { return !op->MoveNext(); }};
+    co_await std::move(untilDone);
     const auto loaded = op->GetAssetBundle();
     if (!loaded) {
         // The core recorded a load error (an unlisted bundle included): no reference
@@ -193,13 +195,12 @@ Engine::Routine SceneLoader::LoadFromPackage() {
         Error();
         co_return;
     }
-    if (op->Progress() < 1.0f) {
-        do {
-            co_await Engine::EndOfFrame{};
-            // The frame the load starts in reports no progress.
-            if (Engine::Time::frameCount() == startFrame) continue;
-            InvokeProgress(op->Progress());
-        } while (!op->IsDone() && op->Progress() < 1.0f);
+    // One progress call a frame, none in the frame the load starts; the frame it
+    // ends in reports 1.
+    while (!op->IsDone() && op->Progress() < 1.0f) {
+        co_await Engine::EndOfFrame{};
+        if (Engine::Time::frameCount() == startFrame || op->IsDone() || op->Progress() >= 1.0f) continue;
+        InvokeProgress(op->Progress());
     }
     // A scene the core could not load is a failure, not a finished load.
     if (const auto* level = dynamic_cast<const AssetBundleLoadLevelOperation*>(op.get());

@@ -75,7 +75,9 @@ Engine::Routine ResourcesModule::LoadFirstPack(std::vector<std::string> names) {
         Engine::Debug::LogError(kFirstPackError);
         co_return;
     }
-    co_await Engine::WaitUntil{[op] { return !op->MoveNext(); }};
+    // A named wait: a temporary with captures inside co_await is destroyed twice by GCC 12.
+    Engine::WaitUntil untilDone{[op] { return !op->MoveNext(); }};
+    co_await std::move(untilDone);
     const auto loaded = op->GetAssetBundle();
     if (!loaded || !loaded->m_AssetBundle) {
         Engine::Debug::LogError(kFirstPackError);
