@@ -3,8 +3,10 @@
 // a headless frame loop, with the frames used and the heap allocations per request
 // as counters, and the allocations of a tick that starts no loader (target: none).
 // Beside it the stand-in's own async opens of the same bundle files with no queue
-// (AssetBundle::LoadFromFileAsync for each, frames until all are done). Target: the
-// queued form within 1.5x of the plain opens.
+// (AssetBundle::LoadFromFileAsync for each, frames until all are done), with the
+// allocations per open that the stand-in itself makes. Target: the queued form
+// within 1.5x of the plain opens. The queued form uses more frames: at most 100
+// loads are in flight at once.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -122,20 +124,24 @@ void BM_PlainAsyncOpens1000(benchmark::State& state) {
     Setup();
     std::vector<std::string> files;
     for (int i = 0; i < kBundles; ++i) files.push_back(FileOf(i));
-    double frames = 0;
+    double frames = 0, allocations = 0;
     for (auto _ : state) {
         std::vector<std::shared_ptr<Engine::AssetBundle::CreateRequest>> requests;
         requests.reserve(files.size());
-        for (const auto& file : files) requests.push_back(Engine::AssetBundle::LoadFromFileAsync(file));
         int used = 0;
-        auto allDone = [&] {
-            for (const auto& r : requests)
-                if (!r->isDone()) return false;
-            return true;
-        };
-        while (!allDone() && used < 1000) {
-            Engine::EngineLoop::Step();
-            ++used;
+        {
+            TestSupport::AllocationCounter counter;
+            for (const auto& file : files) requests.push_back(Engine::AssetBundle::LoadFromFileAsync(file));
+            auto allDone = [&] {
+                for (const auto& r : requests)
+                    if (!r->isDone()) return false;
+                return true;
+            };
+            while (!allDone() && used < 1000) {
+                Engine::EngineLoop::Step();
+                ++used;
+            }
+            allocations += static_cast<double>(counter.count());
         }
         frames += used;
         state.PauseTiming();
@@ -144,6 +150,7 @@ void BM_PlainAsyncOpens1000(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["frames"] = frames / static_cast<double>(state.iterations());
+    state.counters["allocs_per_open"] = allocations / static_cast<double>(state.iterations()) / kBundles;
 }
 BENCHMARK(BM_PlainAsyncOpens1000)->Unit(benchmark::kMillisecond);
 
