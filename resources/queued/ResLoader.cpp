@@ -56,6 +56,16 @@ void ResLoader::FireEvent() { InvokeCallbacks(); }
 
 void ResLoader::Start(bool) { id_ = nextId++; }
 
+void ResLoader::RunLoad(Engine::Behaviour* host, Engine::Routine load) {
+    if (!host) {
+        // Nothing to run the load on (the module or the bundle core is not started).
+        Error();
+        return;
+    }
+    loadStarted_ = true;
+    host->StartCoroutine(std::move(load));
+}
+
 // ----- asset loader -----
 
 void AssetResLoader::Start(bool immediately) {
@@ -76,16 +86,7 @@ void AssetResLoader::Start(bool immediately) {
     }
 }
 
-void AssetResLoader::LoadBundle() {
-    ResourcesQorv* host = module_ ? module_->resourcesQorv() : nullptr;
-    if (!host) {
-        // No module object to run on (the module is not initialised).
-        Error();
-        return;
-    }
-    loadStarted_ = true;
-    host->StartCoroutine(LoadFromPackage());
-}
+void AssetResLoader::LoadBundle() { RunLoad(module_ ? module_->resourcesQorv() : nullptr, LoadFromPackage()); }
 
 Engine::Routine AssetResLoader::LoadFromPackage() {
     const auto self = std::static_pointer_cast<AssetResLoader>(shared_from_this());
@@ -173,16 +174,7 @@ void SceneLoader::Start(bool immediately) {
     if (module_) module_->EnqueueLoader(shared_from_this());
 }
 
-void SceneLoader::LoadBundle() {
-    AssetBundleManager* host = module_ ? module_->bundleManager() : nullptr;
-    if (!host) {
-        // No bundle core to run on.
-        Error();
-        return;
-    }
-    loadStarted_ = true;
-    host->StartCoroutine(LoadFromPackage());
-}
+void SceneLoader::LoadBundle() { RunLoad(module_ ? module_->bundleManager() : nullptr, LoadFromPackage()); }
 
 Engine::Routine SceneLoader::LoadFromPackage() {
     const auto self = shared_from_this();

@@ -13,6 +13,7 @@
 
 #include "core/events/ObjectArray.h"
 #include "platform/Delegate.h"
+#include "platform/GameObject.h"
 #include "platform/Routine.h"
 #include "resources/queued/ResourcesInfo.h"
 
@@ -69,6 +70,8 @@ public:
 protected:
     void InvokeCallbacks();
     void InvokeProgress(float progress);
+    // Starts the load routine on its host; no host is a failed load.
+    void RunLoad(Engine::Behaviour* host, Engine::Routine load);
     static inline int nextId = 0;
 
     std::shared_ptr<ResourcesInfo> info_;
