@@ -1,7 +1,8 @@
 // Queued loading of 1,000 small bundles (one text asset each): 1,000 LoadAsset
 // requests made in one frame, timed from the first request to the last callback in
 // a headless frame loop, with the frames used and the heap allocations per request
-// as counters, and the allocations of a tick that starts no loader (target: none).
+// as counters, and the allocations of a tick that starts no loader, idle and with a
+// load in flight (target: none).
 // Beside it the stand-in's own async opens of the same bundle files with no queue
 // (AssetBundle::LoadFromFileAsync for each, frames until all are done), with the
 // allocations per open that the stand-in itself makes. Target: the queued form
@@ -107,16 +108,27 @@ void BM_QueuedLoadAsset1000(benchmark::State& state) {
     }
     // A tick with nothing requested or running, and one while loads are in flight
     // but no loader starts.
-    size_t idle = 0;
+    size_t idle = 0, busy = 0;
     {
         TestSupport::AllocationCounter counter;
         module.Update(0, 0);
         idle = counter.count();
     }
+    answered = 0;
+    module.LoadAsset(paths[0], onComplete);
+    Engine::EngineLoop::Step();
+    if (module.isBusy() && module.runningCount() == 1) {
+        TestSupport::AllocationCounter counter;
+        module.Update(0, 0);
+        busy = counter.count();
+    }
+    while (answered == 0) Engine::EngineLoop::Step();
+    module.UnloadAllAssetBundle(std::vector<std::string>{});
     const double n = static_cast<double>(state.iterations());
     state.counters["frames"] = frames / n;
     state.counters["allocs_per_request"] = allocations / n / kBundles;
     state.counters["idle_tick_allocs"] = static_cast<double>(idle);
+    state.counters["busy_tick_allocs"] = static_cast<double>(busy);
 }
 BENCHMARK(BM_QueuedLoadAsset1000)->Unit(benchmark::kMillisecond);
 
