@@ -195,6 +195,7 @@ TEST_F(ResourcesModuleTest, ASceneLoadReportsProgressOncePerFrameThenOne) {
     EXPECT_EQ(log.Count("当前场景 SampleScene"), 1u);
     EXPECT_EQ(loader->state(), LoadState::State_Complete);
     EXPECT_EQ(module->loadBudget(), ResourcesModule::MaxLoadCount);
+    EXPECT_TRUE(module->resourcesQorv());  // the routine host survives the single load
     // Each start pass loads the scene again.
     module->LoadScene("SampleScene", Record(got));
     ASSERT_TRUE(RunUntil([&] { return got.size() == 2; }));
