@@ -42,9 +42,38 @@ Engine::GameObject* ResourcesInfo::Instantiate(const Engine::Vector3& position, 
     return Clone(mainObject(), &position, &rotation, active);
 }
 
+std::shared_ptr<Engine::Sprite> ResourcesInfo::LoadSprite(float pivotX, float pivotY) {
+    if (spriteCache_) return spriteCache_;
+    auto texture = std::dynamic_pointer_cast<Engine::Texture2D>(mainObject());
+    if (!texture) return spriteCache_;
+    const Engine::Rect whole(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+    spriteCache_ = Engine::Sprite::Create(texture, whole, Engine::Vector2{pivotX, pivotY});
+    if (spriteCache_) spriteCache_->setName(texture->name());
+    return spriteCache_;
+}
+
+std::shared_ptr<Engine::Texture2D> ResourcesInfo::LoadTextureForAtlas(const std::string& spriteName) {
+    if (auto cached = textureCache_.find(spriteName); cached != textureCache_.end()) return cached->second;
+    auto atlas = std::dynamic_pointer_cast<Engine::SpriteAtlas>(mainObject());
+    if (!atlas) return nullptr;
+    auto sprite = atlas->GetSprite(spriteName);
+    if (!sprite || !sprite->texture()) return nullptr;
+    const Engine::Rect& size = sprite->rect();
+    const Engine::Rect& from = sprite->textureRect();
+    auto texture = std::make_shared<Engine::Texture2D>(static_cast<int>(size.width), static_cast<int>(size.height));
+    const Engine::Texture2D& source = *sprite->texture();
+    const int x0 = static_cast<int>(from.x), y0 = static_cast<int>(from.y);
+    for (int y = 0; y < static_cast<int>(from.height); ++y)
+        for (int x = 0; x < static_cast<int>(from.width); ++x) texture->SetPixel(x, y, source.GetPixel(x0 + x, y0 + y));
+    texture->Apply();
+    textureCache_.emplace(spriteName, texture);
+    return texture;
+}
+
 void ResourcesInfo::Unload(bool notify) {
     assetBundle.reset();
     mainObjectCache_.reset();
+    spriteCache_.reset();
     userArgs_.clear();
     hasArgs_ = false;
     if (notify && onUnloaded) {

@@ -5,6 +5,7 @@
 // a notification when the handle is unloaded. The configuration reader keeps the
 // config bundle's handle and reads its tables through LoadAsset.
 #include <any>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -13,6 +14,7 @@
 #include "platform/AssetBundle.h"
 #include "platform/Delegate.h"
 #include "platform/Math.h"
+#include "platform/Texture.h"
 
 namespace Engine {
 class GameObject;
@@ -91,6 +93,15 @@ public:
     virtual Engine::GameObject* Instantiate(const Engine::Vector3& position, const Engine::Quaternion& rotation,
                                             bool active);
 
+    // A sprite over the whole main texture (pivot normalised, default pixels per
+    // unit), made once: later calls return it whatever pivot they give. None when
+    // the main object is no texture.
+    virtual std::shared_ptr<Engine::Sprite> LoadSprite(float pivotX, float pivotY);
+    // A texture copied out of the main atlas: the pixels of the named sprite's
+    // texture rectangle; made once per sprite name. None when the main object is no
+    // atlas or has no such sprite.
+    virtual std::shared_ptr<Engine::Texture2D> LoadTextureForAtlas(const std::string& spriteName);
+
     // Drops the bundle, the caches of sprite and main object and the arguments; with
     // notify, tells onUnloaded (once). The handle is released afterwards.
     virtual void Unload(bool notify);
@@ -121,6 +132,8 @@ private:
     bool isReady_ = false;
     bool hasArgs_ = false;
     std::shared_ptr<Engine::Object> mainObjectCache_;
+    std::shared_ptr<Engine::Sprite> spriteCache_;
+    std::map<std::string, std::shared_ptr<Engine::Texture2D>> textureCache_;
     ObjectArray userArgs_;
 };
 

@@ -38,7 +38,8 @@ protected:
         initCompletions = 0;
     }
 
-    // One text asset per bundle, a folder bundle with two assets, a scene bundle.
+    // One text asset per bundle, a folder bundle with two assets, a scene bundle with
+    // its scene and one whose file is no scene.
     static std::map<std::string, std::string> QueuedFiles() {
         return {{"Data/Config/LevelConfig.json", R"([{"id":1}])"},
                 {"UI/UIRoot.prefab", "root"},
@@ -46,7 +47,7 @@ protected:
                 {"Prefabs/Level1.prefab", "level1"},
                 {"Pair/B.txt", "second"},
                 {"Pair/A.txt", "first"},
-                {"Scene/SampleScene.vantor", "scene"},
+                {"Scene/SampleScene.vantor/SampleScene.scene", R"([{"name":"Board"}])"},
                 {"Scene/Levels/Level1.vantor", "scene"}};
     }
     static boost::json::object QueuedDescription(const std::vector<std::string>& firstPack = {}) {

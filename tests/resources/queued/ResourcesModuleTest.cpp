@@ -174,8 +174,6 @@ TEST_F(ResourcesModuleTest, BundleNames) {
 
 TEST_F(ResourcesModuleTest, ASceneLoadReportsProgressOncePerFrameThenOne) {
     Boot();
-    int built = 0;
-    Engine::SceneManager::RegisterScene("SampleScene", [&](Engine::Scene&) { ++built; });
     Engine::LogCapture log;
     std::vector<std::pair<int64_t, float>> progress;
     Handles got;
@@ -184,7 +182,8 @@ TEST_F(ResourcesModuleTest, ASceneLoadReportsProgressOncePerFrameThenOne) {
                                     [&](float p) { progress.emplace_back(Engine::Time::frameCount(), p); });
     ASSERT_TRUE(RunUntil([&] { return got.size() == 1; }));
     EXPECT_FALSE(got[0]);  // scene loads make no handle
-    EXPECT_EQ(built, 1);
+    EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), "SampleScene");
+    ASSERT_TRUE(Engine::GameObject::Find("Board"));  // built from the bundle's scene
     ASSERT_GE(progress.size(), 2u);
     const int64_t startFrame = requestFrame + 1;
     EXPECT_GT(progress.front().first, startFrame);
@@ -198,19 +197,22 @@ TEST_F(ResourcesModuleTest, ASceneLoadReportsProgressOncePerFrameThenOne) {
     EXPECT_TRUE(module->resourcesQorv());  // the routine host survives the single load
     // Each start pass loads the scene again.
     module->LoadScene("SampleScene", Record(got));
+    const int board = Engine::GameObject::Find("Board")->GetInstanceID();
     ASSERT_TRUE(RunUntil([&] { return got.size() == 2; }));
-    EXPECT_EQ(built, 2);
+    EXPECT_EQ(log.Count("Finished loading scene SampleScene in "), 2u);
+    ASSERT_TRUE(Engine::GameObject::Find("Board"));
+    EXPECT_NE(Engine::GameObject::Find("Board")->GetInstanceID(), board);
 }
 
 TEST_F(ResourcesModuleTest, ASceneThatCannotBeLoadedFailsWithoutTheFinishedLine) {
     Boot();
     Engine::LogCapture log;
     Handles got;
-    // The bundle is listed, its scene is not registered.
-    module->LoadScene("SampleScene", Record(got));
+    // The bundle is listed and loads; it holds no scene of that name.
+    module->LoadScene("Levels/Level1", Record(got));
     ASSERT_TRUE(RunUntil([&] { return got.size() == 1; }));
     EXPECT_FALSE(got[0]);
-    EXPECT_EQ(log.Count("Cant load AB : scene/samplescene.vantor.vantor3d"), 1u);
+    EXPECT_EQ(log.Count("Cant load AB : scene/levels/level1.vantor.vantor3d"), 1u);
     EXPECT_EQ(log.Count("Finished loading scene"), 0u);
     EXPECT_EQ(module->loadBudget(), ResourcesModule::MaxLoadCount);
 }
