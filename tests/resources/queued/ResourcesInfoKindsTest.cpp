@@ -90,6 +90,10 @@ TEST_F(ResourcesInfoKindsTest, ACloneTheEngineCannotMakeIsTheUsersError) {
 
 TEST_F(ResourcesInfoKindsTest, OneSpriteOverTheMainTextureWhateverThePivot) {
     auto handle = Handle({{"assets/textures/bg.png", "texture", Png(8, 4), {}}});
+    // Typed loads give the asset only as a type its kind takes.
+    EXPECT_TRUE(handle->LoadAsset<Engine::Texture2D>(nullptr, "bg"));
+    EXPECT_FALSE(handle->LoadAsset<Engine::SpriteAtlas>(nullptr, "bg"));
+    EXPECT_FALSE(handle->LoadAsset<Engine::TextAsset>(nullptr, "bg"));
     auto sprite = handle->LoadSprite(0.5f, 0.5f);
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->name(), "bg");
