@@ -27,8 +27,9 @@ inline std::string OfScene(std::string_view scenePath) {
     if (name.size() < ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) name += ext;
     return name;
 }
-// The scene a scene path loads: the text after the last "/", case kept.
-inline std::string SceneOf(std::string_view scenePath) {
+// The text after the last "/", case kept (all of it without one): the scene a scene
+// path loads, the asset an atlas path names.
+inline std::string LastPart(std::string_view scenePath) {
     const size_t slash = scenePath.rfind('/');
     return std::string(slash == std::string_view::npos ? scenePath : scenePath.substr(slash + 1));
 }

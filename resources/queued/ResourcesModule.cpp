@@ -188,7 +188,7 @@ std::shared_ptr<ResLoader> ResourcesModule::LoadScene(const std::string& sceneNa
     if (!loader) return nullptr;
     auto& scene = static_cast<SceneLoader&>(*loader);
     scene.AddCallback(onComplete);
-    scene.sceneName = BundleNames::SceneOf(sceneName);
+    scene.sceneName = BundleNames::LastPart(sceneName);
     scene.isAdditive = isAdditive;
     scene.AddProgress(onProgress);
     MarkRequested(loader);
