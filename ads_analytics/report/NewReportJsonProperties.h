@@ -10,6 +10,7 @@
 //
 // Both writers share one text builder each (main thread only); a warm ToJson
 // allocates nothing but its result.
+#include <boost/describe.hpp>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -136,6 +137,7 @@ public:
 struct AFReportBaseData {
     bool att = false;
 };
+BOOST_DESCRIBE_STRUCT(AFReportBaseData, (), (att))
 
 namespace ReportHelper {
 std::string& Builder();
