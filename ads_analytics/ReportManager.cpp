@@ -399,10 +399,8 @@ void ReportManager::ReportVideoEvent(const std::string& video_name, const std::s
     record->video_name = video_name;
     record->mode_level = mode_Level;
     record->mode_name = ModeName();
-    if constexpr (requires { record->video_param1; }) {
-        record->video_param1 = *param1;
-        record->video_param2 = *param2;
-    }
+    if (param1) record->video_param1 = *param1;
+    if (param2) record->video_param2 = *param2;
     OnNewEvent(record.get());
 }
 

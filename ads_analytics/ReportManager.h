@@ -177,10 +177,12 @@ public:
         return record;
     }
     template <class T>
+        requires std::is_base_of_v<NewReportJsonProperties, T>
     void OnNewEvent(T* record) {
         SendJson(record, false);
     }
     template <class T>
+        requires std::is_base_of_v<NewReportJsonProperties, T>
     void OnNewEventOnlyOnce(T* record) {
         SendJson(record, true);
     }

@@ -17,6 +17,7 @@
 #include "platform/AndroidLibrary.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "sdk/ZelSDKManager.h"
 #include "tests/support/FrameworkTest.h"
 
 namespace ReportTest {
