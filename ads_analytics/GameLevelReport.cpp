@@ -40,29 +40,20 @@ void Level::Start(game_start* record) {
     Send(record, false);
 }
 
-void Level::Complete(game_complete* record) {
-    CLog::ReportLog("上报关卡完成");
+// A step that ends the running level's play: the rest of its step goes out, then
+// the record with the level's running time.
+template <class T>
+void Level::EndStep(T* record, const char* line, LeveLReportState next) {
+    CLog::ReportLog(line);
     if (!CheckLvRunning()) return;
     lvTimer.Pause();
-    m_LvReportState = LeveLReportState::LvNoStart;
+    m_LvReportState = next;
     Send(record, true);
 }
 
-void Level::GameDraw(game_draw* record) {
-    CLog::ReportLog("上报关卡平局");
-    if (!CheckLvRunning()) return;
-    lvTimer.Pause();
-    m_LvReportState = LeveLReportState::LvNoStart;
-    Send(record, true);
-}
-
-void Level::Fail(game_fail* record) {
-    CLog::ReportLog("上报关卡失败");
-    if (!CheckLvRunning()) return;
-    lvTimer.Pause();
-    m_LvReportState = LeveLReportState::LvCanRevive;
-    Send(record, true);
-}
+void Level::Complete(game_complete* record) { EndStep(record, "上报关卡完成", LeveLReportState::LvNoStart); }
+void Level::GameDraw(game_draw* record) { EndStep(record, "上报关卡平局", LeveLReportState::LvNoStart); }
+void Level::Fail(game_fail* record) { EndStep(record, "上报关卡失败", LeveLReportState::LvCanRevive); }
 
 void Level::Revive(game_revive* record) {
     CLog::ReportLog("上报关卡复活");

@@ -350,25 +350,17 @@ void ReportManager::ReportGameNetInfo(int netType, const std::string& url, const
 
 // ---- forwarders
 
-#define GF_REPORT_PROPERTY(Name, Kind)
-#define GF_REPORT_FORWARD_Mode(Record)                                \
-    void ReportManager::NewReport_##Record(Record* record) {          \
-        if (!record) return;                                          \
-        record->mode_name = ModeName();                               \
-        OnNewEvent(record);                                           \
-    }
-#define GF_REPORT_FORWARD_Plain(Record) \
-    void ReportManager::NewReport_##Record(Record* record) { OnNewEvent(record); }
-#define GF_REPORT_FORWARD_Skin(Record)
-#define GF_REPORT_FORWARD_None(Record)
-#define GF_REPORT_RECORD(Record, Forward, Properties) GF_REPORT_FORWARD_##Forward(Record)
-#include "ads_analytics/report/ReportCatalogue.def"
-#undef GF_REPORT_RECORD
-#undef GF_REPORT_PROPERTY
-#undef GF_REPORT_FORWARD_Mode
-#undef GF_REPORT_FORWARD_Plain
-#undef GF_REPORT_FORWARD_Skin
-#undef GF_REPORT_FORWARD_None
+template <bool SetsMode, class T>
+void ReportManager::Forward(T* record) {
+    if (!record) return;
+    if constexpr (SetsMode) record->mode_name = ModeName();
+    OnNewEvent(record);
+}
+
+#define GF_REPORT_FORWARDER(Record, SetsMode) \
+    void ReportManager::NewReport_##Record(Record* record) { Forward<SetsMode>(record); }
+#include "ads_analytics/report/ReportForwarders.inc"
+#undef GF_REPORT_FORWARDER
 
 void ReportManager::NewReportSkinUnlock(skin_unlock* record) { OnNewEvent(record); }
 void ReportManager::NewReportSkinUse(skin_use* record) { OnNewEvent(record); }

@@ -114,6 +114,8 @@ public:
     private:
         template <class T>
         void Send(T* record, bool withDuration);
+        template <class T>
+        void EndStep(T* record, const char* line, LeveLReportState next);
         ReportManager& owner_;
     };
 
@@ -236,19 +238,9 @@ public:
 
     // ---- forwarders: NewReport_<record>(record) sends the filled record, setting
     // its mode_name first where the catalogue says so.
-#define GF_REPORT_PROPERTY(Name, Kind)
-#define GF_REPORT_FORWARD_Mode(Record) void NewReport_##Record(JsonProperties::Record* record);
-#define GF_REPORT_FORWARD_Plain(Record) void NewReport_##Record(JsonProperties::Record* record);
-#define GF_REPORT_FORWARD_Skin(Record)
-#define GF_REPORT_FORWARD_None(Record)
-#define GF_REPORT_RECORD(Record, Forward, Properties) GF_REPORT_FORWARD_##Forward(Record)
-#include "ads_analytics/report/ReportCatalogue.def"
-#undef GF_REPORT_RECORD
-#undef GF_REPORT_PROPERTY
-#undef GF_REPORT_FORWARD_Mode
-#undef GF_REPORT_FORWARD_Plain
-#undef GF_REPORT_FORWARD_Skin
-#undef GF_REPORT_FORWARD_None
+#define GF_REPORT_FORWARDER(Record, SetsMode) void NewReport_##Record(JsonProperties::Record* record);
+#include "ads_analytics/report/ReportForwarders.inc"
+#undef GF_REPORT_FORWARDER
     void NewReportSkinUnlock(JsonProperties::skin_unlock* record);
     void NewReportSkinUse(JsonProperties::skin_use* record);
 
@@ -299,6 +291,8 @@ private:
     static void WarnAttFlag(const std::string& key);
     static void SendAtt(const std::string& key, const std::string& json);
     void LevelLabels(bool start, int LevelId, bool levelLabels);
+    template <bool SetsMode, class T>
+    void Forward(T* record);
     template <class T>
     void ReportVideoEvent(const std::string& video_name, const std::string* param1, const std::string* param2);
     void RemoveListeners();

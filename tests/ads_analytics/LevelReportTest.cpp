@@ -91,22 +91,47 @@ TEST_F(LevelReportTest, StepsOutOfOrderAreRefused) {
     EXPECT_TRUE(Take().empty());
 }
 
-TEST_F(LevelReportTest, FailThenReviveCountsThePlayTimeOnly) {
-    StartLevel(2);
-    Play(10);
-    RM().NewReportGameFail(Rec<game_fail>(2).get(), 2);
-    Play(20);  // the fail screen
-    RM().NewReportGameRevive(Rec<game_revive>(2).get());
-    Play(5);
-    RM().NewReportGameComplete(Rec<game_complete>(2).get(), 2);
+TEST_F(LevelReportTest, AnInterruptedLevelCountsItsPlayTimeOnly) {
+    struct Case {
+        const char* name;
+        std::function<void(LevelReportTest&)> interrupt;
+        std::function<void(LevelReportTest&)> resume;
+        const char* interruptEvent;
+        const char* resumeEvent;
+        State interrupted;
+    };
+    const Case cases[] = {
+        {"fail then revive", [](LevelReportTest& t) { t.RM().NewReportGameFail(t.Rec<game_fail>(2).get(), 2); },
+         [](LevelReportTest& t) { t.RM().NewReportGameRevive(t.Rec<game_revive>(2).get()); }, "game_fail", "game_revive",
+         State::LvCanRevive},
+        {"quit then continue", [](LevelReportTest& t) { t.RM().NewReportGameQuit(); },
+         [](LevelReportTest& t) { t.RM().NewReportGameContinue(t.Rec<game_continue>(2).get()); }, "game_pause",
+         "game_continue", State::LvQuit},
+        {"game pause then continue", [](LevelReportTest& t) { t.RM().NewReportGamePause(t.Rec<game_pause>(2).get()); },
+         [](LevelReportTest& t) { t.RM().NewReportGameContinue(t.Rec<game_continue>(2).get()); }, "game_pause",
+         "game_continue", State::LvPause},
+    };
     const std::string lv = R"("mode_level":2,"mode_name":"LevelModel")";
-    EXPECT_EQ(Take(), (Calls{Event("game_start", lv), Event("level_gaming", lv + R"(,"_duration":10)"),
-                             Event("game_fail", lv + R"(,"_duration":10)"), Event("game_revive", lv + R"(,"_duration":10)"),
-                             Event("level_gaming", lv + R"(,"_duration":5)"),
-                             Event("game_complete", lv + R"(,"_duration":15)")}));
-    // A second revive after the level ran on is refused.
+    const auto d = [&](int s) { return lv + R"(,"_duration":)" + std::to_string(s); };
+    for (const Case& c : cases) {
+        StartLevel(2);
+        Play(10);
+        c.interrupt(*this);
+        EXPECT_EQ(state(), c.interrupted) << c.name;
+        Play(20);  // the fail screen, the menu: no play time
+        c.resume(*this);
+        Play(5);
+        RM().NewReportGameComplete(Rec<game_complete>(2).get(), 2);
+        EXPECT_EQ(Take(), (Calls{Event("game_start", lv), Event("level_gaming", d(10)), Event(c.interruptEvent, d(10)),
+                                 Event(c.resumeEvent, d(10)), Event("level_gaming", d(5)), Event("game_complete", d(15))}))
+            << c.name;
+    }
+    // A revive after the level ran on is refused; no game_quit is ever sent and a
+    // quit outside a level does nothing.
     RM().NewReportGameRevive(Rec<game_revive>(2).get());
+    RM().NewReportGameQuit();
     EXPECT_EQ(Take(), (Calls{Refusal("上报不合规：复活必须在失败上报后面")}));
+    EXPECT_EQ(log.Count("上报关卡离开"), 1u);
 }
 
 TEST_F(LevelReportTest, AGameDrivenPauseShieldsTheLevelFromTheAppsPause) {
@@ -180,26 +205,6 @@ TEST_F(LevelReportTest, SkipProgressAndFoul) {
                              Event("game_foul", lv + R"(,"_duration":8)"), Event("level_gaming", lv + R"(,"_duration":8)"),
                              Event("game_skip", lv + R"(,"_duration":8)")}));
     EXPECT_EQ(state(), State::LvNoStart);
-}
-
-TEST_F(LevelReportTest, QuitThenContinue) {
-    StartLevel(6);
-    Play(9);
-    RM().NewReportGameQuit();
-    EXPECT_EQ(state(), State::LvQuit);
-    Play(20);
-    RM().NewReportGameContinue(Rec<game_continue>(6).get());
-    Play(2);
-    RM().NewReportGameComplete(Rec<game_complete>(6).get(), 6);
-    const std::string lv = R"("mode_level":6,"mode_name":"LevelModel")";
-    EXPECT_EQ(Take(), (Calls{Event("game_start", lv), Event("level_gaming", lv + R"(,"_duration":9)"),
-                             Event("game_pause", lv + R"(,"_duration":9)"), Event("game_continue", lv + R"(,"_duration":9)"),
-                             Event("level_gaming", lv + R"(,"_duration":2)"),
-                             Event("game_complete", lv + R"(,"_duration":11)")}));
-    // No game_quit is ever sent; a quit outside a level does nothing.
-    RM().NewReportGameQuit();
-    EXPECT_TRUE(Take().empty());
-    EXPECT_EQ(log.Count("上报关卡离开"), 1u);
 }
 
 TEST_F(LevelReportTest, CachedRecordsKeepWhatTheLastCallerLeft) {
