@@ -67,9 +67,16 @@ std::optional<VideFlag> ParseVideFlag(std::string_view text) {
     return std::nullopt;
 }
 
-// Events whose properties hold the player's ids: their log lines carry the JSON's
-// length and digest only.
-bool CarriesIds(std::string_view key) { return key == "vantor_save_userdata" || key == "login_userid_change"; }
+// Events whose properties hold the player's stored login ids (the user store's
+// saves and id changes, the cloud-save synchronisation): their log lines carry the
+// JSON's length and digest only.
+bool CarriesIds(std::string_view key) {
+    static constexpr std::string_view kKeys[] = {
+        "vantor_save_userdata",      "login_userid_change",          "login_startsyndata",
+        "login_SynDatachangeuser",   "login_focusupdate",            "login_focusupload",
+        "login_synData_needUpdateData", "login_syndata_needuploaddata", "login_syndata_actionsuccess"};
+    return std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys);
+}
 
 }  // namespace
 

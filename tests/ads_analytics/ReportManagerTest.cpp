@@ -353,6 +353,27 @@ TEST_F(ReportManagerTest, LoginIdChanges) {
     EXPECT_EQ(log.Count("上报：OnNewEvent:key[<b>login_userid_change</b>]--JsonProperties[len="), 4u);
 }
 
+TEST_F(ReportManagerTest, LogLinesOfEventsWithStoredIdsCarryNoId) {
+    const std::string marker = "uid_7f3a9c";
+    RM().ReportSaveUserData(marker);
+    auto change = RM().GetNewReportJsonData<login_SynDatachangeuser>(true);
+    change->login_uid = marker;
+    change->login_lastuid = marker;
+    RM().NewReport_login_SynDatachangeuser(change.get());
+    auto start = RM().GetNewReportJsonData<login_startsyndata>(true);
+    start->login_uid = marker;
+    RM().NewReport_login_startsyndata(start.get());
+    // The events carry the ids; no log line does.
+    const Calls calls = Take();
+    ASSERT_EQ(calls.size(), 3u);
+    for (const std::string& call : calls) EXPECT_NE(call.find(marker), std::string::npos) << call;
+    EXPECT_EQ(log.Count(marker), 0u);
+    EXPECT_EQ(log.Count("JsonProperties[len="), 3u);
+    // Other events log their JSON.
+    RM().NewReportOpenUI("Shop", "", "", "");
+    EXPECT_EQ(log.Count(R"(JsonProperties[{"ui_name":"Shop")"), 1u);
+}
+
 TEST_F(ReportManagerTest, Reporters) {
     // A stale ui_name_last is dropped: the record is cleared first.
     RM().NewReportOpenUI("Shop", "m", "Main", "m0");
