@@ -71,6 +71,10 @@ protected:
         UsePackedList();
         StartCore();
         module = GameFramework::GameFrameEntry::GetModule<GameFramework::ResourcesModule>();
+        StartTicking();
+    }
+    // Ticks the module once a frame, in the frame's update phase.
+    void StartTicking() {
         tickHook_ = Engine::EngineLoop::AddPhaseHook(Engine::Phase::Update, [this] {
             if (module) module->Update(Engine::Time::deltaTime(), Engine::Time::unscaledDeltaTime());
         });
