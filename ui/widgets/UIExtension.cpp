@@ -8,6 +8,9 @@
 #include "platform/Material.h"
 #include "platform/Resources.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/Texture.h"
+#include "resources/queued/ResLoadHelper.h"
+#include "resources/queued/ResourcesInfo.h"
 
 namespace GameFramework {
 namespace {
@@ -113,6 +116,55 @@ void UIExtension::AddChange(Engine::InputField* field, std::function<void(const 
 }
 
 // ----- sprites from atlases -----
+
+namespace {
+// The completion of an atlas load onto a target held weakly; setter puts the sprite.
+template <class Target>
+LoadAssetCompleteHandler AtlasCompletion(Target* target, std::string spriteName, std::string uiAtlas, bool loadingNote,
+                                         std::function<void(Target&, std::shared_ptr<Engine::Sprite>)> set) {
+    const Engine::Ref<Target> ref(target);
+    return LoadAssetCompleteHandler([ref, spriteName = std::move(spriteName), uiAtlas = std::move(uiAtlas), loadingNote,
+                                     set = std::move(set)](const std::shared_ptr<ResourcesInfo>& info) {
+        if (!info) {
+            CLog::Warning("图集[" + uiAtlas + "]加载失败");
+            if (loadingNote) CLog::Warning("加载图集[" + uiAtlas + "]");
+            return;
+        }
+        if (loadingNote) CLog::Warning("加载图集[" + uiAtlas + "]");
+        const auto atlas = info->LoadAsset<Engine::SpriteAtlas>(std::any(), uiAtlas);
+        Target* t = ref.get();
+        if (atlas && t) set(*t, atlas->GetSprite(spriteName));
+    });
+}
+
+std::function<void(Engine::Image&, std::shared_ptr<Engine::Sprite>)> ImageSetter(bool autoSetSize) {
+    return [autoSetSize](Engine::Image& img, std::shared_ptr<Engine::Sprite> sprite) {
+        img.sprite = std::move(sprite);
+        if (autoSetSize) img.SetNativeSize();
+    };
+}
+}  // namespace
+
+void UIExtension::SetSprite(Engine::Image* img, const std::string& spriteName, const std::string& uiAtlas,
+                            bool autoSetSize) {
+    if (!img) return;
+    ResLoadHelper::LoadAsset(AtlasPath(uiAtlas), AtlasCompletion(img, spriteName, uiAtlas, false, ImageSetter(autoSetSize)));
+}
+
+void UIExtension::SetSpriteNow(Engine::Image* img, const std::string& spriteName, const std::string& uiAtlas,
+                               bool autoSetSize) {
+    if (!img) return;
+    ResLoadHelper::LoadAssetNow(AtlasPath(uiAtlas),
+                                AtlasCompletion(img, spriteName, uiAtlas, false, ImageSetter(autoSetSize)));
+}
+
+void UIExtension::SetSpriteImage(Engine::SpriteRenderer* img, const std::string& spriteName, const std::string& uiAtlas) {
+    if (!img) return;
+    ResLoadHelper::LoadAsset(AtlasPath(uiAtlas),
+                             AtlasCompletion<Engine::SpriteRenderer>(
+                                 img, spriteName, uiAtlas, true,
+                                 [](Engine::SpriteRenderer& r, std::shared_ptr<Engine::Sprite> s) { r.sprite = std::move(s); }));
+}
 
 std::shared_ptr<void> UIExtension::SetSpriteForNewRes(Engine::Image* img, const std::string&, const std::string&, bool,
                                                       bool) {

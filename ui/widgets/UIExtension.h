@@ -86,6 +86,17 @@ public:
     // ----- sprites from atlases -----
     // "UIAtlas/" + uiAtlas + ".spriteatlas"
     static std::string AtlasPath(const std::string& uiAtlas) { return "UIAtlas/" + uiAtlas + ".spriteatlas"; }
+    // Queued loading of the atlas; when it lands and the target still exists, the
+    // target's sprite := the atlas's sprite of that name (empty when it has none),
+    // the native size with autoSetSize. No result: the warning
+    // "图集[" + uiAtlas + "]加载失败". A missing target loads nothing.
+    static void SetSprite(Engine::Image* img, const std::string& spriteName, const std::string& uiAtlas,
+                          bool autoSetSize = false);
+    // The same, started at once.
+    static void SetSpriteNow(Engine::Image* img, const std::string& spriteName, const std::string& uiAtlas,
+                             bool autoSetSize = false);
+    // Onto a scene sprite; warns "加载图集[" + uiAtlas + "]" on every completion.
+    static void SetSpriteImage(Engine::SpriteRenderer* img, const std::string& spriteName, const std::string& uiAtlas);
     // Package-loading forms: without package loading they log the error
     // "此接口只支持新资源加载" and return no handle.
     static std::shared_ptr<void> SetSpriteForNewRes(Engine::Image* img, const std::string& spriteName,
