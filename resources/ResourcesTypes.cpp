@@ -8,12 +8,14 @@
 #include "resources/pools/ObjectPoolTypes.h"
 #include "resources/queued/ResourcesInfo.h"
 #include "resources/queued/ResourcesModule.h"
+#include "resources/task/AssetbundleModule.h"
 
 namespace GameFramework {
 
 void RegisterResourcesTypes() {
     Engine::TypeRegistry::Register<ResourcesModule, GameFrameModule>("GameFramework.ResourcesModule");
     Engine::TypeRegistry::Register<VersionMondule, GameFrameModule>("GameFramework.VersionMondule");
+    Engine::TypeRegistry::Register<AssetbundleModule, GameFrameModule>("GameFramework.AssetbundleModule");
     Engine::TypeRegistry::Register<AssetBundleManager, Engine::Component>("GameFramework.AssetBundleManager");
     RegisterObjectPoolTypes();
     ConfigRead::HandleTextLoader = [](const ResourcesInfo& handle, const std::string& name) {
