@@ -9,6 +9,7 @@
 #include "resources/queued/ResourcesInfo.h"
 #include "resources/queued/ResourcesModule.h"
 #include "resources/task/AssetbundleModule.h"
+#include "resources/task/LoadHelper.h"
 
 namespace GameFramework {
 
@@ -28,6 +29,7 @@ void ResourcesTypes::ResetForTests() {
     ResourcesModule::ResetForTests();
     VersionMondule::ResetForTests();
     GameObjectPool::ResetForTests();
+    LoadHelper::ResetForTests();
 }
 
 }  // namespace GameFramework

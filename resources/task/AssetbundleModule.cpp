@@ -23,8 +23,11 @@ std::string ActiveSceneName() {
     return scene ? scene->name() : std::string();
 }
 
+// The wait is a named local: a lambda temporary inside the co_await expression
+// itself is destroyed twice by GCC 12.
 Engine::Routine WaitForOperation(std::shared_ptr<AssetBundleLoadOperation> op) {
-    co_await Engine::WaitUntil{[op] { return !op->MoveNext(); }};
+    Engine::WaitUntil ended{[op] { return !op->MoveNext(); }};
+    co_await std::move(ended);
 }
 
 std::string TemplateName(const std::string& path, const std::string& assetName) {
@@ -93,7 +96,8 @@ Engine::Task<AssetbundleModule::ObjectPtr> AssetbundleModule::LoadObjectInternal
                                                                                 std::string typeName) {
     auto op = AssetBundleManager::LoadAssetAsync(bundleFileName, assetName, typeName);
     if (!op) co_return nullptr;
-    co_await Engine::WaitUntil{[op] { return op->IsDone(); }};
+    Engine::WaitUntil done{[op] { return op->IsDone(); }};
+    co_await std::move(done);
     ObjectPtr asset = op->GetAssetObject();
     if (!Engine::IsAlive(asset.get())) {
         CLog::Error("加载资源失败:" + bundleFileName + "  AssName:" + assetName);
