@@ -65,8 +65,11 @@ TEST_F(AssetbundleModuleTest, TheAwaitableFormAsksTheCoreEveryTimeTheCallbackFor
     auto first = AssetbundleModule::LoadAsset<TextAsset>("Data/Config", "LevelConfig");
     auto second = AssetbundleModule::LoadAsset<TextAsset>("Data/Config", "LevelConfig");
     ASSERT_TRUE(Await(first) && Await(second));
-    ASSERT_TRUE(first.Result());
-    EXPECT_EQ(second.Result()->text(), R"([{"id":1}])");
+    auto a = first.Result();
+    auto b = second.Result();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a, b) << "one bundle gives one object per asset";
+    EXPECT_EQ(b->text(), R"([{"id":1}])");
     EXPECT_EQ(Count(kConfig), 2);
     EXPECT_EQ(module->CachedObjectCount(), 0u);
 
