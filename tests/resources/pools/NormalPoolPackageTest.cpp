@@ -70,11 +70,15 @@ protected:
         PackageLoading::Install(nullptr);
         FrameworkTest::TearDown();
     }
-    void UsePackages() { PackageLoading::Install(packages); }
-    GameObject* SpawnNow(NormalPool& pool, const std::string& name) {
+    // The pool "Coins" (expire time 60 s) over the test's package generation.
+    void CreateWithPackages(int capacity, bool isCache) {
+        PackageLoading::Install(packages);
+        pool.CreateObjectPool("Coins", capacity, 60, root->transform(), isCache);
+    }
+    GameObject* SpawnNow(NormalPool& from, const std::string& name) {
         GameObject* got = nullptr;
         bool answered = false;
-        pool.Spawn(name, [&](GameObject* go) {
+        from.Spawn(name, [&](GameObject* go) {
             answered = true;
             got = go;
         });
@@ -83,11 +87,11 @@ protected:
     }
 
     GameObject* root = nullptr;
+    NormalPool pool;
     std::shared_ptr<FakePackages> packages = std::make_shared<FakePackages>();
 };
 
 TEST_F(NormalPoolPackageTest, TheUnbuiltGenerationRefusesWithItsLine) {
-    NormalPool pool;
     pool.CreateObjectPool("Coins", 10, 60, root->transform(), true);
     Engine::LogCapture log;
     for (bool cache : {true, false}) {
@@ -104,9 +108,7 @@ TEST_F(NormalPoolPackageTest, TheUnbuiltGenerationRefusesWithItsLine) {
 }
 
 TEST_F(NormalPoolPackageTest, ASpawnAfterAnUnspawnGivesTheSameObjectBackWhereItWas) {
-    UsePackages();
-    NormalPool pool;
-    pool.CreateObjectPool("Coins", 10, 60, root->transform(), true);
+    CreateWithPackages(10, true);
     EXPECT_EQ(pool.Pool()->Capacity(), 10);
     EXPECT_EQ(pool.Pool()->ExpireTime(), 60.0f);
     EXPECT_EQ(pool.Pool()->AutoReleaseInterval(), 60.0f);
@@ -139,9 +141,7 @@ TEST_F(NormalPoolPackageTest, ASpawnAfterAnUnspawnGivesTheSameObjectBackWhereItW
 }
 
 TEST_F(NormalPoolPackageTest, CapacityOneReleasesOneOfTwoObjectsGivenBack) {
-    UsePackages();
-    NormalPool pool;
-    pool.CreateObjectPool("Coins", 1, 60, root->transform(), false);
+    CreateWithPackages(1, false);
     GameObject* a = SpawnNow(pool, "Coin");
     GameObject* b = SpawnNow(pool, "Coin");
     EXPECT_EQ(packages->loads, 2) << "without caching every new instance loads";
@@ -158,9 +158,7 @@ TEST_F(NormalPoolPackageTest, CapacityOneReleasesOneOfTwoObjectsGivenBack) {
 }
 
 TEST_F(NormalPoolPackageTest, FailedLoadsAnswerNoneAndForeignObjectsAreRefused) {
-    UsePackages();
-    NormalPool pool;
-    pool.CreateObjectPool("Coins", 10, 60, root->transform(), true);
+    CreateWithPackages(10, true);
     Engine::LogCapture log;
     EXPECT_EQ(SpawnNow(pool, "Missing"), nullptr);
     EXPECT_EQ(SpawnNow(pool, "Broken"), nullptr);
@@ -178,9 +176,7 @@ TEST_F(NormalPoolPackageTest, FailedLoadsAnswerNoneAndForeignObjectsAreRefused) 
 }
 
 TEST_F(NormalPoolPackageTest, TheAwaitableFormWrapsTheInstanceWithoutCaching) {
-    UsePackages();
-    NormalPool pool;
-    pool.CreateObjectPool("Coins", 10, 60, root->transform(), true);
+    CreateWithPackages(10, true);
     auto task = pool.Spawn(std::string("Coin"));
     ASSERT_TRUE(Engine::EngineLoop::RunUntil([&] { return task.IsCompleted(); }, 5));
     GameObject* go = task.Result();
@@ -194,9 +190,7 @@ TEST_F(NormalPoolPackageTest, TheAwaitableFormWrapsTheInstanceWithoutCaching) {
 }
 
 TEST_F(NormalPoolPackageTest, DestroyingThePoolDestroysEveryInstanceAndTheRoot) {
-    UsePackages();
-    NormalPool pool;
-    pool.CreateObjectPool("Coins", 10, 60, root->transform(), true);
+    CreateWithPackages(10, true);
     GameObject* inUse = SpawnNow(pool, "Coin");
     GameObject* free = SpawnNow(pool, "Coin");
     pool.UnSpawn(free);
