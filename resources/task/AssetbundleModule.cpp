@@ -8,7 +8,9 @@
 #include "core/settings/AppSetting.h"
 #include "platform/AsciiText.h"
 #include "platform/Log.h"
+#include "platform/Material.h"
 #include "platform/Scene.h"
+#include "platform/Texture.h"
 #include "platform/Time.h"
 #include "resources/bundles/AssetBundleManager.h"
 
@@ -50,6 +52,10 @@ std::string AssetbundleModule::LastPart(const std::string& name) {
 std::string AssetbundleModule::SceneBundleFileName(const std::string& scenePath) {
     return "scene/" + Engine::AsciiLower(scenePath) + ".vantor" + AppSetting::ExtName;
 }
+
+std::string AssetbundleModule::MaterialPath(const std::string& name) { return "Materials/" + name + ".mat"; }
+
+std::string AssetbundleModule::AtlasPath(const std::string& name) { return "UIAtlas/" + name + ".spriteatlas"; }
 
 // ----- initialisation -----
 
@@ -194,6 +200,26 @@ Engine::Task<> AssetbundleModule::SynLoadSceneTask(std::string sceneBundle, std:
                                                    ProgressCallback progress, SceneCallback completed) {
     co_await LoadSceneFromBundle(std::move(sceneBundle), std::move(levelName), isAdditive, std::move(progress));
     if (completed) completed(ActiveSceneName());
+}
+
+// ----- materials and atlases -----
+
+Engine::Task<std::shared_ptr<Engine::Material>> AssetbundleModule::LoadMaterial(const std::string& name) {
+    return LoadAsset<Engine::Material>(MaterialPath(name), LastPart(name));
+}
+
+void AssetbundleModule::SynLoadMaterial(const std::string& name,
+                                        std::function<void(std::shared_ptr<Engine::Material>)> callback) {
+    SynLoadAsset<Engine::Material>(MaterialPath(name), LastPart(name), std::move(callback));
+}
+
+Engine::Task<std::shared_ptr<Engine::SpriteAtlas>> AssetbundleModule::LoadSpriteAtlas(const std::string& name) {
+    return LoadAsset<Engine::SpriteAtlas>(AtlasPath(name), LastPart(name));
+}
+
+void AssetbundleModule::SynLoadSpriteAtlas(const std::string& name,
+                                           std::function<void(std::shared_ptr<Engine::SpriteAtlas>)> callback) {
+    SynLoadAsset<Engine::SpriteAtlas>(AtlasPath(name), LastPart(name), std::move(callback));
 }
 
 // ----- caches -----

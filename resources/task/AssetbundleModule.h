@@ -41,8 +41,6 @@ template <class T>
 constexpr const char* AssetTypeName() {
     if constexpr (std::is_same_v<T, Engine::Object>)
         return "Object";
-    else if constexpr (std::is_same_v<T, Engine::GameObject>)
-        return "GameObject";
     else
         return T::kTypeName;
 }
@@ -125,6 +123,9 @@ public:
     static std::string LastPart(const std::string& name);
     // "scene/" + lower(path) + ".vantor.vantor3d"
     static std::string SceneBundleFileName(const std::string& scenePath);
+    // "Materials/" + name + ".mat" and "UIAtlas/" + name + ".spriteatlas".
+    static std::string MaterialPath(const std::string& name);
+    static std::string AtlasPath(const std::string& name);
 
 private:
     struct Caches {

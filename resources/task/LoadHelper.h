@@ -13,6 +13,7 @@
 
 #include "core/registry/GameFrameEntry.h"
 #include "platform/Routine.h"
+#include "platform/Texture.h"
 #include "resources/task/AssetbundleModule.h"
 
 namespace GameFramework {
@@ -44,12 +45,25 @@ public:
     template <class T>
     static void LoadAsset(const std::string& assetBundleName, ResultCallback<T> CallBack, const TakIdCallback& LoadTakId,
                           const std::string& assetName = {}) {
-        const int id = Announce(LoadTakId);
-        Module()->SynLoadAsset<T>(assetBundleName, AssetNameOf(assetBundleName, assetName),
-                                  [id, CallBack = std::move(CallBack)](std::shared_ptr<T> asset) {
-                                      if (CallBack) CallBack(id, std::move(asset));
-                                  });
+        LoadWithId<T>(assetBundleName, AssetNameOf(assetBundleName, assetName), std::move(CallBack), LoadTakId);
     }
+
+    // The texture "Textures/" + name + ".png" (asset: the last part of the name);
+    // the awaitable form never caches, the callback form goes through the object cache.
+    static Engine::Task<std::shared_ptr<Engine::Texture2D>> LoadTexture(const std::string& name);
+    static void LoadTexture(const std::string& name, ResultCallback<Engine::Texture2D> CallBack,
+                            const TakIdCallback& LoadTakId);
+    // A sprite over the whole texture "Textures/" + name + ".png" (pivot at the
+    // lower-left corner, named after the texture), cached under the name as passed.
+    static Engine::Task<std::shared_ptr<Engine::Sprite>> LoadSprite(std::string name);
+    // The same over the texture at the path as passed, whose last part carries the
+    // file extension (asset: the last part without it); a last part without "."
+    // fails the task.
+    static Engine::Task<std::shared_ptr<Engine::Sprite>> LoadSpriteForAll(std::string path);
+    // A texture holding the pixels of the atlas's sprite, cached under
+    // uiAtlas + "/" + spriteName; null when the atlas or the sprite is missing.
+    static Engine::Task<std::shared_ptr<Engine::Texture2D>> LoadTexture2DForAtlas(std::string uiAtlas,
+                                                                               std::string spriteName);
 
     // A new instance of "Prefabs/" + name; a missing template fails the task.
     static Engine::Task<Engine::GameObject*> LoadPrefab(const std::string& PrefabsName);
@@ -68,6 +82,17 @@ public:
                           AssetbundleModule::ProgressCallback cbProgress = {});
 
 private:
+    template <class T>
+    static void LoadWithId(const std::string& bundlePath, const std::string& assetName, ResultCallback<T> CallBack,
+                           const TakIdCallback& LoadTakId) {
+        const int id = Announce(LoadTakId);
+        Module()->SynLoadAsset<T>(bundlePath, assetName, [id, CallBack = std::move(CallBack)](std::shared_ptr<T> asset) {
+            if (CallBack) CallBack(id, std::move(asset));
+        });
+    }
+    static std::string TexturePath(const std::string& name) { return "Textures/" + name + ".png"; }
+    static Engine::Task<std::shared_ptr<Engine::Sprite>> SpriteOverTexture(std::string key, std::string bundlePath,
+                                                                           std::string assetName);
     static std::shared_ptr<AssetbundleModule> Module() { return GameFrameEntry::GetModule<AssetbundleModule>(); }
     // Takes the next id and reports it.
     static int Announce(const TakIdCallback& LoadTakId);

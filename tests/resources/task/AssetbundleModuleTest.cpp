@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Material.h"
+#include "platform/Texture.h"
 #include "platform/Time.h"
 #include "tests/resources/task/TaskFixture.h"
 
@@ -225,4 +227,93 @@ TEST_F(AssetbundleModuleTest, ShutdownEmptiesTheCachesAndInitLoadsTheManifestAga
     InitModule();
     EXPECT_TRUE(AssetBundleManager::AssetBundleManifestObject);
     EXPECT_TRUE(log.Contains(AssetbundleModule::kInitializedLine));
+}
+
+TEST_F(AssetbundleModuleTest, TemplatesAreCachedAndEveryRequestGetsItsOwnInstance) {
+    InitModule();
+    const std::string bundle = "prefabs/ui/panel.prefab.vantor3d";
+    std::vector<Engine::GameObject*> got;
+    auto keep = [&](Engine::GameObject* go) { got.push_back(go); };
+    module->SynLoadPrefab("Prefabs/Ui/Panel", keep);
+    ASSERT_TRUE(EngineLoop::RunUntil([&] { return got.size() == 1; }, 30));
+    auto original = module->GetObject(bundle + "Panel");
+    ASSERT_TRUE(original) << "the template is cached under bundle file name + asset name";
+    module->SynLoadPrefab("Prefabs/Ui/Panel", keep);
+    ASSERT_EQ(got.size(), 2u) << "a cached template answers inside the call";
+    auto task = module->LoadPrefab("Prefabs/Ui/Panel");
+    ASSERT_TRUE(Await(task));
+    got.push_back(task.Result());
+    EXPECT_EQ(Count(bundle), 1);
+
+    for (Engine::GameObject* go : got) {
+        ASSERT_TRUE(go);
+        EXPECT_NE(go, original.get());
+        EXPECT_EQ(go->name(), "Panel(Clone)");
+        EXPECT_EQ(go->transform()->parent(), nullptr);
+        EXPECT_EQ(go->transform()->childCount(), 1);
+        EXPECT_EQ(go->scene(), Engine::SceneManager::GetActiveScene());
+    }
+    EXPECT_NE(got[0], got[1]);
+    EXPECT_NE(got[1], got[2]);
+
+    // The asset name given by the caller is taken as it is.
+    std::vector<Engine::GameObject*> named;
+    module->SynLoadPrefab("Prefabs/Ui/Panel", [&](Engine::GameObject* go) { named.push_back(go); }, "panel");
+    ASSERT_TRUE(EngineLoop::RunUntil([&] { return !named.empty(); }, 30));
+    EXPECT_TRUE(named[0]);
+    EXPECT_TRUE(module->GetObject(bundle + "panel"));
+}
+
+TEST_F(AssetbundleModuleTest, AMissingTemplateAnswersNoneOrFailsTheAwaitableForm) {
+    InitModule();
+    // A key holding something that is no template counts as a missing template.
+    module->AddObject("prefabs/ui/panel.prefab.vantor3dTitle",
+                      std::make_shared<TextAsset>("Title", std::vector<uint8_t>{'x'}));
+    struct Case {
+        std::string path, asset, errorLine;
+    } cases[] = {
+        {"Prefabs/Ui/Nothing", "", "加载资源失败:prefabs/ui/nothing.prefab.vantor3d  AssName:Nothing"},
+        {"Prefabs/Ui/Panel", "Title", ""},
+    };
+    for (const auto& c : cases) {
+        Engine::LogCapture log;
+        int answers = 0;
+        module->SynLoadPrefab(c.path, [&](Engine::GameObject* go) {
+            ++answers;
+            EXPECT_FALSE(go);
+        }, c.asset);
+        ASSERT_TRUE(EngineLoop::RunUntil([&] { return answers == 1; }, 30)) << c.path;
+        auto task = module->LoadPrefab(c.path, c.asset);
+        ASSERT_TRUE(Await(task)) << c.path;
+        ASSERT_TRUE(task.IsFaulted()) << c.path;
+        EXPECT_THROW(task.Result(), std::invalid_argument);
+        if (!c.errorLine.empty()) {
+            EXPECT_EQ(log.Count(c.errorLine), 2u) << c.path;
+        }
+    }
+    EXPECT_FALSE(Loaded("prefabs/ui/panel.prefab.vantor3d")) << "the cached key answered without the core";
+}
+
+TEST_F(AssetbundleModuleTest, MaterialsAndAtlasesLoadFromTheirFolders) {
+    InitModule();
+    std::shared_ptr<Engine::Material> material;
+    module->SynLoadMaterial("Glow", [&](std::shared_ptr<Engine::Material> m) { material = m; });
+    ASSERT_TRUE(EngineLoop::RunUntil([&] { return material != nullptr; }, 30));
+    EXPECT_EQ(material->shaderName(), "UI/Glow");
+    EXPECT_EQ(module->GetObject("materials/glow.mat.vantor3dGlow"), material);
+    auto again = module->LoadMaterial("Glow");
+    ASSERT_TRUE(Await(again));
+    EXPECT_EQ(again.Result(), material);
+    EXPECT_EQ(Count("materials/glow.mat.vantor3d"), 2);
+
+    auto atlas = module->LoadSpriteAtlas("Common");
+    ASSERT_TRUE(Await(atlas));
+    auto common = atlas.Result();
+    ASSERT_TRUE(common);
+    EXPECT_EQ(common->tag(), "Common");
+    std::shared_ptr<Engine::SpriteAtlas> cached;
+    module->SynLoadSpriteAtlas("Common", [&](std::shared_ptr<Engine::SpriteAtlas> a) { cached = a; });
+    ASSERT_TRUE(EngineLoop::RunUntil([&] { return cached != nullptr; }, 30));
+    EXPECT_EQ(cached, common);
+    EXPECT_TRUE(module->GetObject("uiatlas/common.spriteatlas.vantor3dCommon"));
 }
