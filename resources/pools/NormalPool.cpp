@@ -57,7 +57,13 @@ struct NormalPool::State {
     // Registers a new instance as spawned; the instance, or null when there is none
     // or the pool is gone.
     Engine::GameObject* Wrap(const std::string& assetName, Engine::GameObject* instance) {
-        if (!Engine::IsAlive(instance) || !pool) return nullptr;
+        if (!Engine::IsAlive(instance)) return nullptr;
+        if (!pool) {
+            // The pool was destroyed while the template loaded: nothing would ever
+            // take the instance back, so it goes too.
+            Engine::Object::Destroy(instance);
+            return nullptr;
+        }
         auto wrapper = std::make_shared<PooledSceneObject>(assetName, std::any(), instance, root.get());
         pool->Register(wrapper, true);
         return wrapper->GameObject();
