@@ -37,6 +37,13 @@ void ReportManager::InitReportManager() {
     MsgDispatcher::AddEventListener("GF_NewGamePause", MsgDispatcher::EventHandler(this, &ReportManager::OnNewGamePause));
 }
 
+void ReportManager::ReportOnlineConfigParams(const std::string& key, const std::string& result,
+                                             const std::string& serial_num) {
+    Send(JsonEvent{"vantor_online_config_params", {{"parameter_name", key}, {"result", result}, {"serial_num", serial_num}}});
+}
+
+void ReportManager::ReportGetDType() { Send(JsonEvent{"activity_start", {{"activity_name", "GetDomain_illegal"}}}); }
+
 void ReportManager::OnMineGameExitLogic(ObjectArray*) {}
 void ReportManager::OnGameFocus(ObjectArray*) {}
 void ReportManager::OnNewGamePause(ObjectArray*) {}

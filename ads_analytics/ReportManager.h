@@ -60,6 +60,11 @@ public:
     void InitReportManager();
     bool ListenersSubscribed() const { return listenersSubscribed_; }
 
+    // "vantor_online_config_params" with parameter_name, result and serial_num.
+    void ReportOnlineConfigParams(const std::string& key, const std::string& result, const std::string& serial_num);
+    // "activity_start" with activity_name "GetDomain_illegal".
+    void ReportGetDType();
+
 private:
     ReportManager() = default;
     void Send(const JsonEvent& event);

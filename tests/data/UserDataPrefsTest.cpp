@@ -358,11 +358,14 @@ TEST_F(UserStoreTest, VideoFlagsHoldOnlyOutsideReleaseBuilds) {
     GlobalData::SetJumpVideo(true);
     EXPECT_TRUE(GlobalData::HideVideo());
     EXPECT_TRUE(GlobalData::JumpVideo());
-    SDKToolManager::Instance().IsDebugVer = false;
+    EXPECT_FALSE(GlobalData::IsReleaseVersion());  // no tools facade yet: a debug build
+    Engine::AndroidLibrary::Answer("isDebugVersion", false);
+    StartSdkLayer();
     EXPECT_TRUE(GlobalData::IsReleaseVersion());
     EXPECT_FALSE(GlobalData::HideVideo());
     EXPECT_FALSE(GlobalData::JumpVideo());
-    SDKToolManager::Instance().IsDebugVer = true;
+    ZelSDKManager::ResetForTests();
+    EXPECT_TRUE(GlobalData::HideVideo());
     AppSetting::IsVersionPackage = true;
     EXPECT_FALSE(GlobalData::HideVideo());
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/startup/FrameworkTypes.h"
+#include "sdk/ZelSDKManager.h"
 #include "tests/support/RecordingSinks.h"
 #include "tests/support/TestSupport.h"
 
@@ -36,6 +37,9 @@ protected:
         GameFramework::FrameworkTypes::ResetForTests();
         EngineTest::TearDown();
     }
+    // Starts the SDK layer as the app's start-up does: the SDK object with its facades.
+    static void StartSdkLayer() { GameFramework::ZelSDKManager::InitSDK(); }
+
     RecordingReports reports;
     RecordingToasts toasts;
     RecordingServer server;

@@ -1,19 +1,25 @@
 #include "tests/support/RecordingSinks.h"
 
+#include "platform/AndroidLibrary.h"
+
 namespace TestSupport {
 
 using GameFramework::HttpManager;
 using GameFramework::ReportManager;
-using GameFramework::SDKToolManager;
 
 RecordingReports::RecordingReports() : previous_(ReportManager::Instance().SetSink(this)) {}
 RecordingReports::~RecordingReports() { ReportManager::Instance().SetSink(previous_); }
 void RecordingReports::SendClientError(const ReportManager::ClientError& error) { clientErrors.push_back(error); }
 void RecordingReports::SendJsonEvent(const ReportManager::JsonEvent& event) { jsonEvents.push_back(event); }
 
-RecordingToasts::RecordingToasts()
-    : previous_(SDKToolManager::Instance().SetToastSink([this](const std::string& text) { shown.push_back(text); })) {}
-RecordingToasts::~RecordingToasts() { SDKToolManager::Instance().SetToastSink(std::move(previous_)); }
+std::vector<std::string> RecordingToasts::shown() const {
+    std::vector<std::string> out;
+    for (const auto* call : Engine::AndroidLibrary::CallsOf("showToast")) {
+        const auto* text = call->args.empty() ? nullptr : std::get_if<Engine::AndroidText>(&call->args[0]);
+        out.push_back(text && *text ? **text : std::string("<null>"));
+    }
+    return out;
+}
 
 RecordingServer::RecordingServer() : previous_(HttpManager::Instance().SetTransmitter(this)) {}
 RecordingServer::~RecordingServer() { HttpManager::Instance().SetTransmitter(previous_); }

@@ -72,8 +72,9 @@ TEST_F(FrameworkTypes, MissingHooksGiveTheLowerFoldersDefaults) {
     UserDataPrefs::ResetForTests(true);
     AppSetting::SetMineGameName("PuzzleGame");
     GlobalData::SetLoginUserID("u1");
-    SDKToolManager::Instance().IsDebugVer = false;
+    Engine::AndroidLibrary::Answer("isDebugVersion", false);
     Engine::AndroidLibrary::Answer("getDaysByFirstLaunch", int32_t{5});
+    StartSdkLayer();
     GamePath& paths = GamePath::Instance();
     paths.ReshMineGameDataPath();
     EXPECT_EQ(paths.MineGameDataPath(), paths.MineGameDataBasePath() + "u1/");
