@@ -94,7 +94,9 @@ TEST_F(SDKToolManagerTest, VibrationFollowsTheStoredSetting) {
         Tools()->VibrateStatic_Override(80, 1);
         const auto calls = AndroidLibrary::CallsOf("vibrateStatic");
         ASSERT_EQ(calls.size(), c.calls ? 1u : 0u) << c.stored;
-        if (c.calls) EXPECT_EQ(calls[0]->args, (std::vector<Engine::AndroidValue>{int64_t{80}, int32_t{1}}));
+        if (c.calls) {
+            EXPECT_EQ(calls[0]->args, (std::vector<Engine::AndroidValue>{int64_t{80}, int32_t{1}}));
+        }
     }
 }
 
