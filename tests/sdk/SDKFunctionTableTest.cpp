@@ -3,6 +3,7 @@
 // and the no-video toast.
 #include <gtest/gtest.h>
 
+#include <boost/json.hpp>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/Button.h"
 #include "sdk/SDKExtension.h"
 #include "tests/sdk/FacadeFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -200,6 +202,23 @@ TEST_F(SDKFunctionTableTest, StateRulesAndActionsReachTheirFacades) {
     EXPECT_TRUE(AndroidLibrary::CallsOf("isShowShare").empty());
     AppSetting::IsVersionPackage = false;
     EXPECT_TRUE(SDKExtension::IsOpen(Fn::ShowShare, true));
+}
+
+TEST_F(SDKFunctionTableTest, TheDefaultProfileAnswersEveryStateRule) {
+    const std::string path = TestSupport::SourceDir() + "/content/AndroidDevice.json";
+    ASSERT_TRUE(AndroidLibrary::LoadProfileFile(path));
+    const auto profile = boost::json::parse(TestSupport::ReadFile(path)).as_object();
+    Start();
+    AndroidLibrary::ClearCalls();
+    for (int f = 0; f <= 22; ++f) SDKExtension::IsOpen(static_cast<Fn>(f), true);
+    ASSERT_FALSE(AndroidLibrary::Calls().empty());
+    for (const auto& call : AndroidLibrary::Calls()) {
+        const std::string method(call.methodName());
+        EXPECT_TRUE(profile.at("switches").as_object().contains(method) || profile.at("answers").as_object().contains(method))
+            << method;
+    }
+    // The start leaves the test-domain mode off.
+    EXPECT_FALSE(SDKToolManager::Instance()->IsActiveD);
 }
 
 }  // namespace
