@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/log/CLog.h"
+#include "core/util/Encoding.h"
 #include "data/userdata/GlobalData.h"
 #include "sdk/AppInfoManager.h"
 #include "sdk/SDKExtension.h"
@@ -23,18 +24,11 @@ Registry& R() {
     return r;
 }
 
-std::string_view Trim(std::string_view s) {
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!s.empty() && space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && space(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 // A whole number or a decimal number, surrounding white space and a sign allowed;
 // none when the text is not one (or not a finite number).
 template <class T>
 std::optional<T> ReadNumber(std::string_view text) {
-    text = Trim(text);
+    text = Encoding::TrimWhiteSpace(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty() || text.front() == '+') return std::nullopt;
     T out{};

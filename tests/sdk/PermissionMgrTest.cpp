@@ -37,6 +37,13 @@ protected:
         Start();
     }
     static const PermissionRequestBase& Request(size_t i) { return *PermissionMgr::dicRequestPermission().at(i).second; }
+    // The only defined request is armed (or not) with these thresholds.
+    static void ExpectOnlyRequest(const char* name, bool armed, int count, float seconds) {
+        ASSERT_EQ(PermissionMgr::dicRequestPermission().size(), 1u) << name;
+        EXPECT_EQ(Request(0).isNeedRequestPermission, armed) << name;
+        EXPECT_EQ(Request(0).needOpenUICount, count) << name;
+        EXPECT_EQ(Request(0).needGameTimes, seconds) << name;
+    }
 };
 
 TEST_F(PermissionMgrTest, ParsingParams) {
@@ -98,9 +105,7 @@ TEST_F(PermissionMgrTest, TrackingRequest) {
         UserDataPrefs::ResetForTests(true);
         StartWith(c.params, c.underReview);
         PermissionMgr::DefineRequestPermission(PermissionType::IDFA);
-        EXPECT_EQ(Request(0).isNeedRequestPermission, c.armed) << c.name;
-        EXPECT_EQ(Request(0).needOpenUICount, c.count) << c.name;
-        EXPECT_EQ(Request(0).needGameTimes, c.seconds) << c.name;
+        ExpectOnlyRequest(c.name, c.armed, c.count, c.seconds);
         EXPECT_EQ(GlobalData::IDFATouchtime(), c.stored) << c.name;
         PermissionMgr::ClearRequestPermission();
     }
@@ -147,9 +152,7 @@ TEST_F(PermissionMgrTest, PushRequest) {
         GlobalData::SetNoticeCount(c.noticeCount);
         StartWith(c.params);
         PermissionMgr::DefineRequestPermission(PermissionType::Push);
-        EXPECT_EQ(Request(0).isNeedRequestPermission, c.armed) << c.name;
-        EXPECT_EQ(Request(0).needOpenUICount, c.count) << c.name;
-        EXPECT_EQ(Request(0).needGameTimes, c.seconds) << c.name;
+        ExpectOnlyRequest(c.name, c.armed, c.count, c.seconds);
         EXPECT_EQ(GlobalData::NoticeTouchtime(), c.storedAfter) << c.name;
         PermissionMgr::ClearRequestPermission();
     }
