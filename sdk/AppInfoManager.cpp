@@ -76,8 +76,9 @@ SdkText AppInfoManager::GetZelId() const {
 }
 
 SdkText AppInfoManager::GetIDFA() const {
-    const SdkText result = SdkRoute::GetIDFA();
-    CLog::SDKLog("调用代理层getIDFA: 结果为:[" + result.value_or(std::string()) + "]");
+    // The advertising id is a device id: its line keeps the text with empty brackets.
+    SdkText result = SdkRoute::GetIDFA();
+    CLog::SDKLog("调用代理层getIDFA: 结果为:[]");
     return result;
 }
 

@@ -57,7 +57,8 @@ public:
     // The maker's own device id: the other-platform SDK's, on Android the analytics
     // app key. Logs "获取设备ID：" first; the id is never logged.
     SdkText GetZelId() const;
-    // Other-platform SDK only; each logs its answer.
+    // Other-platform SDK only; each logs its answer (the advertising id, a device id,
+    // as empty brackets).
     SdkText GetIDFA() const;
     int32_t GetATTrackStateStatic() const;
     void ShowAllowedUserATTrackStatic() const;

@@ -167,7 +167,8 @@ TEST_F(AppInfoManagerTest, RowsThatDiffer) {
     EXPECT_EQ(Info()->GetZelId(), "zel-1");
     EXPECT_EQ(Info()->GetIDFA(), "idfa");
     EXPECT_EQ(Info()->GetATTrackStateStatic(), 3);
-    EXPECT_TRUE(log.Contains("调用代理层getIDFA: 结果为:[idfa]"));
+    EXPECT_TRUE(log.Contains("调用代理层getIDFA: 结果为:[]"));
+    for (const std::string& line : log.Lines()) EXPECT_EQ(line.find("idfa"), std::string::npos) << line;
     ZelSDKManager::Instance()->OtherPlatformSdk(nullptr);
 }
 
