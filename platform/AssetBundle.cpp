@@ -10,7 +10,12 @@
 
 #include "platform/AsciiText.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Material.h"
+#include "platform/Resources.h"
+#include "platform/Template.h"
+#include "platform/Texture.h"
 #include "platform/WebRequest.h"
 
 namespace Engine {
@@ -26,12 +31,46 @@ std::vector<std::weak_ptr<AssetBundle>>& HeldBundles() {
     return held;
 }
 
-// Whether a load asking for the type name may give an asset of this kind.
+// The type name an untyped load of the kind gives; empty for a kind no load gives.
+std::string MainTypeOf(const std::string& kind) {
+    if (kind == "text" || kind == "bytes") return TextAsset::kTypeName;
+    if (kind == "manifest") return AssetBundleManifest::kTypeName;
+    if (kind == "texture") return Texture2D::kTypeName;
+    if (kind == "atlas") return SpriteAtlas::kTypeName;
+    if (kind == "material") return Material::kTypeName;
+    if (kind == "prefab") return "GameObject";
+    if (kind == "scene") return SceneAsset::kTypeName;
+    return {};
+}
+
+// Kinds stored as JSON text: a TextAsset load gives their source text.
+bool IsTextData(const std::string& kind) {
+    return kind == "prefab" || kind == "scene" || kind == "material" || kind == "atlas";
+}
+
+// Whether a load asking for the type name may give an asset of this kind (a
+// texture also gives its sprite).
 bool KindFits(const std::string& kind, const std::string& typeName) {
     if (typeName == "Object") return true;
-    if (typeName == TextAsset::kTypeName) return kind == "text" || kind == "bytes";
-    if (typeName == AssetBundleManifest::kTypeName) return kind == "manifest";
-    return false;
+    const std::string main = MainTypeOf(kind);
+    if (main.empty()) return false;
+    if (typeName == main) return true;
+    if (typeName == TextAsset::kTypeName) return IsTextData(kind);
+    return kind == "texture" && typeName == Sprite::kTypeName;
+}
+
+// A number of the metadata, or the fallback when it is missing or no number.
+float MetaNumber(const boost::json::object& meta, const char* key, size_t index, float fallback) {
+    const auto* v = meta.if_contains(key);
+    if (!v) return fallback;
+    const boost::json::value* item = v;
+    if (v->is_array()) {
+        if (index >= v->as_array().size()) return fallback;
+        item = &v->as_array()[index];
+    }
+    if (item->is_double()) return static_cast<float>(item->as_double());
+    if (item->is_int64()) return static_cast<float>(item->as_int64());
+    return fallback;
 }
 
 std::string FileName(const std::string& path) {
@@ -220,32 +259,139 @@ std::shared_ptr<Object> AssetBundle::LoadAsset(const std::string& name, const st
     if (!loaded_) return nullptr;
     const BundleAssetInfo* info = Find(name, typeName);
     if (!info) return nullptr;
-    auto cached = loadedAssets_.find(info->path);
+    // The object a load gives: the kind's own, or the sprite of a texture.
+    const bool other = typeName == Sprite::kTypeName || typeName == TextAsset::kTypeName;
+    const std::string made = other ? typeName : MainTypeOf(info->type);
+    const std::string key = info->path + "\n" + made;
+    auto cached = loadedAssets_.find(key);
     if (cached != loadedAssets_.end() && !cached->second->destroyed()) return cached->second;
+    // An asset whose data names itself (directly or through others) is refused.
+    if (!making_.insert(key).second) {
+        Debug::LogError("The asset bundle '" + bundleName_ + "' holds an asset that refers to itself: " + info->path);
+        return nullptr;
+    }
+    auto asset = Make(*info, made);
+    making_.erase(key);
+    if (!asset) return nullptr;
+    loadedAssets_[key] = asset;
+    return asset;
+}
+
+std::shared_ptr<Object> AssetBundle::Make(const BundleAssetInfo& info, const std::string& made) {
+    const std::string shortName = WithoutExtension(FileName(info.path));
+    if (made == Sprite::kTypeName) {
+        auto texture = LoadAsset<Texture2D>(info.path);
+        if (!texture) return nullptr;
+        const auto& m = info.meta;
+        const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+        const Rect rect(MetaNumber(m, "rect", 0, 0), MetaNumber(m, "rect", 1, 0), MetaNumber(m, "rect", 2, w),
+                        MetaNumber(m, "rect", 3, h));
+        const Vector2 pivot(MetaNumber(m, "pivot", 0, 0.5f), MetaNumber(m, "pivot", 1, 0.5f));
+        auto sprite = Sprite::Create(texture, rect, pivot, MetaNumber(m, "pixelsPerUnit", 0, 100.0f));
+        if (sprite) sprite->setName(shortName);
+        return sprite;
+    }
     std::vector<uint8_t> bytes;
-    if (!ReadEntry(info->entry, bytes)) return nullptr;
+    if (!ReadEntry(info.entry, bytes)) return nullptr;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::string origin = bundleName_ + ":" + info.path;
+    auto refused = [&](const std::string& why) -> std::shared_ptr<Object> {
+        Debug::LogError("The asset bundle '" + bundleName_ + "' holds an unreadable " + info.type + " (" + why +
+                        "): " + info.path);
+        return nullptr;
+    };
     std::shared_ptr<Object> asset;
-    if (info->type == "manifest") {
-        auto manifest = AssetBundleManifest::FromJson(
-            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (info.type == "manifest") {
+        auto manifest = AssetBundleManifest::FromJson(text);
         if (!manifest) {
-            Debug::LogError("The asset bundle '" + bundleName_ + "' holds an unreadable manifest: " + info->path);
+            Debug::LogError("The asset bundle '" + bundleName_ + "' holds an unreadable manifest: " + info.path);
             return nullptr;
         }
-        manifest->setName(WithoutExtension(FileName(info->path)));
         asset = std::move(manifest);
-    } else if (info->type == "text" || info->type == "bytes") {
-        asset = std::make_shared<TextAsset>(WithoutExtension(FileName(info->path)), std::move(bytes));
+    } else if (made == TextAsset::kTypeName) {
+        asset = std::make_shared<TextAsset>(shortName, std::move(bytes));
+    } else if (info.type == "texture") {
+        std::string error;
+        asset = Texture2D::FromPNG(bytes, error);
+        if (!asset) return refused(error);
+    } else if (info.type == "atlas") {
+        asset = ReadAtlas(text, refused);
+        if (!asset) return nullptr;
+    } else if (info.type == "material") {
+        std::string error;
+        asset = Material::FromJson(text, [this](const std::string& path) { return LoadAsset<Texture2D>(path); }, error);
+        if (!asset) return refused(error);
+    } else if (info.type == "prefab") {
+        asset = ObjectTemplates::Read(text, AssetLookup(), origin);
+        if (!asset) return nullptr;
+        // A template without a name of its own takes its file's.
+        if (asset->name() != GameObject::kDefaultName) return asset;
+    } else if (info.type == "scene") {
+        asset = ObjectTemplates::ReadScene(text, AssetLookup(), origin);
+        if (!asset) return nullptr;
     } else {
         return nullptr;
     }
-    loadedAssets_[info->path] = asset;
+    asset->setName(shortName);
     return asset;
+}
+
+// {"tag":T,"sprites":[{"name":N,"path":P}]}: each sprite the whole texture P of
+// this bundle.
+std::shared_ptr<Object> AssetBundle::ReadAtlas(std::string_view text,
+                                               const std::function<std::shared_ptr<Object>(const std::string&)>& refused) {
+    boost::system::error_code ec;
+    auto doc = boost::json::parse(text, ec);
+    const auto* o = ec ? nullptr : doc.if_object();
+    const auto* tag = o ? o->if_contains("tag") : nullptr;
+    const auto* list = o ? o->if_contains("sprites") : nullptr;
+    if (!tag || !tag->is_string() || !list || !list->is_array()) return refused("no tag and sprite list");
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    for (const auto& item : list->as_array()) {
+        const auto* e = item.if_object();
+        const auto* name = e ? e->if_contains("name") : nullptr;
+        const auto* path = e ? e->if_contains("path") : nullptr;
+        if (!name || !name->is_string() || !path || !path->is_string()) return refused("a sprite without name and path");
+        auto texture = LoadAsset<Texture2D>(std::string(path->as_string()));
+        if (!texture) return refused("no texture " + std::string(path->as_string()));
+        auto sprite = Sprite::Create(texture, Rect(0, 0, static_cast<float>(texture->width()),
+                                                   static_cast<float>(texture->height())),
+                                     Vector2(0.5f, 0.5f));
+        if (!sprite) return refused("no sprite of " + std::string(path->as_string()));
+        sprite->setName(std::string(name->as_string()));
+        sprites.push_back(std::move(sprite));
+    }
+    return std::make_shared<SpriteAtlas>(std::string(tag->as_string()), std::move(sprites));
+}
+
+AssetBundle::AssetLookupFn AssetBundle::AssetLookup() {
+    // The same bundle first, then the built-in resources.
+    return [this](const std::string& path, const std::string& typeName) -> std::shared_ptr<Object> {
+        if (auto asset = LoadAsset(path, typeName)) return asset;
+        if (typeName == TextAsset::kTypeName) return Resources::LoadText(path);
+        if (typeName == "GameObject")
+            if (GameObject* t = Resources::LoadTemplate(path)) return t->shared_from_this();
+        return nullptr;
+    };
+}
+
+std::shared_ptr<SceneAsset> AssetBundle::FindLoadedScene(const std::string& name) {
+    for (auto& weak : HeldBundles()) {
+        auto bundle = weak.lock();
+        if (!bundle || !bundle->loaded_) continue;
+        if (auto scene = bundle->LoadAsset<SceneAsset>(name)) return scene;
+    }
+    return nullptr;
 }
 
 std::shared_ptr<TextAsset> AssetBundle::mainAsset() {
     if (assets_.empty()) return nullptr;
     return LoadTextAsset(assets_.front().path);
+}
+
+std::shared_ptr<Object> AssetBundle::mainObject() {
+    if (assets_.empty()) return nullptr;
+    return LoadAsset(assets_.front().path, "Object");
 }
 
 std::shared_ptr<AssetBundle::AssetRequest> AssetBundle::LoadAssetAsync(const std::string& name,

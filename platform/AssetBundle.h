@@ -10,7 +10,9 @@
 // the bundle limit in all is refused at open.
 #include <boost/json.hpp>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,6 +74,14 @@ struct BundleAssetInfo {
     boost::json::object meta;
 };
 
+class SceneAsset;
+
+// Asset kinds and what loads give: "text"/"bytes" TextAsset, "manifest"
+// AssetBundleManifest, "texture" Texture2D (a PNG; a typed Sprite load gives its
+// sprite, the rect, pivot and pixelsPerUnit of the metadata or the whole image,
+// centre and 100), "atlas" SpriteAtlas, "material" Material, "prefab" an object
+// template (type name "GameObject"), "scene" SceneAsset. A TextAsset load of the
+// kinds stored as JSON (templates, scenes, materials, atlases) gives their text.
 class AssetBundle : public Object {
 public:
     static constexpr const char* kIndexEntry = "bundle.json";
@@ -103,9 +113,12 @@ public:
     // an error line when its entry is missing or cannot be read.
     std::shared_ptr<TextAsset> LoadTextAsset(const std::string& name);
     std::shared_ptr<TextAsset> mainAsset();
+    // The first listed asset as its kind gives it (untyped).
+    std::shared_ptr<Object> mainObject();
     // Typed load by name: the asset when its kind is one the type name takes
-    // (TextAsset: text and bytes; AssetBundleManifest: manifest; Object: any),
-    // else null. Loading an asset twice gives the same object.
+    // (see the kinds above; "Object" takes any), else null. Loading an asset twice
+    // gives the same object; an object template stays outside every scene and is
+    // kept until the bundle unloads.
     std::shared_ptr<Object> LoadAsset(const std::string& name, const std::string& typeName);
     template <class T>
     std::shared_ptr<T> LoadAsset(const std::string& name) {
@@ -129,6 +142,8 @@ public:
     static std::vector<std::string> LoadedBundleNames();
     // Unloads every bundle still loaded (with their assets when asked).
     static void UnloadAllAssetBundles(bool unloadAllObjects);
+    // The scene of that name among the loaded bundles' scenes, in load order.
+    static std::shared_ptr<SceneAsset> FindLoadedScene(const std::string& name);
 
     AssetBundle();
     ~AssetBundle() override;
@@ -138,9 +153,15 @@ private:
     // Reads the index of an opened archive; null (and an error line) when it is no bundle.
     static std::shared_ptr<AssetBundle> Open(std::unique_ptr<Zip::Archive> archive, const std::string& error,
                                              const std::string& origin);
+    using AssetLookupFn = std::function<std::shared_ptr<Object>(const std::string&, const std::string&)>;
+    std::shared_ptr<Object> Make(const BundleAssetInfo& info, const std::string& made);
+    std::shared_ptr<Object> ReadAtlas(std::string_view text,
+                                      const std::function<std::shared_ptr<Object>(const std::string&)>& refused);
+    AssetLookupFn AssetLookup();
     std::string bundleName_;
     std::vector<BundleAssetInfo> assets_;
     std::map<std::string, std::shared_ptr<Object>> loadedAssets_;
+    std::set<std::string> making_;  // assets being made, against self-reference
     std::unique_ptr<Zip::Archive> archive_;  // the archive bytes and directory while loaded
     bool loaded_ = false;
 };

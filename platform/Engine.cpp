@@ -1,3 +1,5 @@
+#include "platform/Template.h"
+#include "platform/Texture.h"
 #include "platform/Engine.h"
 
 #include <algorithm>
@@ -398,6 +400,9 @@ void EngineLoop::ResetForTests() {
     SceneManager::ResetForTests();
     Input::ResetForTests();
     Resources::ResetForTests();
+    SpriteAtlasManager::ResetForTests();
+    SetImageLimits({});
+    SetTemplateLimits({});
     Time::ResetForTests();
     Clock::UseSystemClock();  // a set local time was based on the old clock
 }

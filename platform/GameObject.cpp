@@ -339,17 +339,30 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
     return out;
 }
 
-GameObject* GameObject::CloneTree(const GameObject* original, Transform* parent) {
+GameObject* GameObject::CloneTree(const GameObject* original, Transform* parent, ObjectMap& map,
+                                  std::vector<Component*>& copies) {
     auto go = std::make_shared<GameObject>();
     go->Object::setName(original->name());
     go->tag_ = original->tag_;
     go->layer_ = original->layer_;
     go->activeSelf_ = original->activeSelf_;
     go->scene_ = parent ? parent->gameObject()->scene() : SceneManager::GetActiveScene();
+    map[original] = go.get();
     bool first = true;
     for (auto& c : original->components_) {
         if (c->destroyed()) continue;
         std::shared_ptr<Component> copy = c->CloneComponent();
+        const Component& source = *c;
+        const TypeInfo* info = first ? nullptr : TypeRegistry::Find(std::type_index(typeid(source)));
+        if (!copy && info && info->hasFields) {
+            // A described component: a new one of its type with the field values copied.
+            copy = TypeRegistry::CreateAs<Component>(info->fullName);
+            if (copy) {
+                for (const auto& f : info->fields) f.copy(*copy, *c);
+                auto* from = dynamic_cast<const Behaviour*>(c.get());
+                if (auto* to = dynamic_cast<Behaviour*>(copy.get()); to && from) to->setEnabled(from->enabled());
+            }
+        }
         if (first) {
             first = false;
             auto t = std::dynamic_pointer_cast<Transform>(copy);
@@ -359,6 +372,7 @@ GameObject* GameObject::CloneTree(const GameObject* original, Transform* parent)
             t->children_.clear();
             go->transform_ = t.get();
             go->components_.push_back(t);
+            map[c.get()] = t.get();
             continue;
         }
         if (!copy) continue;  // not copyable: left out of the copy
@@ -366,6 +380,8 @@ GameObject* GameObject::CloneTree(const GameObject* original, Transform* parent)
             b->awoken_ = b->started_ = b->enableDelivered_ = false;
         }
         go->AttachComponent(copy);
+        map[c.get()] = copy.get();
+        copies.push_back(copy.get());
     }
     EngineLoop::RegisterObject(go);
     if (parent) {
@@ -373,8 +389,24 @@ GameObject* GameObject::CloneTree(const GameObject* original, Transform* parent)
         parent->children_.push_back(go->transform_);
     }
     for (Transform* child : original->transform_->children())
-        if (!child->destroyed()) CloneTree(child->gameObject(), go->transform_);
+        if (!child->destroyed()) CloneTree(child->gameObject(), go->transform_, map, copies);
     return go.get();
+}
+
+GameObject* GameObject::InstantiateTree(const GameObject* original, Transform* parent) {
+    ObjectMap map;
+    std::vector<Component*> copies;
+    GameObject* copy = CloneTree(original, parent, map, copies);
+    // References to objects of the original tree point into the copy.
+    for (Component* c : copies) {
+        const Component& component = *c;
+        const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(component)));
+        if (!info) continue;
+        for (const auto& f : info->fields)
+            if (f.remap) f.remap(*c, map);
+    }
+    copy->Object::setName(original->name() + "(Clone)");
+    return copy;
 }
 
 GameObject* GameObject::Instantiate(const GameObject* original, Transform* parent) {
@@ -382,8 +414,7 @@ GameObject* GameObject::Instantiate(const GameObject* original, Transform* paren
         Debug::LogError("The object you want to instantiate is null.");
         return nullptr;
     }
-    GameObject* copy = CloneTree(original, parent);
-    copy->Object::setName(original->name() + "(Clone)");
+    GameObject* copy = InstantiateTree(original, parent);
     if (copy->activeInHierarchy()) copy->ActivationChanged();
     return copy;
 }
@@ -394,8 +425,7 @@ GameObject* GameObject::Instantiate(const GameObject* original, const Vector3& p
         Debug::LogError("The object you want to instantiate is null.");
         return nullptr;
     }
-    GameObject* copy = CloneTree(original, parent);
-    copy->Object::setName(original->name() + "(Clone)");
+    GameObject* copy = InstantiateTree(original, parent);
     copy->transform_->setPosition(position);
     copy->transform_->setRotation(rotation);
     if (copy->activeInHierarchy()) copy->ActivationChanged();

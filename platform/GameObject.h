@@ -9,6 +9,7 @@
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
+#include "platform/TypeRegistry.h"
 
 namespace Engine {
 
@@ -40,6 +41,7 @@ protected:
 private:
     friend class GameObject;
     friend class EngineLoop;
+    friend class TemplateBuilder;
     GameObject* gameObject_ = nullptr;
 };
 
@@ -143,6 +145,7 @@ public:
 private:
     friend class GameObject;
     friend class EngineLoop;
+    friend class TemplateBuilder;
     void Detach();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
@@ -154,6 +157,8 @@ private:
 class GameObject : public Object {
 public:
     static constexpr const char* kDefaultName = "New Game Object";
+    // The type name of typed loads of object templates.
+    static constexpr const char* kTypeName = "GameObject";
     // Creates an active object at the root of the active scene.
     static GameObject* Create(const std::string& name = kDefaultName);
     // Creates an object with a transform of the given kind (for example a rect transform).
@@ -169,7 +174,11 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
     void SetActive(bool on);
+    // The scene holding the object; null for an object template (outside every scene).
     Scene* scene() const { return scene_; }
+    // True for a node of an object template loaded from data: found by no search,
+    // given no lifecycle callbacks, copied into a scene by Instantiate.
+    bool isTemplate() const { return template_; }
 
     template <class T>
     T* AddComponent();
@@ -213,10 +222,15 @@ private:
     friend class Behaviour;
     friend class SceneManager;
     friend class Object;
+    friend class TemplateBuilder;
     void AttachComponent(const std::shared_ptr<Component>& c);
     void ActivationChanged();
     void CollectHierarchy(std::vector<GameObject*>& out) const;
-    static GameObject* CloneTree(const GameObject* original, Transform* parent);
+    // Copies the tree; map records original -> copy of every object and component,
+    // copies lists the copied components.
+    static GameObject* CloneTree(const GameObject* original, Transform* parent, ObjectMap& map,
+                                 std::vector<Component*>& copies);
+    static GameObject* InstantiateTree(const GameObject* original, Transform* parent);
     template <class T>
     T* Own(std::shared_ptr<T> c) {
         AttachComponent(c);
@@ -229,6 +243,9 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     Scene* scene_ = nullptr;
+    bool template_ = false;
+    // A template node owns its child nodes (scene objects are owned by the frame loop).
+    std::vector<std::shared_ptr<GameObject>> templateChildren_;
 };
 
 // ----- templates -----

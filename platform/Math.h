@@ -34,6 +34,23 @@ struct Vector3 {
     bool ExactlyEquals(const Vector3& o) const { return x == o.x && y == o.y && z == o.z; }
 };
 
+struct Vector4 {
+    float x = 0, y = 0, z = 0, w = 0;
+    constexpr Vector4() = default;
+    constexpr Vector4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+    constexpr bool operator==(const Vector4& o) const = default;
+};
+
+// A rectangle by its lower-left corner and size.
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    constexpr Rect() = default;
+    constexpr Rect(float x_, float y_, float w_, float h_) : x(x_), y(y_), width(w_), height(h_) {}
+    constexpr float xMax() const { return x + width; }
+    constexpr float yMax() const { return y + height; }
+    constexpr bool operator==(const Rect& o) const = default;
+};
+
 struct Quaternion {
     float x = 0, y = 0, z = 0, w = 1;
     constexpr Quaternion() = default;

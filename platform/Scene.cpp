@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/AssetBundle.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Template.h"
 
 namespace Engine {
 namespace {
@@ -13,6 +15,7 @@ struct PendingLoad {
     std::string name;
     LoadSceneMode mode;
     std::shared_ptr<AsyncOperation> op;
+    SceneManager::Builder build;
 };
 
 struct SceneState {
@@ -67,34 +70,48 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 
 void SceneManager::RegisterScene(const std::string& name, Builder build) { S().registry[name] = std::move(build); }
 
-bool SceneManager::HasScene(const std::string& name) { return S().registry.count(name) > 0; }
+bool SceneManager::HasScene(const std::string& name) {
+    return S().registry.count(name) > 0 || AssetBundle::FindLoadedScene(name) != nullptr;
+}
+
+SceneManager::Builder SceneManager::FindBuilder(const std::string& name) {
+    auto& s = S();
+    if (auto it = s.registry.find(name); it != s.registry.end()) return it->second;
+    if (auto asset = AssetBundle::FindLoadedScene(name)) {
+        // The scene's objects are copies of its root templates, under their own names.
+        return [asset](Scene&) {
+            for (const auto& root : asset->roots) {
+                GameObject* go = GameObject::Instantiate(root.get());
+                if (go) go->setName(root->name());
+            }
+        };
+    }
+    Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been added to the build.");
+    return nullptr;
+}
 
 bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
-    if (!HasScene(name)) {
-        Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been added to the build.");
-        return false;
-    }
-    S().pending.push_back({name, mode, nullptr});
+    Builder build = FindBuilder(name);
+    if (!build) return false;
+    S().pending.push_back({name, mode, nullptr, std::move(build)});
     return true;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
-    if (!HasScene(name)) {
-        Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been added to the build.");
-        return nullptr;
-    }
+    Builder build = FindBuilder(name);
+    if (!build) return nullptr;
     auto op = std::make_shared<AsyncOperation>();
-    S().pending.push_back({name, mode, op});
+    S().pending.push_back({name, mode, op, std::move(build)});
     return op;
 }
 
 bool SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
+    Builder build = FindBuilder(name);
+    return build && Build(name, mode, build);
+}
+
+bool SceneManager::Build(const std::string& name, LoadSceneMode mode, const Builder& build) {
     auto& s = S();
-    auto it = s.registry.find(name);
-    if (it == s.registry.end()) {
-        Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been added to the build.");
-        return false;
-    }
     if (mode == LoadSceneMode::Single) {
         // Roots first, then destroy: destroying a root releases its children, so the
         // list of all objects must not be walked while destroying.
@@ -110,7 +127,6 @@ bool SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     Scene* scene = SceneFactory::Make(name);
     Scene* previous = s.active;
     s.active = scene;
-    Builder build = it->second;
     EngineLoop::Guard("scene build", [&] { build(*scene); });
     if (mode == LoadSceneMode::Additive) s.active = previous;
     auto callbacks = s.loadedCallbacks;
@@ -181,7 +197,7 @@ void SceneManager::ProcessPendingLoads() {
             break;
         }
         s.pending.erase(s.pending.begin());
-        LoadSceneNow(p.name, p.mode);
+        Build(p.name, p.mode, p.build);
         if (p.op) p.op->Complete();
     }
 }

@@ -36,6 +36,8 @@ class SceneManager {
 public:
     using Builder = std::function<void(Scene&)>;
     // Registers a built-in scene; the builder creates its objects in the new scene.
+    // A scene not registered in code is looked for among the loaded bundles' scenes
+    // (by name) when a load is asked for.
     static void RegisterScene(const std::string& name, Builder build);
     static bool HasScene(const std::string& name);
 
@@ -61,6 +63,12 @@ public:
     static void ProcessPendingLoads();
     // Back to the start values (tests).
     static void ResetForTests();
+
+private:
+    // The builder of a code-registered scene, else of a loaded bundle's scene; null
+    // (and an error line) when there is none.
+    static Builder FindBuilder(const std::string& name);
+    static bool Build(const std::string& name, LoadSceneMode mode, const Builder& build);
 };
 
 }  // namespace Engine

@@ -53,6 +53,15 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) {
     return it == r.byType.end() ? nullptr : it->second;
 }
 
+void TypeRegistry::SetFields(std::type_index type, std::vector<FieldInfo> fields) {
+    auto& r = R();
+    std::lock_guard lock(r.m);
+    auto it = r.byType.find(type);
+    if (it == r.byType.end()) throw std::logic_error("fields for an unregistered type: " + Demangle(type.name()));
+    it->second->fields = std::move(fields);
+    it->second->hasFields = true;
+}
+
 std::string TypeRegistry::Demangle(const char* mangled) {
     int status = 0;
     char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);

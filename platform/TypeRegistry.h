@@ -2,6 +2,7 @@
 // Type identity: every framework and component type that code or data picks by name
 // is registered with its namespace-qualified full name ("GameFramework.X") and a
 // factory. No name from a file or a peer can pick a type that is not registered.
+#include <boost/json/fwd.hpp>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,20 @@
 
 namespace Engine {
 
+class Object;
+struct FieldContext;
+using ObjectMap = std::unordered_map<const Object*, Object*>;
+
+// One described field of a registered type (see platform/Fields.h).
+struct FieldInfo {
+    std::string name;
+    // Reads the field from data; false with the reason in error (the field keeps its value).
+    std::function<bool(Object&, const boost::json::value&, const FieldContext&, std::string& error)> read;
+    std::function<void(Object& dst, const Object& src)> copy;
+    // Re-points references at copies; null for fields without references.
+    std::function<void(Object&, const ObjectMap&)> remap;
+};
+
 struct TypeInfo {
     std::string fullName;   // "GameFramework.UIModule"
     std::string name;       // "UIModule" (after the last '.')
@@ -20,6 +35,9 @@ struct TypeInfo {
     std::function<std::shared_ptr<void>()> create;  // null for abstract types
     // Casters from the created object to each registered base (and to the type itself).
     std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(const std::shared_ptr<void>&)>> casts;
+    // Described fields in declaration order (empty when none were registered).
+    std::vector<FieldInfo> fields;
+    bool hasFields = false;
 };
 
 class TypeRegistry {
@@ -29,7 +47,7 @@ public:
     // type for a name, throws std::logic_error.
     template <class T, class... Bases>
     static const TypeInfo& Register(const std::string& fullName) {
-        TypeInfo info{fullName, ShortName(fullName), Namespace(fullName), std::type_index(typeid(T)), nullptr, {}};
+        TypeInfo info{fullName, ShortName(fullName), Namespace(fullName), std::type_index(typeid(T)), nullptr, {}, {}, false};
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             info.create = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
         }
@@ -74,6 +92,9 @@ public:
     }
 
     static std::vector<const TypeInfo*> All();
+    // Sets the described fields of a registered type (RegisterFields<T>() in
+    // platform/Fields.h); throws std::logic_error for a type not registered.
+    static void SetFields(std::type_index type, std::vector<FieldInfo> fields);
 
     static std::string ShortName(const std::string& fullName);
     static std::string Namespace(const std::string& fullName);

@@ -86,6 +86,36 @@ void CheckAssetPath(const std::string& path) {
 
 std::string BundleNameOf(const std::string& assetPath) { return Engine::AsciiLower(assetPath) + ".vantor3d"; }
 
+// The asset kind of a file by its extension.
+std::string KindOf(const fs::path& file) {
+    const std::string ext = Engine::AsciiLower(file.extension().string());
+    if (ext == ".bytes") return "bytes";
+    if (ext == ".png") return "texture";
+    if (ext == ".prefab") return "prefab";
+    if (ext == ".unity" || ext == ".scene") return "scene";
+    if (ext == ".mat") return "material";
+    return "text";
+}
+
+// A folder named "<Tag>.spriteatlas" is a sprite atlas: one sprite per PNG right in
+// it, named after the file, in name order; the images are packed as textures too.
+Asset AtlasOf(const fs::path& source, const fs::path& folder, const std::vector<fs::path>& files) {
+    boost::json::array sprites;
+    for (const auto& f : files) {
+        if (f.parent_path() != folder || KindOf(f) != "texture") continue;
+        sprites.push_back(boost::json::object{
+            {"name", f.stem().string()},
+            {"path", Engine::AsciiLower("assets/" + fs::relative(f, source).generic_string())}});
+    }
+    Asset a;
+    a.path = Engine::AsciiLower("assets/" + fs::relative(folder, source).generic_string());
+    a.type = "atlas";
+    const std::string text =
+        boost::json::serialize(boost::json::object{{"tag", folder.stem().string()}, {"sprites", std::move(sprites)}});
+    a.bytes.assign(text.begin(), text.end());
+    return a;
+}
+
 std::vector<Asset> ReadAssets(const fs::path& source, const std::string& assetPath) {
     const fs::path at = source / assetPath;
     std::error_code ec;
@@ -102,12 +132,16 @@ std::vector<Asset> ReadAssets(const fs::path& source, const std::string& assetPa
     }
     std::sort(files.begin(), files.end());
     std::vector<Asset> assets;
+    std::set<fs::path> atlases;
     for (const auto& f : files) {
-        Asset a;
         const std::string rel = fs::relative(f, source).generic_string();
         CheckAssetPath(rel);
+        const fs::path folder = f.parent_path();
+        if (folder.extension() == ".spriteatlas" && atlases.insert(folder).second)
+            assets.push_back(AtlasOf(source, folder, files));
+        Asset a;
         a.path = Engine::AsciiLower("assets/" + rel);
-        a.type = f.extension() == ".bytes" ? "bytes" : "text";
+        a.type = KindOf(f);
         a.bytes = ReadBytes(f);
         assets.push_back(std::move(a));
     }

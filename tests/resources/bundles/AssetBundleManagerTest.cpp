@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "tests/resources/BundleFixture.h"
 
@@ -195,7 +196,7 @@ TEST_F(AssetBundleManagerTest, FailuresEndTheWaitWithTheirError) {
     std::filesystem::rename(tileFile + ".away", tileFile);
     auto retry = AssetBundleManager::LoadAssetAsync(kLevel, "Level1", "Object");
     ASSERT_TRUE(EngineLoop::RunUntil([&] { return retry->IsDone(); }, 20));
-    EXPECT_TRUE(retry->GetAsset<Engine::TextAsset>());
+    EXPECT_TRUE(retry->GetAsset<Engine::GameObject>()) << "an untyped load gives the object template";
     EXPECT_TRUE(AssetBundleManager::LoadErrors().count(kTile) == 0);
 }
 
@@ -257,6 +258,6 @@ TEST_F(AssetBundleManagerTest, RestartAfterShutdown) {
     StartCore();
     auto op = AssetBundleManager::LoadAssetAsync(kLevel, "Level1", "Object");
     ASSERT_TRUE(EngineLoop::RunUntil([&] { return op->IsDone(); }, 20));
-    EXPECT_TRUE(op->GetAsset<Engine::TextAsset>());
+    EXPECT_TRUE(op->GetAsset<Engine::GameObject>());
     EXPECT_EQ(Count(kTile), 1);
 }

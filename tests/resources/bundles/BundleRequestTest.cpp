@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "platform/GameObject.h"
 #include "serialization/crypto/MD5Utils.h"
 #include "tests/resources/BundleFixture.h"
 
@@ -100,7 +101,7 @@ TEST_F(BundleRequestTest, WebModeOpensOnlyTheListedBytes) {
     StartCore();
     auto good = AssetBundleManager::LoadAssetAsync(kLevel, "Level1", "Object");
     ASSERT_TRUE(EngineLoop::RunUntil([&] { return good->IsDone(); }, 20));
-    EXPECT_TRUE(good->GetAsset<Engine::TextAsset>());
+    EXPECT_TRUE(good->GetAsset<Engine::GameObject>()) << "an untyped load gives the object template";
     AssetBundleManager::Shutdown();
 
     // One byte more than the list says: not opened.

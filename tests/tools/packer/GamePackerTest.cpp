@@ -4,7 +4,11 @@
 
 #include <filesystem>
 
+#include "platform/GameObject.h"
+#include "platform/Material.h"
 #include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/Texture.h"
 #include "resources/bundles/PatchManifest.h"
 #include "serialization/crypto/MD5Utils.h"
 #include "serialization/files/FileCryptoHelper.h"
@@ -143,4 +147,59 @@ TEST_F(GamePackerTest, RefusedInputs) {
     }
     std::string error;
     EXPECT_TRUE(Pack(base, GameFiles(), &error)) << error;
+}
+
+TEST_F(GamePackerTest, ImagesAtlasesMaterialsTemplatesAndScenesPackAsTheirKinds) {
+    auto png = [](int w, int h) {
+        Engine::Texture2D t(w, h);
+        t.SetPixel(0, 0, Engine::Color::red());
+        t.Apply();
+        const auto bytes = t.EncodeToPNG();
+        return std::string(bytes.begin(), bytes.end());
+    };
+    auto files = GameFiles();
+    files["UI/Common.spriteatlas/Button.png"] = png(4, 2);
+    files["UI/Common.spriteatlas/Arrow.png"] = png(2, 2);
+    files["UI/Icon.png"] = png(3, 3);
+    files["UI/Glow.mat"] = R"({"shader":"UI/Glow","textures":{"_MainTex":{"asset":"icon"}}})";
+    files["UI/Panel.prefab"] = R"({"name":"Panel","children":[{"name":"Title"}]})";
+    files["Scenes/Level1.unity"] = R"([{"name":"Board"}])";
+    auto d = GameDescription(false);
+    d["bundles"].as_array().push_back(boost::json::object{{"path", "UI"}});
+    d["bundles"].as_array().push_back(boost::json::object{{"path", "Scenes"}});
+    ASSERT_TRUE(Pack(d, files));
+    const auto first = Snapshot();
+    ASSERT_TRUE(Pack(d, files));
+    EXPECT_EQ(Snapshot(), first) << "the same input gives the same bytes";
+
+    auto ui = Engine::AssetBundle::LoadFromFile(GameDir() + Packer::StoredName("ui.vantor3d"));
+    ASSERT_TRUE(ui);
+    std::vector<std::pair<std::string, std::string>> listed;
+    for (const auto& a : ui->assets()) listed.emplace_back(a.path, a.type);
+    EXPECT_EQ(listed, (std::vector<std::pair<std::string, std::string>>{
+                          {"assets/ui/common.spriteatlas", "atlas"},
+                          {"assets/ui/common.spriteatlas/arrow.png", "texture"},
+                          {"assets/ui/common.spriteatlas/button.png", "texture"},
+                          {"assets/ui/glow.mat", "material"},
+                          {"assets/ui/icon.png", "texture"},
+                          {"assets/ui/panel.prefab", "prefab"}}));
+    auto atlas = ui->LoadAsset<Engine::SpriteAtlas>("Common");
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->tag(), "Common");
+    ASSERT_EQ(atlas->spriteCount(), 2);
+    EXPECT_EQ(atlas->GetSprites()[0]->name(), "Arrow");
+    ASSERT_TRUE(atlas->GetSprite("Button"));
+    EXPECT_EQ(atlas->GetSprite("Button")->rect(), Engine::Rect(0, 0, 4, 2));
+    auto glow = ui->LoadAsset<Engine::Material>("glow");
+    ASSERT_TRUE(glow);
+    EXPECT_EQ(glow->mainTexture(), ui->LoadAsset<Engine::Texture2D>("icon"));
+    auto panel = ui->LoadAsset<Engine::GameObject>("panel");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->transform()->childCount(), 1);
+    EXPECT_EQ(ui->LoadAsset<Engine::Sprite>("icon")->rect(), Engine::Rect(0, 0, 3, 3));
+
+    auto scenes = Engine::AssetBundle::LoadFromFile(GameDir() + Packer::StoredName("scenes.vantor3d"));
+    ASSERT_TRUE(scenes);
+    ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("Level1"));
+    EXPECT_TRUE(Engine::GameObject::Find("Board"));
 }

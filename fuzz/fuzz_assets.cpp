@@ -1,0 +1,63 @@
+// Fuzz target: the asset readers over arbitrary entry bytes: the same bytes as a
+// PNG texture (and its sprite), an object template, a scene, a sprite atlas and a
+// material in one bundle, each loaded by every type it answers to, the templates
+// instantiated and the scene built; plus the image and template readers directly.
+// The image and tree limits are kept small so that no input allocates much.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/AssetBundle.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/Template.h"
+#include "platform/Texture.h"
+
+namespace {
+// A small valid image the atlas and material data may name.
+std::vector<uint8_t> SmallPng() {
+    Engine::Texture2D t(2, 2);
+    t.Apply();
+    return t.EncodeToPNG();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = [] {
+        Engine::Debug::SetStderrSink(false);
+        return true;
+    }();
+    (void)ready;
+    Engine::SetImageLimits({1024, 256u * 1024u});
+    Engine::SetTemplateLimits({64, 2000});
+    const std::vector<uint8_t> bytes(data, data + size);
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    std::string error;
+    if (auto t = Engine::Texture2D::FromPNG(bytes, error)) (void)t->EncodeToPNG();
+    (void)Engine::ObjectTemplates::Read(text, {}, "fuzz");
+    (void)Engine::ObjectTemplates::ReadScene(text, {}, "fuzz");
+
+    static const std::vector<uint8_t> png = SmallPng();
+    Engine::BundleWriter w("fuzz/assets.vantor3d");
+    w.Add("assets/f/image.png", "texture", bytes);
+    w.Add("assets/f/good.png", "texture", png);
+    w.Add("assets/f/tree.prefab", "prefab", bytes);
+    w.Add("assets/f/level.scene", "scene", bytes);
+    w.Add("assets/f/set.spriteatlas", "atlas", bytes);
+    w.Add("assets/f/look.mat", "material", bytes);
+    auto bundle = Engine::AssetBundle::LoadFromMemory(w.Build());
+    if (!bundle) return 0;
+    for (const auto& name : bundle->GetAllAssetNames())
+        for (const char* type : {"Object", "TextAsset", "Texture2D", "Sprite", "SpriteAtlas", "Material", "GameObject",
+                                 "SceneAsset"})
+            (void)bundle->LoadAsset(name, type);
+    if (auto tree = bundle->LoadAsset<Engine::GameObject>("tree")) (void)Engine::GameObject::Instantiate(tree.get());
+    (void)Engine::SceneManager::LoadSceneNow("level");
+    bundle->Unload(true);
+    Engine::EngineLoop::ResetForTests();
+    return 0;
+}
