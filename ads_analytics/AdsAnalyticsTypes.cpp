@@ -4,6 +4,7 @@
 #include "ads_analytics/IZelVideoBtn.h"
 #include "ads_analytics/ReportManager.h"
 #include "ads_analytics/VideoBtnManager.h"
+#include "core/lifecycle/GameFrameWorkQorv.h"
 #include "data/userdata/UserDataHooks.h"
 #include "sdk/SdkReports.h"
 #include "sdk/ZelSDKManager.h"
@@ -35,27 +36,35 @@ void InstallSdkFunctionRows() {
             video->SetButtonState(isReady ? BtnState::Active : BtnState::ActiveNotClick);
     };
     SdkReports::ReportOnlineConfigParams = [](const std::string& key, const std::string& result, const std::string& serial) {
-        ReportManager::Instance().ReportOnlineConfigParams(key, result, serial);
+        if (ReportManager* report = ReportManager::Instance()) report->ReportOnlineConfigParams(key, result, serial);
     };
-    SdkReports::ReportGetDType = [] { ReportManager::Instance().ReportGetDType(); };
+    SdkReports::ReportGetDType = [] {
+        if (ReportManager* report = ReportManager::Instance()) report->ReportGetDType();
+    };
 }
 
 }  // namespace
 
 void RegisterAdsAnalyticsTypes() {
+    // Reports go out once the SDK start has added the analytics facade.
     FileErrors::SetClientErrorSink([](int32_t errorId, const std::string& message) {
-        ReportManager::Instance().Reportclient_error(errorId, message);
+        if (ReportManager* report = ReportManager::Instance()) report->Reportclient_error(errorId, message);
     });
-    UserDataHooks::ReportSaveUserData = [](const std::string& info) { ReportManager::Instance().ReportSaveUserData(info); };
-    UserDataHooks::ReportLoginUserIDChange = [](const std::string& preUserId, const std::string& userId) {
-        ReportManager::Instance().ReportLoginUserIDChange(preUserId, userId);
+    UserDataHooks::ReportSaveUserData = [](const std::string& info) {
+        if (ReportManager* report = ReportManager::Instance()) report->ReportSaveUserData(info);
     };
-    // The SDK start adds the ads facade first; a repeated start closes its reports.
+    UserDataHooks::ReportLoginUserIDChange = [](const std::string& preUserId, const std::string& userId) {
+        if (ReportManager* report = ReportManager::Instance()) report->ReportLoginUserIDChange(preUserId, userId);
+    };
+    // The SDK start adds the ads facade first, the analytics facade after it; a
+    // repeated start closes the ads reports.
     ZelSDKManager::SetFacadeStep(ZelSDKManager::Facade::AdsManager,
                                  [](ZelSDKManager& manager) { manager.AddSdkQorvComponent<AdsManager>(); });
+    ZelSDKManager::SetFacadeStep(ZelSDKManager::Facade::ReportManager,
+                                 [](ZelSDKManager& manager) { manager.AddSdkQorvComponent<ReportManager>(); });
     auto& hooks = ZelSDKManager::AdsAnalyticsHooks();
     hooks.repeatedInitSDK = [] {
-        ReportManager::Instance().InitReportManager();
+        if (ReportManager* report = ReportManager::Instance()) report->InitReportManager();
         if (AdsManager* ads = AdsManager::Instance()) ads->IsOpenAdsRepory = false;
     };
     hooks.invalidateVideoBtnData = [] { VideoBtnManager::InvalidateVideoBtnData(); };
@@ -66,7 +75,9 @@ void RegisterAdsAnalyticsTypes() {
 }
 
 void AdsAnalyticsTypes::ResetForTests() {
-    // The report sink belongs to whoever installed it; nothing else is kept.
+    ReportManager::ResetForTests();
+    AdsManager::GameName.clear();
+    GameFrameWorkQorv::IsSkipNetReport = true;
 }
 
 }  // namespace GameFramework

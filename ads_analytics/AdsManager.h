@@ -2,6 +2,7 @@
 // The ads facade: one component on the SDK object. For now it carries the
 // ad-report switch and the native ad's re-layout after a screen-size change.
 #include <cstdint>
+#include <string>
 
 #include "platform/Routine.h"
 #include "sdk/SdkFacade.h"
@@ -10,6 +11,8 @@ namespace GameFramework {
 
 class AdsManager : public SdkFacade<AdsManager> {
 public:
+    // The ads' game text: the mini-game name, a comma and the play mode's name.
+    static inline std::string GameName;
     // Ad reports switched on; a repeated SDK start sets it false.
     bool IsOpenAdsRepory = true;
     // Re-lays out the native ad 0.2 s after a screen-size change.

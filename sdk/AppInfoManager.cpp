@@ -7,6 +7,7 @@
 #include "core/log/CLog.h"
 #include "sdk/SdkReports.h"
 #include "sdk/Util.h"
+#include "sdk/cache/CacheData.h"
 #include "sdk/ZelSDKManager.h"
 
 namespace GameFramework {
@@ -111,6 +112,8 @@ SdkText AppInfoManager::GetIMSI() const {
     CLog::SDKLog("调用代理层getIMSI: 结果为:[]");
     return result;
 }
+
+std::optional<std::string> AppInfoManager::Dev_ID() const { return CacheDataUtility::SDKGlobalCacheData().dev_id; }
 
 void AppInfoManager::OnlineIsoCountryCodeCallback(const std::string& data) {
     CLog::SDKLog("AppInfo:收到设备地区回调：" + data);

@@ -67,6 +67,10 @@ public:
     SdkText GetIMEI() const;
     SdkText GetIMSI() const;
 
+    // dev_id of the global SDK cache record: the value loaded or created there, no
+    // value before that record has one.
+    std::optional<std::string> Dev_ID() const;
+
     // The platform callbacks of this facade, by name on the SDK object.
     void OnlineIsoCountryCodeCallback(const std::string& data);
     void onlineParamLoadStateCallBack(const std::string& data);

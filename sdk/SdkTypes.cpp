@@ -8,6 +8,7 @@
 #include "sdk/SDKExtension.h"
 #include "sdk/SdkBridge.h"
 #include "sdk/SdkRoute.h"
+#include "sdk/cache/CacheData.h"
 #include "sdk/SDKToolManager.h"
 #include "serialization/files/FileErrors.h"
 
@@ -32,6 +33,7 @@ void RegisterSdkTypes() {
 void SdkTypes::ResetForTests() {
     SdkBridge::ResetForTests();
     PermissionMgr::ClearRequestPermission();
+    CacheDataUtility::ResetForTests();
 }
 
 }  // namespace GameFramework

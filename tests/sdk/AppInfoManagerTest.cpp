@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "sdk/ISDK.h"
 #include "sdk/SdkReports.h"
+#include "sdk/cache/CacheData.h"
 #include "tests/sdk/FacadeFixture.h"
 
 namespace {
@@ -22,10 +23,14 @@ protected:
     // The online-parameter lookups reported so far, as (key, result, serial).
     std::vector<std::vector<std::string>> Lookups() const {
         std::vector<std::vector<std::string>> out;
-        for (const auto& e : reports.jsonEvents)
+        for (const auto& e : reports.JsonEvents())
             if (e.eventName == "vantor_online_config_params") {
-                std::vector<std::string> row;
-                for (const auto& [k, v] : e.properties) row.push_back(v);
+                std::vector<std::string> row(3);
+                for (const auto& [k, v] : e.properties) {
+                    if (k == "parameter_name") row[0] = v;
+                    if (k == "result") row[1] = v;
+                    if (k == "serial_num") row[2] = v;
+                }
                 out.push_back(row);
             }
         return out;
@@ -76,19 +81,27 @@ TEST_F(AppInfoManagerTest, ChannelRecordIsReadOnce) {
 TEST_F(AppInfoManagerTest, EveryOnlineParameterLookupIsReported) {
     AndroidLibrary::LoadProfile(R"({"onlineParameters":{"k":"v","empty":""}})");
     Start();
-    reports.jsonEvents.clear();
+    reports.ClearJsonEvents();
     EXPECT_EQ(Info()->GetOnlineConfigParams(std::string("k")), "v");
     EXPECT_EQ(Info()->GetOnlineConfigParams_Override(std::string("k")), "v");
     EXPECT_EQ(Info()->GetOnlineConfigParams(std::string("empty")), "");
     Info()->GetOnlineConfigParams(std::string("missing"));
+    EXPECT_EQ(Lookups(), (std::vector<std::vector<std::string>>{
+                             {"k", "1", ""}, {"k", "1", ""}, {"empty", "0", ""}, {"missing", "0", ""}}));
+    // With the SDK off the lookup is still handed to analytics (whose own route then
+    // sends nothing).
+    std::vector<std::string> handed;
+    auto saved = SdkReports::ReportOnlineConfigParams;
+    SdkReports::ReportOnlineConfigParams = [&](const std::string& key, const std::string& result, const std::string& serial) {
+        handed.push_back(key + "=" + result);
+        saved(key, result, serial);
+    };
     AppSetting::IsIgnoreSDK = true;
     EXPECT_EQ(Info()->GetOnlineConfigParams(std::string("k")), std::nullopt);
     AppSetting::IsIgnoreSDK = false;
-    EXPECT_EQ(Lookups(), (std::vector<std::vector<std::string>>{
-                             {"k", "1", ""}, {"k", "1", ""}, {"empty", "0", ""}, {"missing", "0", ""}, {"k", "0", ""}}));
+    EXPECT_EQ(handed, std::vector<std::string>{"k=0"});
 
     // A failing report is logged and the value still comes back.
-    auto saved = SdkReports::ReportOnlineConfigParams;
     SdkReports::ReportOnlineConfigParams = [](const std::string&, const std::string&, const std::string&) {
         throw std::runtime_error("down");
     };
@@ -189,6 +202,16 @@ TEST_F(AppInfoManagerTest, DeviceIdsNeverReachALogLine) {
     for (const char* line : {"调用代理层getAndroidId: 结果为:[]", "调用代理层getIMEI: 结果为:[]", "调用代理层getIMSI: 结果为:[]"})
         EXPECT_EQ(log.Count(line), 1u) << line;
     for (const std::string& line : log.Lines()) EXPECT_EQ(line.find(marker), std::string::npos) << line;
+}
+
+TEST_F(AppInfoManagerTest, DeviceIdOfTheGlobalCache) {
+    Start();
+    EXPECT_EQ(Info()->Dev_ID(), std::nullopt);  // no record loaded yet
+    CacheDataUtility::LoadSDKCacheData();
+    const auto id = Info()->Dev_ID();
+    ASSERT_TRUE(id.has_value());
+    EXPECT_GT(id->size(), 32u);
+    EXPECT_EQ(id, CacheDataUtility::SDKGlobalCacheData().dev_id);
 }
 
 }  // namespace

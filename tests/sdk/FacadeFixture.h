@@ -21,14 +21,16 @@ protected:
         FrameworkTest::SetUp();
         Reset();
     }
-    // A fresh SDK manager and stand-in library, logging on with every channel.
-    static void Reset() {
+    // A fresh SDK manager and stand-in library (the report reader starts afresh with
+    // it), logging on with every channel.
+    void Reset() {
         GameFramework::SdkBridge::ResetForTests();
         GameFramework::SdkBridge::Register();
         GameFramework::AppSetting::IsIgnoreSDK = false;
         GameFramework::AppSetting::SetEPlatformType(GameFramework::EReleasePlatform::RPAndroid);
         if (!GameFramework::CLog::IsShowLog()) GameFramework::CLog::SetIsShowLog(true);
         GameFramework::CLog::ActiveLogTag(static_cast<GameFramework::LogTAG>(-1));
+        reports = TestSupport::RecordingReports();
     }
     // Starts the SDK layer and runs its first frame.
     static void Start() {

@@ -246,7 +246,6 @@ TEST_F(SDKToolManagerTest, DomainMode) {
     };
     for (const Case& c : cases) {
         Reset();
-        reports.jsonEvents.clear();
         GameFrameWorkQorv::DomainTableRequests = 0;
         if (c.netDType) AndroidLibrary::LoadProfile(std::string(R"({"onlineParameters":{"NetDType":")") + c.netDType + "\"}}");
         AndroidLibrary::Answer("isDebugVersion", c.debug);
@@ -260,7 +259,7 @@ TEST_F(SDKToolManagerTest, DomainMode) {
         const auto shown = toasts.shown();
         EXPECT_EQ(std::count(shown.begin(), shown.end(), "错误!，非法的域名获取模式"), alarm ? 1 : 0) << name;
         size_t dtype = 0;
-        for (const auto& e : reports.jsonEvents)
+        for (const auto& e : reports.JsonEvents())
             dtype += e.eventName == "activity_start" &&
                      e.properties == std::vector<std::pair<std::string, std::string>>{{"activity_name", "GetDomain_illegal"}};
         EXPECT_EQ(dtype, alarm ? 1u : 0u) << name;

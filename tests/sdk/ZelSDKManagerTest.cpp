@@ -114,12 +114,13 @@ TEST_F(ZelSDKManagerTest, TheStartAddsTheFacadesInOrderEachSettingItsInstance) {
     Engine::GameObject* go = Engine::GameObject::Find(ZelSDKManager::adsObjName);
     ASSERT_NE(go, nullptr);
     const auto components = go->GetComponents<Engine::Behaviour>();
-    ASSERT_EQ(components.size(), 5u);
+    ASSERT_EQ(components.size(), 6u);
     EXPECT_NE(dynamic_cast<ZelSDKManager*>(components[0]), nullptr);
     EXPECT_EQ(components[1], AdsManager::Instance());
-    EXPECT_EQ(components[2], AppInfoManager::Instance());
-    EXPECT_EQ(components[3], AppUserManager::Instance());
-    EXPECT_EQ(components[4], SDKToolManager::Instance());
+    EXPECT_EQ(components[2], ReportManager::Instance());
+    EXPECT_EQ(components[3], AppInfoManager::Instance());
+    EXPECT_EQ(components[4], AppUserManager::Instance());
+    EXPECT_EQ(components[5], SDKToolManager::Instance());
     // A repeated start clears the user facade's review flow.
     struct Review : IDriveEvaluateProcedure {
         void OnUserChoice(int32_t) override {}
@@ -129,8 +130,8 @@ TEST_F(ZelSDKManagerTest, TheStartAddsTheFacadesInOrderEachSettingItsInstance) {
     ZelSDKManager::InitSDK();
     EXPECT_FALSE(AdsManager::Instance()->IsOpenAdsRepory);
     EXPECT_EQ(AppUserManager::Instance()->driveEvaluate, nullptr);
-    EXPECT_TRUE(ReportManager::Instance().ListenersSubscribed());
-    EXPECT_EQ(go->GetComponents<Engine::Behaviour>().size(), 5u);
+    EXPECT_TRUE(ReportManager::Instance()->ListenersSubscribed());
+    EXPECT_EQ(go->GetComponents<Engine::Behaviour>().size(), 6u);
     AndroidLibrary::SendCallback(ZelSDKManager::adsObjName, "notifyScreenSizeChanged", "");
     Engine::EngineLoop::RunFrames(2);
     EXPECT_EQ(AdsManager::Instance()->relayouts, 0);

@@ -1,8 +1,8 @@
 #pragma once
 // The framework tests' fixture: a fresh engine stand-in, every framework folder's
 // global state back at its start values (each folder's ResetForTests) before and
-// after the test, and recording fakes in place of the report, toast and
-// game-server sinks.
+// after the test, a reader of the analytics reports, and recording fakes in place
+// of the toast and game-server sinks.
 #include <utility>
 
 #include "core/startup/FrameworkTypes.h"
@@ -37,9 +37,12 @@ protected:
         GameFramework::FrameworkTypes::ResetForTests();
         EngineTest::TearDown();
     }
-    // Starts the SDK layer as the app's start-up does: the SDK object with its facades.
-    static void StartSdkLayer() { GameFramework::ZelSDKManager::InitSDK(); }
-
+    // Starts the SDK layer (the analytics facade's reports then reach the stand-in's
+    // call record, which `reports` reads from this moment).
+    void StartSdkLayer() {
+        TestSupport::StartSdkLayer();
+        reports = RecordingReports();
+    }
     RecordingReports reports;
     RecordingToasts toasts;
     RecordingServer server;
