@@ -19,6 +19,7 @@
 #include "data/userdata/UserDataHooks.h"
 #include "data/userdata/UserDataPrefs.h"
 #include "platform/AndroidLibrary.h"
+#include "sdk/ZelSDKManager.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/TypeRegistry.h"
@@ -35,7 +36,8 @@ class FrameworkTypes : public TestSupport::FrameworkTest {};
 TEST_F(FrameworkTypes, EveryModuleTypeIsFoundByItsFullName) {
     for (const char* name : {"GameFramework.Fsm.FsmManager", "GameFramework.Procedure.ProcedureManager",
                              "GameFramework.MineGameLogicModule", "GameFramework.ResourcesModule",
-                             "GameFramework.VersionMondule", "GameFramework.ObjectPool.ObjectPoolManager"}) {
+                             "GameFramework.VersionMondule", "GameFramework.ObjectPool.ObjectPoolManager",
+                             "GameFramework.AssetbundleModule"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(Engine::TypeRegistry::IsA<GameFrameModule>(name));
         const std::shared_ptr<GameFrameModule> module = GameFrameEntry::GetModule(name);
@@ -43,7 +45,8 @@ TEST_F(FrameworkTypes, EveryModuleTypeIsFoundByItsFullName) {
         const GameFrameModule& created = *module;
         EXPECT_EQ(Engine::TypeRegistry::FullName(typeid(created)), name);
     }
-    for (const char* name : {"GameFramework.Procedure.IProcedureManager", "GameFramework.Procedure.ProcedureBase"})
+    for (const char* name : {"GameFramework.Procedure.IProcedureManager", "GameFramework.Procedure.ProcedureBase",
+                             "GameFramework.DownloadManager", "GameFramework.ObjectPool.PooledSceneObject"})
         EXPECT_NE(Engine::TypeRegistry::Find(name), nullptr) << name;
 }
 
@@ -72,8 +75,9 @@ TEST_F(FrameworkTypes, MissingHooksGiveTheLowerFoldersDefaults) {
     UserDataPrefs::ResetForTests(true);
     AppSetting::SetMineGameName("PuzzleGame");
     GlobalData::SetLoginUserID("u1");
-    SDKToolManager::Instance().IsDebugVer = false;
+    Engine::AndroidLibrary::Answer("isDebugVersion", false);
     Engine::AndroidLibrary::Answer("getDaysByFirstLaunch", int32_t{5});
+    ZelSDKManager::InitSDK();  // over the answers above
     GamePath& paths = GamePath::Instance();
     paths.ReshMineGameDataPath();
     EXPECT_EQ(paths.MineGameDataPath(), paths.MineGameDataBasePath() + "u1/");
