@@ -10,6 +10,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Texture.h"
 #include "resources/queued/ResLoadHelper.h"
+#include "resources/task/LoadHelper.h"
 #include "resources/queued/ResourcesInfo.h"
 
 namespace GameFramework {
@@ -178,6 +179,57 @@ std::shared_ptr<void> UIExtension::SetSpriteImageForNewRes(Engine::SpriteRendere
     if (!spriteRenderer) return nullptr;
     if (!AppSetting::UseNewRes()) CLog::Error(kNewResOnly);
     return nullptr;
+}
+
+// ----- textures -----
+
+namespace {
+// The awaited sprite, or none when the load failed.
+Engine::Task<std::shared_ptr<Engine::Sprite>> SpriteOrNone(Engine::Task<std::shared_ptr<Engine::Sprite>> load) {
+    std::shared_ptr<Engine::Sprite> sprite;
+    try {
+        sprite = co_await load;
+    } catch (const std::exception&) {
+        sprite = nullptr;
+    }
+    co_return sprite;
+}
+
+Engine::Task<> PutTextureSprite(Engine::Ref<Engine::Image> img, std::string name, bool autoSetSize, bool forAll) {
+    auto sprite = co_await SpriteOrNone(forAll ? LoadHelper::LoadSpriteForAll(name) : LoadHelper::LoadSprite(name));
+    if (!sprite) {
+        CLog::Error("图片加载失败[" + name + "]");
+        co_return;
+    }
+    if (Engine::Image* target = img.get()) {
+        target->sprite = sprite;
+        if (autoSetSize) target->SetNativeSize();
+    }
+}
+}  // namespace
+
+Engine::Task<> UIExtension::SetTexturesSprite(Engine::Image* img, std::string assetBundleName, bool autoSetSize) {
+    if (!img) co_return;
+    co_await PutTextureSprite(Engine::Ref<Engine::Image>(img), std::move(assetBundleName), autoSetSize, false);
+}
+
+Engine::Task<> UIExtension::SetTexturesSpriteForAll(Engine::Image* img, std::string assetBundleName, bool autoSetSize) {
+    if (!img) co_return;
+    co_await PutTextureSprite(Engine::Ref<Engine::Image>(img), std::move(assetBundleName), autoSetSize, true);
+}
+
+void UIExtension::SetTextures(Engine::RawImage* img, std::string imgName) { (void)SetTexturesAwait(img, std::move(imgName)); }
+
+Engine::Task<> UIExtension::SetTexturesAwait(Engine::RawImage* img, std::string imgName) {
+    if (!img) co_return;
+    const Engine::Ref<Engine::RawImage> ref(img);
+    std::shared_ptr<Engine::Texture2D> texture;
+    try {
+        texture = co_await LoadHelper::LoadTexture(imgName);
+    } catch (const std::exception&) {
+        texture = nullptr;
+    }
+    if (Engine::RawImage* target = ref.get()) target->texture = texture;
 }
 
 // ----- materials -----

@@ -23,6 +23,7 @@
 #include "platform/Controls.h"
 #include "platform/EventData.h"
 #include "platform/GameObject.h"
+#include "platform/Routine.h"
 #include "platform/UI.h"
 #include "ui/events/EventListener.h"
 
@@ -105,6 +106,20 @@ public:
     static std::shared_ptr<void> SetSpriteImageForNewRes(Engine::SpriteRenderer* spriteRenderer,
                                                          const std::string& spriteName, const std::string& uiAtlas,
                                                          bool autoSetSize = false, bool autoRelease = false);
+
+    // ----- textures (task loading; they resume on the main thread) -----
+    // The sprite over the whole texture "Textures/" + assetBundleName + ".png"; when
+    // it is missing the error "图片加载失败[" + assetBundleName + "]", else (the image
+    // still existing) the image's sprite, and its native size with autoSetSize. A
+    // missing image ends at once.
+    static Engine::Task<> SetTexturesSprite(Engine::Image* img, std::string assetBundleName, bool autoSetSize = false);
+    // The same over the texture at the path as given (its file extension included).
+    static Engine::Task<> SetTexturesSpriteForAll(Engine::Image* img, std::string assetBundleName,
+                                                  bool autoSetSize = false);
+    // The raw image's texture := the texture "Textures/" + imgName + ".png" (also when
+    // it is missing), when the raw image still exists.
+    static void SetTextures(Engine::RawImage* img, std::string imgName);
+    static Engine::Task<> SetTexturesAwait(Engine::RawImage* img, std::string imgName);
 
     // ----- materials -----
     static void SetGray(Engine::Image* img, bool gray);

@@ -15,6 +15,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Texture.h"
 #include "tests/resources/queued/QueuedFixture.h"
+#include "tests/resources/task/TaskFixture.h"
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/UIScene.h"
 #include "ui/widgets/UIExtension.h"
@@ -307,6 +308,57 @@ TEST_F(UIExtensionAtlasTest, TargetDestroyedBeforeTheLoadLandsIsLeftAlone) {
     UIExtension::SetSprite(other, "Sound", "NewSetting");
     Engine::Object::Destroy(img->gameObject());
     ASSERT_TRUE(RunUntil([other] { return other->sprite != nullptr; }));
+}
+
+}  // namespace
+
+namespace {
+
+// Textures through task loading.
+class UIExtensionTextureTest : public TaskFixture {
+protected:
+    void SetUp() override {
+        TaskFixture::SetUp();
+        InitModule();
+        ui = std::make_unique<TestSupport::UIScene>();
+    }
+    void TearDown() override {
+        ui.reset();
+        TaskFixture::TearDown();
+    }
+    std::unique_ptr<TestSupport::UIScene> ui;
+};
+
+TEST_F(UIExtensionTextureTest, TextureSpritesLandOnLiveImagesOnly) {
+    Engine::LogCapture log;
+    auto* img = ui->ImageNode("icon", nullptr, 1, 1, 1, 1)->GetComponent<Engine::Image>();
+    auto task = UIExtension::SetTexturesSprite(img, "Icons/Star", true);
+    ASSERT_TRUE(Await(task));
+    ASSERT_NE(img->sprite, nullptr);
+    EXPECT_EQ(img->rectTransform()->sizeDelta, Engine::Vector2(4, 2));
+    auto forAll = UIExtension::SetTexturesSpriteForAll(img, "Cards/ace.big.png");
+    ASSERT_TRUE(Await(forAll));
+    EXPECT_EQ(img->sprite->rect().width, 2);
+    // Missing: the error, the sprite kept.
+    auto missing = UIExtension::SetTexturesSprite(img, "Icons/Moon");
+    ASSERT_TRUE(Await(missing));
+    EXPECT_TRUE(log.Contains("图片加载失败[Icons/Moon]"));
+    EXPECT_EQ(img->sprite->rect().width, 2);
+    // Destroyed before the load lands: left alone.
+    auto late = UIExtension::SetTexturesSprite(img, "Icons/Star");
+    Engine::Object::Destroy(img->gameObject());
+    ASSERT_TRUE(Await(late));
+    EXPECT_TRUE(UIExtension::SetTexturesSprite(nullptr, "Icons/Star").IsCompleted());
+}
+
+TEST_F(UIExtensionTextureTest, RawImageTakesTheTextureAlsoWhenMissing) {
+    auto* raw = ui->Node("raw", nullptr, 1, 1, 1, 1)->AddComponent<Engine::RawImage>();
+    auto task = UIExtension::SetTexturesAwait(raw, "Icons/Star");
+    ASSERT_TRUE(Await(task));
+    ASSERT_NE(raw->texture, nullptr);
+    EXPECT_EQ(raw->texture->width(), 4);
+    UIExtension::SetTextures(raw, "Icons/Moon");
+    ASSERT_TRUE(Engine::EngineLoop::RunUntil([raw] { return raw->texture == nullptr; }, 30));
 }
 
 }  // namespace
