@@ -75,19 +75,18 @@ void RunManager(benchmark::State& state, bool mouse) {
 void BM_InputManagerTouchMove(benchmark::State& state) { RunManager(state, false); }
 void BM_InputManagerMouseMove(benchmark::State& state) { RunManager(state, true); }
 
-// The same frame's listener calls through a plain vector of std::function.
-void BM_PlainFunctionLoop(benchmark::State& state) {
+// The same frame with the moved touch handed to fire(x, y) by a baseline.
+template <class Connect, class Fire>
+void RunBaseline(benchmark::State& state, Connect connect, Fire fire) {
     std::vector<Sink> sinks(static_cast<size_t>(state.range(0)));
-    std::vector<std::function<void(float, float)>> list;
-    for (auto& s : sinks) list.emplace_back([&s](float a, float b) { s.Move(a, b); });
+    for (auto& s : sinks) connect([&s](float a, float b) { s.Move(a, b); });
     float x = 0;
     for (auto _ : state) {
         x += 1;
         Engine::Input::InjectTouch(Engine::Touch{0, Engine::Vector2(x, 2), Engine::Vector2(1, 0), Engine::TouchPhase::Moved});
         Engine::Input::BeginFrame();
         const auto& t = Engine::Input::touches();
-        if (t.size() == 1 && t[0].phase == Engine::TouchPhase::Moved)
-            for (const auto& f : list) f(t[0].position.x, t[0].position.y);
+        if (t.size() == 1 && t[0].phase == Engine::TouchPhase::Moved) fire(t[0].position.x, t[0].position.y);
     }
     float total = 0;
     for (auto& s : sinks) total += s.sum;
@@ -95,22 +94,21 @@ void BM_PlainFunctionLoop(benchmark::State& state) {
     Engine::Input::ResetForTests();
 }
 
+// A plain vector of std::function.
+void BM_PlainFunctionLoop(benchmark::State& state) {
+    std::vector<std::function<void(float, float)>> list;
+    RunBaseline(
+        state, [&list](std::function<void(float, float)> f) { list.push_back(std::move(f)); },
+        [&list](float x, float y) {
+            for (const auto& f : list) f(x, y);
+        });
+}
+
 void BM_Signals2(benchmark::State& state) {
-    std::vector<Sink> sinks(static_cast<size_t>(state.range(0)));
     boost::signals2::signal<void(float, float)> signal;
-    for (auto& s : sinks) signal.connect([&s](float a, float b) { s.Move(a, b); });
-    float x = 0;
-    for (auto _ : state) {
-        x += 1;
-        Engine::Input::InjectTouch(Engine::Touch{0, Engine::Vector2(x, 2), Engine::Vector2(1, 0), Engine::TouchPhase::Moved});
-        Engine::Input::BeginFrame();
-        const auto& t = Engine::Input::touches();
-        if (t.size() == 1 && t[0].phase == Engine::TouchPhase::Moved) signal(t[0].position.x, t[0].position.y);
-    }
-    float total = 0;
-    for (auto& s : sinks) total += s.sum;
-    benchmark::DoNotOptimize(total);
-    Engine::Input::ResetForTests();
+    RunBaseline(
+        state, [&signal](std::function<void(float, float)> f) { signal.connect(std::move(f)); },
+        [&signal](float x, float y) { signal(x, y); });
 }
 
 // 1,000 images in a 40 x 25 grid of 20 px cells on one overlay canvas; the pointer

@@ -7,6 +7,7 @@
 #include "platform/Input.h"
 #include "platform/Mask.h"
 #include "platform/Physics2D.h"
+#include "platform/RichText.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Texture.h"
 #include "platform/TypeRegistry.h"
@@ -172,6 +173,7 @@ void RegisterControlTypes() {
     TypeRegistry::Register<Outline, Shadow, Behaviour, Component, Object>("Engine.Outline");
     TypeRegistry::Register<RawImage, Graphic, Behaviour, Component, Object>("Engine.RawImage");
     TypeRegistry::Register<Mask, Behaviour, Component, Object>("Engine.Mask");
+    TypeRegistry::Register<RichText, Graphic, Behaviour, Component, Object>("Engine.RichText");
     TypeRegistry::Register<SpriteRenderer, Behaviour, Component, Object>("Engine.SpriteRenderer");
     TypeRegistry::Register<PolygonCollider2D, Behaviour, Component, Object>("Engine.PolygonCollider2D");
     RegisterFields<Mask>();

@@ -12,6 +12,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Mask.h"
+#include "platform/RichText.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
@@ -413,6 +414,8 @@ void EngineLoop::ResetForTests() {
     Input::ResetForTests();
     BaseRaycaster::ResetForTests();
     StencilMaterial::ResetForTests();
+    RichTextEvents::ResetForTests();
+    MaterialReferenceManager::ResetForTests();
     Resources::ResetForTests();
     Tweens::ResetForTests();
     SortingLayer::ResetForTests();

@@ -10,6 +10,7 @@
 #include "ui/events/EventListener.h"
 #include "ui/input/InputManager.h"
 #include "ui/widgets/ButtonScale.h"
+#include "ui/widgets/RichTextWidgets.h"
 #include "ui/widgets/SmallWidgets.h"
 #include "ui/widgets/UIExtension.h"
 #include "ui/lang/LangModule.h"
@@ -40,6 +41,9 @@ void RegisterUiTypes() {
         "GameFramework.ReleaseVerSwitch");
     TypeRegistry::Register<UIPolygonImage, Engine::Image, Engine::Graphic, Engine::Behaviour, Engine::Component,
                            Engine::Object>("GameFramework.UIPolygonImage");
+    TypeRegistry::Register<DruvWarpText, Engine::Behaviour, Engine::Component, Engine::Object>("GameFramework.DruvWarpText");
+    TypeRegistry::Register<ZuntFontMaterialReference, Engine::Behaviour, Engine::Component, Engine::Object>(
+        "GameFramework.ZuntFontMaterialReference");
     TypeRegistry::Register<UIModule, GameFrameModule>("GameFramework.UIModule");
     RegisterOutletTypes();
     Utils::PointerOverUIQuery = [](float x, float y) { return ClickIsOverUI::Instance().IsPointerOverUIObject(x, y); };

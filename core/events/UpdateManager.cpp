@@ -1,5 +1,7 @@
 #include "core/events/UpdateManager.h"
 
+#include "core/base/PersistentComponent.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -80,16 +82,7 @@ void EraseFirstOccurrences(UpdateManager::HandleListType& list, const std::vecto
 }  // namespace
 
 UpdateManager& UpdateManager::Instance() {
-    auto& ref = InstanceRef();
-    if (!ref.alive()) {
-        Engine::GameObject* go = Engine::GameObject::Find(kObjectName);
-        if (!go) go = Engine::GameObject::Create(kObjectName);
-        UpdateManager* um = go->GetComponent<UpdateManager>();
-        if (!um) um = go->AddComponent<UpdateManager>();
-        ref = Engine::Ref<UpdateManager>(um);
-        Engine::Object::DontDestroyOnLoad(go);
-    }
-    return *ref.get();
+    return PersistentComponent(InstanceRef(), kObjectName);
 }
 
 int UpdateManager::AddHandle(const UpdateHandle& handle) {

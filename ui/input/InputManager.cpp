@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/base/PersistentComponent.h"
 #include "platform/Application.h"
 
 namespace GameFramework {
@@ -36,18 +37,7 @@ float Distance(float ax, float ay, float bx, float by) { return std::hypot(ax - 
 
 }  // namespace
 
-InputManager& InputManager::Instance() {
-    auto& ref = InstanceRef();
-    if (!ref.alive()) {
-        Engine::GameObject* go = Engine::GameObject::Find(kObjectName);
-        if (!go) go = Engine::GameObject::Create(kObjectName);
-        InputManager* im = go->GetComponent<InputManager>();
-        if (!im) im = go->AddComponent<InputManager>();
-        ref = Engine::Ref<InputManager>(im);
-        Engine::Object::DontDestroyOnLoad(go);
-    }
-    return *ref.get();
-}
+InputManager& InputManager::Instance() { return PersistentComponent(InstanceRef(), kObjectName); }
 
 #define GF_INPUT_LIST(Name, list, Handle)                                                             \
     void InputManager::Add##Name##Listener(const Handle& h) { (void)Instance(); L().list.Add(h); }    \

@@ -8,6 +8,7 @@
 #include "platform/Time.h"
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/UIScene.h"
+#include "tests/ui/UISceneTest.h"
 #include "ui/events/EventListener.h"
 
 using namespace GameFramework;
@@ -16,19 +17,12 @@ using Engine::TouchPhase;
 
 namespace {
 
-class EventListenerTest : public TestSupport::FrameworkTest {
+class EventListenerTest : public TestSupport::UISceneTest {
 protected:
-    void SetUp() override {
-        FrameworkTest::SetUp();
-        Engine::Application::setPlatform(Engine::RuntimePlatform::Android);
-        ui = std::make_unique<TestSupport::UIScene>();
-    }
     void TearDown() override {
-        ui.reset();
         Engine::Time::setTimeScale(1);
-        FrameworkTest::TearDown();
+        UISceneTest::TearDown();
     }
-    std::unique_ptr<TestSupport::UIScene> ui;
     std::vector<std::string> heard;
     EventListener::PointerDataDelegate Hear(const std::string& what) {
         return [this, what](PointerEventData&) { heard.push_back(what); };

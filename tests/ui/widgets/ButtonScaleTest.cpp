@@ -8,6 +8,7 @@
 #include "platform/Tween.h"
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/UIScene.h"
+#include "tests/ui/UISceneTest.h"
 #include "ui/widgets/ButtonScale.h"
 
 using namespace GameFramework;
@@ -16,26 +17,19 @@ using Engine::Vector3;
 
 namespace {
 
-class ButtonScaleTest : public TestSupport::FrameworkTest {
+class ButtonScaleTest : public TestSupport::UISceneTest {
 protected:
     void SetUp() override {
-        FrameworkTest::SetUp();
-        Engine::Application::setPlatform(Engine::RuntimePlatform::Android);
-        ui = std::make_unique<TestSupport::UIScene>();
+        UISceneTest::SetUp();
         go = ui->ImageNode("btn", nullptr, 500, 500, 100, 100);
         button = go->AddComponent<Engine::Button>();
         scale = go->AddComponent<ButtonScale>();
         Engine::EngineLoop::Step();  // started: rest scale taken
     }
-    void TearDown() override {
-        ui.reset();
-        FrameworkTest::TearDown();
-    }
     float X() const { return go->transform()->localScale().x; }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Engine::EngineLoop::Step();
     }
-    std::unique_ptr<TestSupport::UIScene> ui;
     Engine::GameObject* go = nullptr;
     Engine::Button* button = nullptr;
     ButtonScale* scale = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/Physics2D.h"
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/UIScene.h"
+#include "tests/ui/UISceneTest.h"
 #include "ui/widgets/ClickIsOverUI.h"
 #include "ui/widgets/SmallWidgets.h"
 
@@ -17,19 +18,12 @@ using Engine::TouchPhase;
 
 namespace {
 
-class SmallWidgetsTest : public TestSupport::FrameworkTest {
+class SmallWidgetsTest : public TestSupport::UISceneTest {
 protected:
-    void SetUp() override {
-        FrameworkTest::SetUp();
-        Engine::Application::setPlatform(Engine::RuntimePlatform::Android);
-        ui = std::make_unique<TestSupport::UIScene>();
-    }
     void TearDown() override {
-        ui.reset();
         AppSetting::IsVersionPackage = false;
-        FrameworkTest::TearDown();
+        UISceneTest::TearDown();
     }
-    std::unique_ptr<TestSupport::UIScene> ui;
 };
 
 TEST_F(SmallWidgetsTest, PointerOverUIAsksTheEventSystem) {

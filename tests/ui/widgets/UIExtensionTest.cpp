@@ -18,6 +18,7 @@
 #include "tests/resources/task/TaskFixture.h"
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/UIScene.h"
+#include "tests/ui/UISceneTest.h"
 #include "ui/widgets/UIExtension.h"
 
 using namespace GameFramework;
@@ -25,17 +26,8 @@ using Engine::TouchPhase;
 
 namespace {
 
-class UIExtensionTest : public TestSupport::FrameworkTest {
+class UIExtensionTest : public TestSupport::UISceneTest {
 protected:
-    void SetUp() override {
-        FrameworkTest::SetUp();
-        Engine::Application::setPlatform(Engine::RuntimePlatform::Android);
-        ui = std::make_unique<TestSupport::UIScene>();
-    }
-    void TearDown() override {
-        ui.reset();
-        FrameworkTest::TearDown();
-    }
     // The built-in materials and font reference as the app ships them.
     void ShipBuiltins() {
         for (const char* rel : {"Materials/UIGray.mat", "Materials/UIMarkGray.mat", "Materials/UILight.mat",
@@ -48,7 +40,6 @@ protected:
         ui->TouchFrame(x, y, TouchPhase::Began);
         ui->TouchFrame(x, y, TouchPhase::Ended);
     }
-    std::unique_ptr<TestSupport::UIScene> ui;
     std::vector<std::string> heard;
 };
 
