@@ -4,7 +4,9 @@
 namespace GameFramework {
 
 // Installs ReportManager as the file stores' client-error report and as the user
-// store's save and login-id reports. Registering again changes nothing.
+// store's save and login-id reports (sent once the SDK start has added it), and the
+// SDK start's steps that add the ads and analytics facades. Registering again
+// changes nothing.
 void RegisterAdsAnalyticsTypes();
 
 namespace AdsAnalyticsTypes {

@@ -1,6 +1,8 @@
 #pragma once
 // The ads facade: one component on the SDK object. For now it carries the
 // ad-report switch and the native ad's re-layout after a screen-size change.
+#include <string>
+
 #include "platform/Routine.h"
 #include "sdk/SdkFacade.h"
 
@@ -8,6 +10,8 @@ namespace GameFramework {
 
 class AdsManager : public SdkFacade<AdsManager> {
 public:
+    // The ads' game text: the mini-game name, a comma and the play mode's name.
+    static inline std::string GameName;
     // Ad reports switched on; a repeated SDK start sets it false.
     bool IsOpenAdsRepory = true;
     // Re-lays out the native ad 0.2 s after a screen-size change.

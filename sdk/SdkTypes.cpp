@@ -6,6 +6,7 @@
 #include "sdk/AppUserManager.h"
 #include "sdk/PermissionMgr.h"
 #include "sdk/SdkBridge.h"
+#include "sdk/cache/CacheData.h"
 #include "sdk/SDKToolManager.h"
 #include "serialization/files/FileErrors.h"
 
@@ -25,6 +26,7 @@ void SdkTypes::ResetForTests() {
     AppUserManager::ResetForTests();
     SDKToolManager::ResetForTests();
     SdkBridge::ResetForTests();
+    CacheDataUtility::ResetForTests();
 }
 
 }  // namespace GameFramework

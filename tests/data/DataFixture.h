@@ -31,6 +31,7 @@ protected:
         GameFramework::AppSetting::SetMineGameName("PuzzleGame");
         GameFramework::GamePath::Instance().FindMineGamePath();
         if (!GameFramework::CLog::IsShowLog()) GameFramework::CLog::SetIsShowLog(true);
+        StartSdkLayer();
     }
     // Log lines (texts after the "[time-frame]" head) of one level.
     std::vector<std::string> Lines(Engine::LogType type) const {

@@ -131,7 +131,7 @@ TEST_F(ModelTest, ModelsRoundTripThroughThePool) {
     Restart();
     EXPECT_EQ(level()->data.level, 7);
     EXPECT_EQ(level()->data.stars, (std::vector<int32_t>{3, 2}));
-    EXPECT_TRUE(reports.clientErrors.empty());
+    EXPECT_TRUE(reports.ClientErrors().empty());
 }
 
 TEST_F(ModelTest, UnchangedModelsAreNotWrittenAgain) {
@@ -280,7 +280,7 @@ TEST_F(ModelTest, AnUnreadableModelFileIsKeptAndReplaced) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DataManagerPool::ResetForTests();
-        reports.clientErrors.clear();
+        reports.ClearClientErrors();
         fs::remove(levelFile() + ".bad");
         if (c.content.rfind("cipher:", 0) == 0)
             ASSERT_TRUE(FileCryptoHelper::SaveModelFile("LevelModel", c.content.substr(7), true));
@@ -289,7 +289,7 @@ TEST_F(ModelTest, AnUnreadableModelFileIsKeptAndReplaced) {
         const std::string before = TestSupport::ReadFile(levelFile());
         pool().OnInit();
         EXPECT_EQ(level()->data.level, 1);  // a fresh record
-        EXPECT_EQ(reports.clientErrors.size(), c.reported ? 1u : 0u);
+        EXPECT_EQ(reports.ClientErrors().size(), c.reported ? 1u : 0u);
         ASSERT_TRUE(fs::exists(levelFile() + ".bad"));
         EXPECT_EQ(TestSupport::ReadFile(levelFile() + ".bad"), before);
         pool().SaveData();

@@ -104,7 +104,7 @@ TEST_F(SaveCrashTest, KilledSaverLeavesWholeStates) {
         start = store + 1;
         return start;
     });
-    EXPECT_TRUE(reports.clientErrors.empty());
+    EXPECT_TRUE(reports.ClientErrors().empty());
 }
 
 }  // namespace

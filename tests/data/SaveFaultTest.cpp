@@ -60,7 +60,7 @@ protected:
         DataManagerPool::Instance().AddModel(model);
         Engine::EngineLoop::RunFrames(2);
     }
-    size_t Reports() const { return reports.clientErrors.size(); }
+    size_t Reports() const { return reports.ClientErrors().size(); }
     // Names in the folder that a save may leave behind.
     static std::vector<std::string> Leftovers(const std::string& folder) {
         std::vector<std::string> out;

@@ -47,11 +47,11 @@ TEST_F(StoredDataTest, LinkedDataFoldersAreNeverWrittenThrough) {
         folder = folder.parent_path();
         fs::remove_all(folder);
         fs::create_symlink(outside, folder);
-        reports.clientErrors.clear();
+        reports.ClearClientErrors();
         Engine::LogCapture log;
         c.save();
         EXPECT_FALSE(fs::exists(outside + "/" + c.file));
-        EXPECT_EQ(reports.clientErrors.size(), 1u);
+        EXPECT_EQ(reports.ClientErrors().size(), 1u);
         EXPECT_EQ(log.Count("a data folder is a symbolic link"), 1u);
     }
 }
@@ -63,7 +63,7 @@ TEST_F(StoredDataTest, AFileBeyondTheReadBoundIsUnreadableAndKept) {
     TestSupport::WriteFile(userDataFile(), big);
     UserDataPrefs::OnInit();
     EXPECT_EQ(GlobalData::CommonGold(), 0);
-    EXPECT_EQ(reports.clientErrors.size(), 1u);
+    EXPECT_EQ(reports.ClientErrors().size(), 1u);
     EXPECT_EQ(TestSupport::ReadFile(userDataFile() + ".bad"), big);
     UserDataPrefs::OnSave();
     EXPECT_EQ(TestSupport::ReadFile(userDataFile() + ".bad"), big);

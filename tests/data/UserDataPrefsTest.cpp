@@ -14,18 +14,18 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace GameFramework;
-using Event = ReportManager::JsonEvent;
+using Event = TestSupport::RecordingReports::JsonEvent;
 
 class UserStoreTest : public DataTest {
 protected:
     std::vector<std::pair<int32_t, std::string>> ClientErrors() const {
         std::vector<std::pair<int32_t, std::string>> out;
-        for (const auto& e : reports.clientErrors) out.emplace_back(e.errorId, e.message);
+        for (const auto& e : reports.ClientErrors()) out.emplace_back(e.errorId, e.message);
         return out;
     }
     std::vector<std::string> SaveReports() const {
         std::vector<std::string> out;
-        for (const Event& e : reports.jsonEvents)
+        for (const Event& e : reports.JsonEvents())
             if (e.eventName == "vantor_save_userdata") out.push_back(e.properties.at(0).second);
         return out;
     }
@@ -154,7 +154,7 @@ TEST_F(UserStoreTest, NonFiniteFloatsAreRefused) {
     UserDataPrefs::ResetForTests();
     UserDataPrefs::OnInit();
     EXPECT_EQ(GlobalData::MusicGameVolume(), 0.5f);
-    EXPECT_TRUE(reports.clientErrors.empty());
+    EXPECT_TRUE(reports.ClientErrors().empty());
 }
 
 // A float slot beyond the float range reads as 0 with an error line; the other
@@ -233,7 +233,7 @@ TEST_F(UserStoreTest, LoadingFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
         UserDataPrefs::ResetForTests();
-        reports.clientErrors.clear();
+        reports.ClearClientErrors();
         fs::remove(userDataFile() + ".bad");
         StartWith(c.content);
         EXPECT_EQ(ClientErrors(), c.errors);
@@ -262,7 +262,7 @@ TEST_F(UserStoreTest, AFileCutShortIsUnreadable) {
     for (size_t cut = 1; cut < text.size(); ++cut) {
         SCOPED_TRACE(text.substr(0, cut));
         UserDataPrefs::ResetForTests();
-        reports.clientErrors.clear();
+        reports.ClearClientErrors();
         fs::remove(userDataFile() + ".bad");
         StartWith(text.substr(0, cut));
         EXPECT_EQ(ClientErrors(), (std::vector<std::pair<int32_t, std::string>>{{1001, "数据解析失败"}}));
@@ -312,14 +312,15 @@ TEST_F(UserStoreTest, LoginIdChangesAreReported) {
     GlobalData::SetLoginUserID("a1");
     GlobalData::SetLoginUserID("b2");
     std::vector<std::vector<std::pair<std::string, std::string>>> sent;
-    for (const Event& e : reports.jsonEvents) {
+    for (const Event& e : reports.JsonEvents()) {
         EXPECT_EQ(e.eventName, "login_userid_change");
         sent.push_back(e.properties);
     }
     using P = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(sent, (std::vector<P>{{{"login_lastuid", "空"}, {"login_uid", "空"}},
-                                    {{"login_lastuid", "空"}, {"login_uid", "a1"}},
-                                    {{"login_lastuid", "a1"}, {"login_uid", "b2"}}}));
+    // Keys in the record's declaration order: login_uid, then login_lastuid.
+    EXPECT_EQ(sent, (std::vector<P>{{{"login_uid", "空"}, {"login_lastuid", "空"}},
+                                    {{"login_uid", "a1"}, {"login_lastuid", "空"}},
+                                    {{"login_uid", "b2"}, {"login_lastuid", "a1"}}}));
 }
 
 TEST_F(UserStoreTest, CheckNewDay) {

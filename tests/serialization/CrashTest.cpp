@@ -40,6 +40,7 @@ protected:
         FrameworkTest::SetUp();
         FrameworkSettings::Set(GameConst::GameDataKeySetting, "crashKey");
         GamePath::Instance().FindMineGamePath();
+        StartSdkLayer();
     }
 };
 
@@ -61,7 +62,7 @@ void KillAndCheck(const TestSupport::RecordingReports& reports, const std::funct
         start = next;
         return next;
     });
-    EXPECT_TRUE(reports.clientErrors.empty());
+    EXPECT_TRUE(reports.ClientErrors().empty());
 }
 
 TEST_F(CrashSafety, KilledModelSaverLeavesAWholeText) {

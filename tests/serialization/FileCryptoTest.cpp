@@ -41,6 +41,7 @@ protected:
         FrameworkSettings::Set(GameConst::GameDataKeySetting, "dataKeyT");
         FrameworkSettings::Set(GameConst::DefaultConfigKeySetting, "configKeyT");
         GamePath::Instance().FindMineGamePath();
+        StartSdkLayer();
     }
     std::string root() const { return GamePath::Instance().RootPath(); }
 };
@@ -71,7 +72,7 @@ TEST_F(CryptoStore, ModelFilesRoundTripEncipheredUnderTheGameDataKey) {
     EXPECT_EQ(FileCryptoHelper::ReadModelFile("Empty", false), "");
     FileCryptoHelper::DeleteModelFile("Empty", false);
     EXPECT_FALSE(fs::exists(FileCryptoHelper::ModelFilePath("Empty", false)));
-    EXPECT_TRUE(reports.clientErrors.empty());
+    EXPECT_TRUE(reports.ClientErrors().empty());
 }
 
 TEST_F(CryptoStore, LogLinesCarryALengthInPlaceOfTheText) {
@@ -91,14 +92,14 @@ TEST_F(CryptoStore, LogLinesCarryALengthInPlaceOfTheText) {
 
 TEST_F(CryptoStore, UnreadableModelFilesReadAsEmptyAndReport1006) {
     EXPECT_EQ(FileCryptoHelper::ReadModelFile("Missing", true), "");
-    EXPECT_TRUE(reports.clientErrors.empty());
+    EXPECT_TRUE(reports.ClientErrors().empty());
 
     const std::string path = FileCryptoHelper::ModelFilePath("Broken", true);
     TestSupport::WriteFile(path, S(XXTEAHelper::Encrypt(B("some longer text here"), "otherKey")));
     Engine::LogCapture capture;
     EXPECT_EQ(FileCryptoHelper::ReadModelFile("Broken", true), "");
-    ASSERT_EQ(reports.clientErrors.size(), 1u);
-    const auto& r = reports.clientErrors[0];
+    ASSERT_EQ(reports.ClientErrors().size(), 1u);
+    const auto r = reports.ClientErrors()[0];
     EXPECT_EQ(r.errorId, 1006);
     EXPECT_EQ(r.message, "path=Broken exceptionName=XXTEADecryptError");
     EXPECT_EQ(capture.Count("读取[Broken]本地文件发生异常:"), 1u);
@@ -136,7 +137,7 @@ TEST_F(CryptoStore, AMissingKeyEnciphersAndDeciphersNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.loseKeys();
-        reports.clientErrors.clear();
+        reports.ClearClientErrors();
         Engine::LogCapture capture;
         EXPECT_EQ(FileCryptoHelper::ReadModelFile("Level", true), "");
         EXPECT_FALSE(FileCryptoHelper::SaveModelFile("Level", "0 coins", true));
@@ -147,7 +148,7 @@ TEST_F(CryptoStore, AMissingKeyEnciphersAndDeciphersNothing) {
         EXPECT_EQ(TestSupport::ReadFile(path), modelBytes);
         EXPECT_EQ(TestSupport::ReadFile(login), loginBytes);
         EXPECT_FALSE(fs::exists(path + ".bad"));
-        EXPECT_TRUE(reports.clientErrors.empty());
+        EXPECT_TRUE(reports.ClientErrors().empty());
         // The error lines name the setting, never a value.
         EXPECT_GE(capture.Count(GameConst::GameDataKeySetting), 1u);
         EXPECT_GE(capture.Count(GameConst::FileKeySetting), 1u);
@@ -167,8 +168,8 @@ TEST_F(CryptoStore, FailedModelSaveKeepsTheOldTextAndSaysSo) {
     fs::create_directories(FileCryptoHelper::ModelFilePath("Level", true) + ".temp");  // the temporary file cannot be made
     EXPECT_FALSE(FileCryptoHelper::SaveModelFile("Level", "new", true));
     EXPECT_EQ(FileCryptoHelper::ReadModelFile("Level", true), "old");
-    ASSERT_EQ(reports.clientErrors.size(), 1u);
-    EXPECT_EQ(reports.clientErrors[0].errorId, 1005);
+    ASSERT_EQ(reports.ClientErrors().size(), 1u);
+    EXPECT_EQ(reports.ClientErrors()[0].errorId, 1005);
 }
 
 TEST_F(CryptoStore, FilesByPathAndBytes) {

@@ -32,6 +32,7 @@ protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         dir = root_.str() + "/files/";
+        StartSdkLayer();
     }
     FileManager& fm = FileManager::Instance();
     std::string dir;
@@ -113,7 +114,7 @@ TEST_F(FileStore, SaveFailuresShowOneToastPerThreeSecondsOfGameTime) {
     // A folder in the file's place is an access error, which reaches the caller.
     fs::create_directories(dir + "isdir");
     EXPECT_THROW((void)fm.SaveFile(dir + "isdir", "t", true), fs::filesystem_error);
-    EXPECT_TRUE(reports.clientErrors.empty());
+    EXPECT_TRUE(reports.ClientErrors().empty());
 }
 
 TEST_F(FileStore, AtomicSaveReplacesAndLeavesNoTemporaryFile) {
@@ -122,7 +123,7 @@ TEST_F(FileStore, AtomicSaveReplacesAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(FileManager::SaveFileAtomic(path, Bytes{'n', 'e', 'w', '!'}));
     EXPECT_EQ(TestSupport::ReadFile(path), "new!");
     EXPECT_FALSE(fs::exists(path + ".temp"));
-    EXPECT_TRUE(reports.clientErrors.empty());
+    EXPECT_TRUE(reports.ClientErrors().empty());
 }
 
 TEST_F(FileStore, FailedAtomicSaveKeepsTheTargetAndReports1005) {
@@ -140,10 +141,10 @@ TEST_F(FileStore, FailedAtomicSaveKeepsTheTargetAndReports1005) {
                           {dir + "full.txt", "filesystem_error"}};
     for (const Case& c : cases) {
         Engine::LogCapture capture;
-        reports.clientErrors.clear();
+        reports.ClearClientErrors();
         EXPECT_FALSE(FileManager::SaveFileAtomic(c.path, data)) << c.path;
-        ASSERT_EQ(reports.clientErrors.size(), 1u);
-        const auto& r = reports.clientErrors[0];
+        ASSERT_EQ(reports.ClientErrors().size(), 1u);
+        const auto r = reports.ClientErrors()[0];
         EXPECT_EQ(r.eventName, "vantor_error");
         EXPECT_EQ(r.errorId, 1005);
         EXPECT_EQ(r.message, "path=" + c.path + "  tempFilePath=" + c.path + ".temp exceptionName=" + c.exceptionName);
@@ -167,7 +168,7 @@ TEST_F(FileStore, AtomicSaveOnAFullFileSystem) {
     EXPECT_FALSE(FileManager::SaveFileAtomic(path, Bytes(200000, 'b')));
     EXPECT_EQ(TestSupport::ReadFile(path), std::string(1000, 'a'));
     EXPECT_FALSE(fs::exists(path + ".temp"));
-    EXPECT_EQ(reports.clientErrors.size(), 1u);
+    EXPECT_EQ(reports.ClientErrors().size(), 1u);
     ::umount(mnt.c_str());
 }
 
@@ -368,7 +369,7 @@ TEST_F(StoredFiles, UnreadableFilesAreKeptAsDistinctBoundedCopies) {
     EXPECT_FALSE(FileManager::SaveFileAtomic(path, Bytes{'n'}));
     EXPECT_EQ(TestSupport::ReadFile(path), "six");
     EXPECT_EQ(toasts.shown.size(), 1u);
-    EXPECT_EQ(reports.clientErrors.size(), 1u);
+    EXPECT_EQ(reports.ClientErrors().size(), 1u);
 }
 
 TEST_F(StoredFiles, ReadsAreBounded) {

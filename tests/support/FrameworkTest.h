@@ -1,8 +1,8 @@
 #pragma once
 // The framework tests' fixture: a fresh engine stand-in, every framework folder's
 // global state back at its start values (each folder's ResetForTests) before and
-// after the test, and recording fakes in place of the report, toast and
-// game-server sinks.
+// after the test, a reader of the analytics reports, and recording fakes in place
+// of the toast and game-server sinks.
 #include <utility>
 
 #include "core/startup/FrameworkTypes.h"
@@ -35,6 +35,12 @@ protected:
     void TearDown() override {
         GameFramework::FrameworkTypes::ResetForTests();
         EngineTest::TearDown();
+    }
+    // Starts the SDK layer (the analytics facade's reports then reach the stand-in's
+    // call record, which `reports` reads from this moment).
+    void StartSdkLayer() {
+        TestSupport::StartSdkLayer();
+        reports = RecordingReports();
     }
     RecordingReports reports;
     RecordingToasts toasts;

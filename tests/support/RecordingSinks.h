@@ -2,33 +2,54 @@
 // Recording fakes for the facades' sinks. Each installs itself when made and puts
 // the previous sink back when it goes, so a test sees exactly what was sent while
 // it ran.
+#include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "ads_analytics/ReportManager.h"
+#include "platform/AndroidLibrary.h"
 #include "net/HttpManager.h"
 #include "sdk/SDKToolManager.h"
 
 namespace TestSupport {
 
-// What ReportManager sends.
-class RecordingReports : public GameFramework::ReportManager::ISink {
+// What the analytics facade sent, read from the stand-in Android library's call
+// record: its "onNewEvent" calls from the moment this reader was made (or last
+// cleared). Reports reach the record once the SDK layer is started (StartSdkLayer).
+class RecordingReports {
 public:
+    // The "vantor_error" events.
+    struct ClientError {
+        std::string eventName;
+        int32_t errorId = 0;
+        std::string message;
+    };
+    // Every other JSON event: its name and its properties in the order sent, but
+    // game_name, which comes apart.
+    struct JsonEvent {
+        std::string eventName;
+        std::vector<std::pair<std::string, std::string>> properties;
+        std::string gameName;
+    };
+
     RecordingReports();
-    ~RecordingReports() override;
-    RecordingReports(const RecordingReports&) = delete;
-    RecordingReports& operator=(const RecordingReports&) = delete;
 
-    void SendClientError(const GameFramework::ReportManager::ClientError& error) override;
-    void SendJsonEvent(const GameFramework::ReportManager::JsonEvent& event) override;
-
-    std::vector<GameFramework::ReportManager::ClientError> clientErrors;
-    std::vector<GameFramework::ReportManager::JsonEvent> jsonEvents;
+    std::vector<ClientError> ClientErrors() const;
+    std::vector<JsonEvent> JsonEvents() const;
+    // Forgets what was sent so far.
+    void ClearClientErrors() { errorsFrom_ = Engine::AndroidLibrary::Calls().size(); }
+    void ClearJsonEvents() { eventsFrom_ = Engine::AndroidLibrary::Calls().size(); }
 
 private:
-    GameFramework::ReportManager::ISink* previous_;
+    std::vector<JsonEvent> EventsFrom(size_t from) const;
+    size_t errorsFrom_ = 0;
+    size_t eventsFrom_ = 0;
 };
+
+// Starts the SDK layer over a fresh stand-in Android library, as the app's start-up
+// does, so that the facades' reports reach the call record.
+void StartSdkLayer();
 
 // The toasts SDKToolManager shows.
 class RecordingToasts {

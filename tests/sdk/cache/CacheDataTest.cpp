@@ -1,0 +1,193 @@
+// The SDK cache files: the per-game and the shared record, their exact file text,
+// partial and damaged files, the device id and the guide counters.
+#include "sdk/cache/CacheData.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "core/log/CLog.h"
+#include "core/settings/AppSetting.h"
+#include "core/settings/GamePath.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "serialization/files/FileManager.h"
+#include "tests/support/FrameworkTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace GameFramework;
+using Util = CacheDataUtility;
+
+constexpr const char* kNewRecord =
+    "{\"StartguideCount\":[],\"CompleteguideCount\":[],\"OnceReportKeys\":[],\"RemoveAdsState\":0,"
+    "\"OnceReportEvent\":[],\"EventReportQueue\":[],\"EventReportFailQueue\":[]}";
+
+class CacheDataTest : public TestSupport::FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        AppSetting::SetMineGameName("PuzzleGame");
+        GamePath::Instance().FindMineGamePath();
+        if (!CLog::IsShowLog()) CLog::SetIsShowLog(true);
+        CLog::ActiveLogTag(static_cast<LogTAG>(-1));
+    }
+    static std::string Read(const std::string& path) { return Tools::FileManager::Instance().ReadFileText(path, true); }
+    static void Write(const std::string& path, const std::string& text) {
+        ASSERT_TRUE(Tools::FileManager::Instance().SaveFile(path, text, true));
+    }
+    Engine::LogCapture log;
+};
+
+TEST_F(CacheDataTest, FirstRunGivesNewRecordsAndADeviceIdButWritesNothing) {
+    Util::LoadSDKCacheData();
+    EXPECT_EQ(Util::ToText(Util::SDKCacheData()), kNewRecord);
+    const GlobalCacheData& global = Util::SDKGlobalCacheData();
+    EXPECT_TRUE(global.GameIsplayed.empty());
+    EXPECT_EQ(global.lastGameName, "");
+    ASSERT_TRUE(global.dev_id);
+    EXPECT_TRUE(std::regex_match(*global.dev_id, std::regex("[0-9a-f]{32}[0-9]+"))) << *global.dev_id;
+    // The time stamp: local milliseconds since 1970-01-01 08:00.
+    const int64_t stamp = std::stoll(global.dev_id->substr(32));
+    EXPECT_NEAR(static_cast<double>(stamp),
+                static_cast<double>(Engine::Clock::LocalNowMillis() - 8LL * 3600 * 1000), 60000.0);
+    EXPECT_FALSE(fs::exists(Util::CacheFilePath()));
+    EXPECT_FALSE(fs::exists(Util::GlobalCacheFilePath()));
+    EXPECT_EQ(log.Count("读取SDK"), 0u);
+}
+
+TEST_F(CacheDataTest, SavesWriteTheExactTextsAndASecondRunKeepsTheDeviceId) {
+    Util::LoadSDKCacheData();
+    const std::string id = *Util::SDKGlobalCacheData().dev_id;
+    Util::SaveSDKCacheData();
+    EXPECT_EQ(Read(Util::CacheFilePath()), kNewRecord);
+    EXPECT_EQ(Util::CacheFilePath(), GamePath::Instance().UserDataPath() + "PuzzleGameCacheData.txt");
+    Util::SDKGlobalCacheData().GameIsplayed = {"PuzzleGame"};
+    Util::SDKGlobalCacheData().lastGameName = "PuzzleGame";
+    Util::SaveSDKGlobalCacheData();
+    EXPECT_EQ(Read(Util::GlobalCacheFilePath()),
+              "{\"GameIsplayed\":[\"PuzzleGame\"],\"lastGameName\":\"PuzzleGame\",\"dev_id\":\"" + id + "\"}");
+    // No byte-order mark, no temporary file left.
+    const auto bytes = Tools::FileManager::ReadFileBytes(Util::GlobalCacheFilePath());
+    ASSERT_TRUE(bytes && !bytes->empty());
+    EXPECT_EQ((*bytes)[0], '{');
+    EXPECT_FALSE(fs::exists(Util::GlobalCacheFilePath() + ".temp"));
+
+    // The next run.
+    Util::ResetForTests();
+    Util::LoadSDKCacheData();
+    EXPECT_EQ(*Util::SDKGlobalCacheData().dev_id, id);
+    EXPECT_EQ(Util::SDKGlobalCacheData().GameIsplayed, (std::vector<std::string>{"PuzzleGame"}));
+}
+
+TEST_F(CacheDataTest, FileTextsAndWhatTheyLoadAs) {
+    struct Case {
+        const char* text;
+        bool damaged;
+        std::vector<std::string> onceKeys;
+        int32_t removeAds;
+    };
+    const Case cases[] = {
+        {"{\"OnceReportKeys\":[\"e1\"]}", false, {"e1"}, 0},  // missing keys keep their new values
+        {"{\"RemoveAdsState\":1,\"Unknown\":[1,2]}", false, {}, 1},
+        {"null", false, {}, 0},  // a new record
+        {"{\"OnceReportKeys\":[\"e1\"]", true, {"kept"}, 0},  // cut short
+        {"not json", true, {"kept"}, 0},
+        {"[1,2,3]", true, {"kept"}, 0},
+        {"{\"RemoveAdsState\":\"x\"}", true, {"kept"}, 0},
+        {"{\"RemoveAdsState\":1.5}", true, {"kept"}, 0},
+    };
+    for (const Case& c : cases) {
+        Util::ResetForTests();
+        Util::SDKCacheData().OnceReportKeys = {"kept"};
+        Write(Util::CacheFilePath(), c.text);
+        log.Clear();
+        Util::LoadSDKCacheData();
+        EXPECT_EQ(Util::SDKCacheData().OnceReportKeys, c.onceKeys) << c.text;
+        EXPECT_EQ(Util::SDKCacheData().RemoveAdsState, c.removeAds) << c.text;
+        EXPECT_EQ(log.Count(std::string("CacheData数据异常：") + c.text), c.damaged ? 1u : 0u) << c.text;
+        EXPECT_EQ(log.Count(std::string("读取SDK数据:") + c.text), c.damaged ? 0u : 1u) << c.text;
+        // A damaged file is kept once aside; the next save writes a whole one.
+        EXPECT_EQ(fs::exists(Util::CacheFilePath() + ".bad"), c.damaged) << c.text;
+        if (c.damaged) {
+            EXPECT_EQ(Read(Util::CacheFilePath() + ".bad"), c.text);
+            Util::SaveSDKCacheData();
+            EXPECT_TRUE(Util::ReadCacheData(Read(Util::CacheFilePath())));
+            fs::remove(Util::CacheFilePath() + ".bad");
+        }
+    }
+}
+
+TEST_F(CacheDataTest, TwoGamesKeepTheirOwnFilesAndShareTheGlobalOne) {
+    Util::LoadSDKCacheData();
+    Util::SDKCacheData().OnceReportKeys = {"a_once"};
+    Util::SaveSDKCacheData();
+    Util::SDKGlobalCacheData().GameIsplayed = {"PuzzleGame"};
+    Util::SaveSDKGlobalCacheData();
+
+    AppSetting::SetMineGameName("OtherGame");
+    Util::ResetForTests();
+    Util::LoadSDKCacheData();
+    EXPECT_TRUE(Util::SDKCacheData().OnceReportKeys.empty());
+    EXPECT_EQ(Util::SDKGlobalCacheData().GameIsplayed, (std::vector<std::string>{"PuzzleGame"}));
+    Util::SDKCacheData().RemoveAdsState = 1;
+    Util::SaveSDKCacheData();
+    EXPECT_TRUE(fs::exists(GamePath::Instance().UserDataPath() + "OtherGameCacheData.txt"));
+    EXPECT_EQ(Util::ReadCacheData(Read(GamePath::Instance().UserDataPath() + "PuzzleGameCacheData.txt"))->OnceReportKeys,
+              (std::vector<std::string>{"a_once"}));
+}
+
+TEST_F(CacheDataTest, TheDeviceIdNeverReachesALogLine) {
+    Util::LoadSDKCacheData();
+    const std::string id = *Util::SDKGlobalCacheData().dev_id;
+    Util::SaveSDKGlobalCacheData();
+    Util::ResetForTests();
+    Util::LoadSDKCacheData();
+    Write(Util::GlobalCacheFilePath(), "{\"dev_id\":\"" + id + "\"");  // damaged
+    Util::LoadSDKCacheData();
+    EXPECT_EQ(log.Count(id), 0u);
+    EXPECT_EQ(log.Count("缓存SDK全局数据:len="), 1u);
+    EXPECT_EQ(log.Count("读取SDK全局数据:len="), 1u);
+    EXPECT_EQ(log.Count("GlobalCacheData数据异常：len="), 1u);
+    // The per-game lines keep their text.
+    Util::SaveSDKCacheData();
+    EXPECT_EQ(log.Count(std::string("缓存SDK数据:") + kNewRecord), 1u);
+}
+
+TEST_F(CacheDataTest, AnEmptyOrNullDeviceIdGetsANewOne) {
+    for (const char* text : {"{\"dev_id\":null}", "{\"dev_id\":\"\"}", "{}"}) {
+        Util::ResetForTests();
+        Write(Util::GlobalCacheFilePath(), text);
+        Util::LoadSDKCacheData();
+        ASSERT_TRUE(Util::SDKGlobalCacheData().dev_id) << text;
+        EXPECT_GE(Util::SDKGlobalCacheData().dev_id->size(), 33u) << text;
+    }
+    // Two new ids differ.
+    EXPECT_NE(Util::NewDeviceId().substr(0, 32), Util::NewDeviceId().substr(0, 32));
+}
+
+TEST_F(CacheDataTest, GuideCounters) {
+    std::vector<GuideCacheData> list;
+    GuideCacheData* first = CacheData::GetGuideCacheData(7, &list);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(first->guideId, 7);
+    EXPECT_EQ(first->count, 0);
+    first->count = 3;
+    EXPECT_EQ(CacheData::GetGuideCacheData(7, &list), first);
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(CacheData::GetGuideCacheData(8, &list)->guideId, 8);
+    EXPECT_EQ(list.size(), 2u);
+    EXPECT_EQ(CacheData::GetGuideCacheData(7, nullptr), nullptr);
+    // Counters in the file.
+    CacheData data;
+    data.StartguideCount = list;
+    const std::string text = Util::ToText(data);
+    EXPECT_NE(text.find("\"StartguideCount\":[{\"guideId\":7,\"count\":3},{\"guideId\":8,\"count\":0}]"),
+              std::string::npos);
+    EXPECT_EQ(Util::ReadCacheData(text)->StartguideCount[0].count, 3);
+}
+
+}  // namespace
