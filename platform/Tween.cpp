@@ -445,34 +445,44 @@ int Tweens::Kill(const Object* target, bool complete) {
 void Tweens::Advance() {
     auto& list = Running();
     auto& hot = HotList();
-    const size_t n = list.size();  // tweens started during the pass wait for the next frame
+    size_t n = list.size();  // tweens started during the pass wait for the next frame
     const double scaled = Time::deltaTime(), real = Time::unscaledDeltaTime();
     bool ended = false;
-    for (size_t i = 0; i < n && i < list.size(); ++i) {
-        Hot& h = hot[i];
-        if (!h.live) {
-            ended = true;
-            continue;
-        }
-        // The common case inline: a started single-field tween short of its end.
-        if (h.inlinePath) {
-            const double t = h.elapsed + (h.unscaled ? real : scaled);
-            if (t - h.delay + detail::kEndSlack < h.duration && (!h.hasTarget || list[i]->target.alive())) {
-                h.elapsed = t;
-                const float u = static_cast<float>((t - h.delay) * h.invDuration);
-                *h.direct = h.from0 + h.delta0 * EaseAt(h.ease, u, h.overshoot);
+    size_t i = 0;
+    while (i < n) {
+        // The common case in a tight run: started single-field tweens without target,
+        // short of their end, eased inline.
+        Hot* const run = hot.data();
+        for (; i < n; ++i) {
+            Hot& h = run[i];
+            if (!h.live) {
+                ended = true;
                 continue;
             }
+            if (!h.inlinePath || h.hasTarget) break;
+            const double t = h.elapsed + (h.unscaled ? real : scaled);
+            if (t - h.delay + detail::kEndSlack >= h.duration) break;
+            h.elapsed = t;
+            *h.direct = h.from0 + h.delta0 * EaseAt(h.ease, static_cast<float>((t - h.delay) * h.invDuration), h.overshoot);
         }
+        if (i >= n) break;
+        Hot& h = hot[i];
         TweenCore* c = list[i].get();
-        const double t = h.elapsed + (c->unscaled ? real : scaled);
-        c->Goto(t);  // may start tweens (the lists may move)
-        Hot& after = hot[i];
-        after.elapsed = t;
-        if (!after.live)
-            ended = true;
-        else if (c->inlinePath && !after.inlinePath)
-            TakeHot(after, *c);
+        const double t = h.elapsed + ((h.inlinePath ? h.unscaled : c->unscaled) ? real : scaled);
+        if (h.inlinePath && t - h.delay + detail::kEndSlack < h.duration && c->target.alive()) {
+            h.elapsed = t;  // a live target: still inline
+            *h.direct = h.from0 + h.delta0 * EaseAt(h.ease, static_cast<float>((t - h.delay) * h.invDuration), h.overshoot);
+        } else {
+            c->Goto(t);  // may start tweens (the lists may move)
+            Hot& after = hot[i];
+            after.elapsed = t;
+            if (!after.live)
+                ended = true;
+            else if (c->inlinePath && !after.inlinePath)
+                TakeHot(after, *c);
+            n = std::min(n, list.size());
+        }
+        ++i;
     }
     if (!ended) return;
     size_t kept = 0;

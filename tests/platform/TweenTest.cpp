@@ -179,12 +179,16 @@ TEST_F(TweenTest, KillAndComplete) {
         {"complete", [](Tween& t) { t.Complete(); }, 10, true},
         {"kill by target", [this](Tween&) { EXPECT_EQ(Tweens::Kill(holder), 1); }, 5, false},
     };
+    for (bool inPlace : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.what) + (inPlace ? ", written in place" : ", through a setter"));
         value = 0;
         bool completed = false;
-        Tween t = FloatTween(10, 1).SetEase(Ease::Linear).OnComplete([&] { completed = true; });
-        EngineLoop::Step(0.5f);
+        Tween t = (inPlace ? Tweens::To(holder, &value, 10, 1) : FloatTween(10, 1))
+                      .SetEase(Ease::Linear)
+                      .OnComplete([&] { completed = true; });
+        EngineLoop::Step(0.25f);  // started: an in-place tween now runs inline
+        EngineLoop::Step(0.25f);
         c.act(t);
         EngineLoop::RunFrames(3, 0.5f);
         EXPECT_FLOAT_EQ(value, c.value);

@@ -20,7 +20,8 @@ TEST_F(UIUtilsTest, FadeOutOfACanvasGroupStartsAtOne) {
     EXPECT_FLOAT_EQ(group->alpha, 1);  // the fade-in ran 0 -> 1
     group->alpha = 0.4f;
     Engine::LogCapture log;
-    m->Close<FadeUI>();
+    // the close animation of the window, on its own (the close destroys the object after it)
+    UpdateManager::Instance().StartCoroutine(m->UIAnim(ui->gameObject, ui->CloseAnim));
     EngineLoop::Step();
     EXPECT_GT(group->alpha, 0.9f);  // jumped to 1, then down
     EXPECT_TRUE(log.Contains("target[FadeUI]找到了CanvasGroup，优先使用CanvasGroup控制UI渐隐"));
