@@ -100,30 +100,24 @@ Camera* GraphicRaycaster::eventCamera() const {
 }
 
 namespace {
-// The raycaster that owns a graphic: the nearest enabled one from the graphic up
-// to its root canvas's object.
-const BaseRaycaster* OwnerOf(const Graphic* g, const Canvas* root) {
-    for (Transform* t = g->transform(); t; t = t->parent()) {
-        GameObject* go = t->gameObject();
-        const BaseRaycaster* found = nullptr;
-        go->ForEachComponent<GraphicRaycaster>([&found](GraphicRaycaster* r) {
-            if (!found && r->enabled()) found = r;
-        });
-        if (found) return found;
-        if (go->GetComponent<Canvas>() == root) break;
-    }
-    return nullptr;
+bool HasEnabledRaycaster(const GameObject* go) {
+    bool found = false;
+    go->ForEachComponent<GraphicRaycaster>([&found](GraphicRaycaster* r) { found = found || r->enabled(); });
+    return found;
 }
 
+// The graphics of the subtree that this raycaster owns: a child object with an
+// enabled raycaster of its own owns its subtree.
 void Collect(const GraphicRaycaster* self, Camera* cam, Transform* t, const PointerEventData& data,
              std::vector<RaycastResult>& out, int depth) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
+    if (depth > 0 && HasEnabledRaycaster(go)) return;
     go->ForEachComponent<Graphic>([&](Graphic* g) {
-        if (!g->HitBy(data.position)) return;
+        const RectTransform* rt = g->rectTransform();
+        if (!g->raycastTarget || !rt || !RectContains(rt->worldRect(), data.position)) return;
+        if (!g->HitBy(data.position) || !g->IsRaycastLocationValid(data.position, cam)) return;
         const Canvas* c = g->canvas();
-        if (!c || OwnerOf(g, c->rootCanvas()) != self) return;
-        if (!g->IsRaycastLocationValid(data.position, cam)) return;
         RaycastResult r;
         r.gameObject = go;
         r.graphic = g;
