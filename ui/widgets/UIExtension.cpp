@@ -184,19 +184,20 @@ std::shared_ptr<void> UIExtension::SetSpriteImageForNewRes(Engine::SpriteRendere
 // ----- textures -----
 
 namespace {
-// The awaited sprite, or none when the load failed.
-Engine::Task<std::shared_ptr<Engine::Sprite>> SpriteOrNone(Engine::Task<std::shared_ptr<Engine::Sprite>> load) {
+// Tasks are held in named locals across their awaits (no temporaries inside a
+// co_await expression).
+Engine::Task<> PutTextureSprite(Engine::Ref<Engine::Image> img, std::string name, bool autoSetSize, bool forAll) {
+    Engine::Task<std::shared_ptr<Engine::Sprite>> load;
+    if (forAll)
+        load = LoadHelper::LoadSpriteForAll(name);
+    else
+        load = LoadHelper::LoadSprite(name);
     std::shared_ptr<Engine::Sprite> sprite;
     try {
         sprite = co_await load;
     } catch (const std::exception&) {
         sprite = nullptr;
     }
-    co_return sprite;
-}
-
-Engine::Task<> PutTextureSprite(Engine::Ref<Engine::Image> img, std::string name, bool autoSetSize, bool forAll) {
-    auto sprite = co_await SpriteOrNone(forAll ? LoadHelper::LoadSpriteForAll(name) : LoadHelper::LoadSprite(name));
     if (!sprite) {
         CLog::Error("图片加载失败[" + name + "]");
         co_return;
@@ -210,12 +211,14 @@ Engine::Task<> PutTextureSprite(Engine::Ref<Engine::Image> img, std::string name
 
 Engine::Task<> UIExtension::SetTexturesSprite(Engine::Image* img, std::string assetBundleName, bool autoSetSize) {
     if (!img) co_return;
-    co_await PutTextureSprite(Engine::Ref<Engine::Image>(img), std::move(assetBundleName), autoSetSize, false);
+    Engine::Task<> put = PutTextureSprite(Engine::Ref<Engine::Image>(img), std::move(assetBundleName), autoSetSize, false);
+    co_await put;
 }
 
 Engine::Task<> UIExtension::SetTexturesSpriteForAll(Engine::Image* img, std::string assetBundleName, bool autoSetSize) {
     if (!img) co_return;
-    co_await PutTextureSprite(Engine::Ref<Engine::Image>(img), std::move(assetBundleName), autoSetSize, true);
+    Engine::Task<> put = PutTextureSprite(Engine::Ref<Engine::Image>(img), std::move(assetBundleName), autoSetSize, true);
+    co_await put;
 }
 
 void UIExtension::SetTextures(Engine::RawImage* img, std::string imgName) { (void)SetTexturesAwait(img, std::move(imgName)); }
@@ -223,9 +226,10 @@ void UIExtension::SetTextures(Engine::RawImage* img, std::string imgName) { (voi
 Engine::Task<> UIExtension::SetTexturesAwait(Engine::RawImage* img, std::string imgName) {
     if (!img) co_return;
     const Engine::Ref<Engine::RawImage> ref(img);
+    Engine::Task<std::shared_ptr<Engine::Texture2D>> load = LoadHelper::LoadTexture(imgName);
     std::shared_ptr<Engine::Texture2D> texture;
     try {
-        texture = co_await LoadHelper::LoadTexture(imgName);
+        texture = co_await load;
     } catch (const std::exception&) {
         texture = nullptr;
     }
