@@ -11,6 +11,7 @@
 #include "tests/support/UIScene.h"
 #include "tests/ui/UISceneTest.h"
 #include "ui/widgets/ClickIsOverUI.h"
+#include "ui/window/UIOutlet.h"
 #include "ui/widgets/SmallWidgets.h"
 
 using namespace GameFramework;
@@ -37,12 +38,20 @@ TEST_F(SmallWidgetsTest, PointerOverUIAsksTheEventSystem) {
         EXPECT_EQ(click.IsPointerOverUIObject(c.x, c.y), c.over) << c.x;
         EXPECT_EQ(click.IsPointerOverUIObject(ui->canvas->GetComponent<Engine::Canvas>(), c.x, c.y), c.over) << c.x;
     }
-    // The click test follows it: a touch over the panel is on UI, one beside is not.
+    // The click test and the model click follow it: a touch over the panel is on
+    // UI (the model click stays silent), one beside is not.
+    auto* model = Engine::GameObject::Create("model")->AddComponent<ModelClick>();
+    int modelClicks = 0;
+    model->vantorEvent.AddListener([&modelClicks] { ++modelClicks; });
     ui->TouchFrame(500, 500, TouchPhase::Began);
     EXPECT_TRUE(Utils::IsClickOnUI());
+    model->MouseDown();
+    EXPECT_EQ(modelClicks, 0);
     ui->TouchFrame(500, 500, TouchPhase::Ended);
     ui->TouchFrame(100, 100, TouchPhase::Began);
     EXPECT_FALSE(Utils::IsClickOnUI());
+    model->MouseDown();
+    EXPECT_EQ(modelClicks, 1);
     // A canvas without a graphic raycaster answers false for its own question.
     ui->raycaster->setEnabled(false);
     Engine::Object::Destroy(ui->raycaster);
