@@ -1,6 +1,9 @@
 #include "ads_analytics/AdsManager.h"
 
 #include "core/log/CLog.h"
+#include "core/settings/AppSetting.h"
+#include "sdk/SDKExtension.h"
+#include "sdk/SdkRoute.h"
 
 namespace GameFramework {
 void AdsManager::NotifyScreenSizeChanged() { StartCoroutine(RelayoutLater()); }
@@ -10,5 +13,22 @@ Engine::Routine AdsManager::RelayoutLater() {
     ++relayouts;
     CLog::AdsLog("屏幕尺寸变化，重新布局原生广告");
 }
+
+bool AdsManager::IsCanShowVideo() const { return AppSetting::IsVersionPackage || SdkRoute::IsShowVideoStatic(); }
+
+bool AdsManager::isVideoReady() const {
+    if (AppSetting::IsVersionPackage) return true;
+    if (SDKExtension::IsOpen(SDKOpenFunction::DesignMode, false) || SdkRoute::IsVideoDefaultShowStatic())
+        return SdkRoute::IsVideoReadyStatic();
+    return false;
+}
+
+int32_t AdsManager::GetDrawVideoButtonStatusStatic() const {
+    const int32_t result = SdkRoute::GetDrawVideoButtonStatusStatic();
+    CLog::AdsLog("调用代理层getDrawVideoButtonStatusStatic: 结果为:[" + std::to_string(result) + "]");
+    return result;
+}
+
+void AdsManager::ShowDrawVideoStatic() const { SdkRoute::ShowDrawVideoStatic(); }
 
 }  // namespace GameFramework

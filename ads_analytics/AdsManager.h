@@ -1,6 +1,7 @@
 #pragma once
 // The ads facade: one component on the SDK object. For now it carries the
 // ad-report switch and the native ad's re-layout after a screen-size change.
+#include <cstdint>
 #include <string>
 
 #include "platform/Routine.h"
@@ -18,6 +19,17 @@ public:
     void NotifyScreenSizeChanged();
     // How many re-layouts have run.
     int relayouts = 0;
+
+    // ---- rewarded and draw video, as the SDK's function table reads them
+    // True in a version package, else the platform's rewarded-video switch.
+    bool IsCanShowVideo() const;
+    // True in a version package; else the platform's answer whether a rewarded video
+    // is ready, asked unless the app is under store review with the platform's
+    // default-show switch off (then false).
+    bool isVideoReady() const;
+    // The draw-video entry's status (1 = shown); logs the answer.
+    int32_t GetDrawVideoButtonStatusStatic() const;
+    void ShowDrawVideoStatic() const;
 
 private:
     Engine::Routine RelayoutLater();

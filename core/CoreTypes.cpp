@@ -9,6 +9,8 @@
 #include "core/registry/GameFrameModule.h"
 #include "core/settings/AppSetting.h"
 #include "core/settings/FrameworkSettings.h"
+#include "core/lifecycle/GameFrameWorkQorv.h"
+#include "core/settings/GameFrameWorkLang.h"
 #include "core/settings/GamePath.h"
 #include "core/settings/KeywordEncryption.h"
 #include "platform/TypeRegistry.h"
@@ -32,6 +34,8 @@ void CoreTypes::ResetForTests() {
     FrameworkSettings::ResetForTests();
     GamePath::ResetForTests();
     KeywordEncryption::ResetForTests();
+    GameFrameWorkLang::ResetForTests();
+    GameFrameWorkQorv::DomainTableRequests = 0;
 }
 
 }  // namespace GameFramework

@@ -33,7 +33,8 @@ int CrashReportHook::AgentReports() { return agentReports.load(); }
 void CrashReportHook::Handle(const std::string& line) {
     const int where = ZelSDKManager::HasInstance() ? ZelSDKManager::Instance()->useBugSystemType : 3;
     if (where == 0 || where == 3) agentReports += 1;
-    if (where == 0 || where == 1) SDKToolManager::Instance().ReportException(0, "Exception", line, "", false);
+    if (where == 0 || where == 1)
+        if (SDKToolManager* tools = SDKToolManager::Instance()) tools->ReportException(0, "Exception", line, "", false);
 }
 
 void CrashReportHook::ResetForTests() {

@@ -7,8 +7,15 @@
 #include "platform/Application.h"
 #include "platform/WebRequest.h"
 #include "sdk/SDKToolManager.h"
+#include "sdk/SdkRoute.h"
 
 namespace GameFramework {
+namespace {
+
+// Before the tools facade exists there is no game information to wait for.
+Engine::Routine NoGameInformation() { co_return; }
+
+}  // namespace
 
 Engine::Routine SDKToolManager::LoadGameInfo() {
     auto request = Engine::WebRequest::Get(Engine::Application::streamingAssetsPath() + "/" + GameConst::GameInfoFileName);
@@ -52,12 +59,19 @@ std::optional<std::string> SDKToolManager::GetGoogleAssetPath(const std::string&
 }
 
 void SDKToolManager::InstallGamePackQueries() {
-    GamePackQueries::AwaitLoadGameInfo = [] { return Instance().AwaitLoadGameInfo(); };
-    GamePackQueries::GetGameAssetType = [](const std::string& name) { return Instance().GetGameAssetType(name); };
-    GamePackQueries::GetGoogleAssetPath = [](const std::string& name) {
-        return Instance().GetGoogleAssetPath(name).value_or(std::string());
+    GamePackQueries::AwaitLoadGameInfo = []() -> Engine::Routine {
+        if (SDKToolManager* tools = Instance()) return tools->AwaitLoadGameInfo();
+        return NoGameInformation();
     };
-    GamePackQueries::ShowToast = [](const std::string& text) { Instance().ShowToast(text); };
+    GamePackQueries::GetGameAssetType = [](const std::string& name) {
+        const SDKToolManager* tools = Instance();
+        return tools ? tools->GetGameAssetType(name) : GPAssetPackType::Disable;
+    };
+    GamePackQueries::GetGoogleAssetPath = [](const std::string& name) {
+        const SDKToolManager* tools = Instance();
+        return tools ? tools->GetGoogleAssetPath(name).value_or(std::string()) : std::string();
+    };
+    GamePackQueries::ShowToast = [](const std::string& text) { SdkRoute::ShowToast(text); };
 }
 
 }  // namespace GameFramework

@@ -1,48 +1,63 @@
 #pragma once
-// The SDK tools facade. For now it carries the toast (handed to the installed
-// toast sink, the route to the platform; nothing is shown without one), the
-// debug-build flag and the days since the first launch.
-#include <functional>
+// The tools facade of the SDK layer: one component on the SDK object, added after
+// the ads, analytics, app-information and user facades. Every operation of the
+// tools rows of the call table is a plain forward through the routing rule
+// (SDKToolForwards); the facade adds the debug-build flag, the vibration and
+// settings-page variants, the first frame's test-package toast and domain mode, and
+// the frame-rate and memory log.
 #include <map>
 #include <optional>
 #include <string>
 
-#include "core/base/InstanceSlot.h"
 #include "core/settings/AppSetting.h"
 #include "core/settings/GamePackQueries.h"
 #include "platform/Routine.h"
-#include "sdk/android/AndroidCallMacros.h"
+#include "sdk/FpsCounter.h"
+#include "sdk/SdkFacade.h"
+#include "sdk/SdkForwards.h"
 
 namespace GameFramework {
 
-class SDKToolManager {
+class SDKToolManager : public SdkFacade<SDKToolManager>, public SDKToolForwards {
 public:
-    using ToastSink = std::function<void(const std::string& text)>;
+    // The platform reports a debug build, read once at creation; true whenever the
+    // SDK layer is switched off.
+    bool IsDebugVer = false;
+    std::optional<FpsCounter> m_fpsCounter;
+    // The test-domain mode is on (decided at the first frame from "NetDType").
+    bool IsActiveD = false;
+    bool IntranetResult = false;
+    bool IsIntranetCheckOver = false;
+    // Seconds between two "gameInfo: FPS:" lines, and the unscaled time after which
+    // the next is due.
+    float debugInterval = 120;
+    float debugWeekTime = 0;
 
-    // The facade's instance, created on first access.
-    static SDKToolManager& Instance() { return InstanceSlot<SDKToolManager>::Get(); }
-    // A fresh instance with its fields at their start values; the toast sink stays,
-    // it belongs to whoever installed it (tests).
-    static void ResetForTests();
+    // Whether the debug-build flag holds: the facade's flag once it exists; before
+    // that, as with the SDK switched off, true.
+    static bool DebugVer();
 
-    // Shows the text as a short toast, unless the SDK layer is switched off
-    // (AppSetting::IsIgnoreSDK).
-    void ShowToast(const std::string& text);
-    // Installs the toast sink (an empty one removes it) and returns the previous one.
-    ToastSink SetToastSink(ToastSink sink);
+    // VibrateStatic only while the stored vibration setting ("GF_Vibration") is nonzero.
+    void VibrateStatic_Override(int64_t milliseconds, int32_t shakeLevel) const;
+    void QvnGameStart_Override() const { QvnGameStart(); }
+    // The platform's game home is this engine's (its answer is 1).
+    bool IsGameHomeVantorEngine() const { return GetGameHomePageEngineStatic() == 1; }
+    // On a Chinese phone an empty title becomes "更多设置".
+    void StartSettingStatic_M(const SdkText& pageTitle) const;
+    // Logs "调用代理层canShowOppoGameCenterStatic: 结果为:[..]" with the answer, also with
+    // the SDK switched off.
+    bool CanShowOppoGameCenterStatic() const;
+    // Logs "CleanAllFileCache清除缓存", then the other-platform SDK's operation
+    // whenever one is set (no SDK switch, no native mode, no Android call).
+    void CleanAllFileCache() const;
+    // Asks the engine to quit the application (no routing).
+    void AppQuit() const;
+    // The domain mode: "NetDType" neither empty nor "1" turns the test domains on.
+    void InitConfig();
 
-    // The platform's exit dialog (routed).
-    void ShowExitDialog();
-    // Hands an exception report to the platform (routed).
-    void ReportException(int32_t etype, const SdkText& ename, const SdkText& message, const SdkText& stackTrace,
-                         bool quitProgram);
-
-    // The platform reports a debug build; always true while the SDK layer is
-    // switched off.
-    bool IsDebugVer = true;
-    // The platform's count of days since the app's first launch (routed: 0 while
-    // the SDK layer is switched off).
-    int GetDaysByFirstLaunch() const;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
 
     // ---- asset packs: the game information file "GADConfig" of the streaming
     // assets, a JSON array of {GameIndex, GameName, GPAssetPackType, GPAssetPackName},
@@ -57,13 +72,13 @@ public:
     // The platform's answer for a pack folder (installed by the Android bridge).
     std::function<std::string(const std::string& moduleName)> GoogleAssetPathSource;
     bool gameInfoReadOver() const { return gameInfoReadOver_; }
-    // Installs the queries the bundle layer asks (GamePackQueries).
+    // Installs the queries the bundle layer asks (GamePackQueries): before the facade
+    // exists they answer at once with no game information.
     static void InstallGamePackQueries();
 
 private:
-    friend class InstanceSlot<SDKToolManager>;
-    SDKToolManager() = default;
-    ToastSink toastSink_;
+    // One "gameInfo: FPS:" line when due.
+    void DebugGameProInfo();
     Engine::Routine LoadGameInfo();
     bool gameInfoReadStarted_ = false;
     bool gameInfoReadOver_ = false;

@@ -2,6 +2,8 @@
 
 #include "platform/AndroidLibrary.h"
 #include "sdk/AppInfoManager.h"
+#include "sdk/AppUserManager.h"
+#include "sdk/SDKToolManager.h"
 #include "sdk/CrashReportHook.h"
 #include "sdk/ISDK.h"
 #include "serialization/files/FileManager.h"
@@ -14,6 +16,11 @@ void Register() {
     Engine::AndroidLibrary::Install();
     ZelSDKManager::SetFacadeStep(ZelSDKManager::Facade::AppInfoManager,
                                  [](ZelSDKManager& manager) { manager.AddSdkQorvComponent<AppInfoManager>(); });
+    ZelSDKManager::SetFacadeStep(ZelSDKManager::Facade::AppUserManager,
+                                 [](ZelSDKManager& manager) { manager.AddSdkQorvComponent<AppUserManager>(); });
+    ZelSDKManager::SetFacadeStep(ZelSDKManager::Facade::SDKToolManager,
+                                 [](ZelSDKManager& manager) { manager.AddSdkQorvComponent<SDKToolManager>(); });
+    ZelSDKManager::InstallFunctionTable();
     // The file store's mini-game storage goes straight to the other-platform SDK.
     Tools::FileManager::MiniGameSave = [](const std::string& key, const std::string& value) {
         ISDK* sdk = ZelSDKManager::CurrentOtherPlatformSdk();

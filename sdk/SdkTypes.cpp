@@ -5,7 +5,9 @@
 #include "data/userdata/UserDataHooks.h"
 #include "sdk/AppUserManager.h"
 #include "sdk/PermissionMgr.h"
+#include "sdk/SDKExtension.h"
 #include "sdk/SdkBridge.h"
+#include "sdk/SdkRoute.h"
 #include "sdk/cache/CacheData.h"
 #include "sdk/SDKToolManager.h"
 #include "serialization/files/FileErrors.h"
@@ -14,18 +16,23 @@ namespace GameFramework {
 
 void RegisterSdkTypes() {
     GameFrameEntry::SetShutdownStep("PermissionMgr", [] { PermissionMgr::ClearRequestPermission(); });
-    FileErrors::SetToastSink([](const std::string& text) { SDKToolManager::Instance().ShowToast(text); });
-    UserDataHooks::IsDebugVer = [] { return SDKToolManager::Instance().IsDebugVer; };
-    UserDataHooks::DaysByFirstLaunch = [] { return SDKToolManager::Instance().GetDaysByFirstLaunch(); };
-    ILoginProcedure::CurrentQuery = [] { return AppUserManager::Instance().LoginProcedure; };
+    // The toast and the day count hold no facade state: they take the routing rule
+    // itself, also before the tools facade exists.
+    FileErrors::SetToastSink([](const std::string& text) { SdkRoute::ShowToast(text); });
+    UserDataHooks::IsDebugVer = [] { return SDKToolManager::DebugVer(); };
+    UserDataHooks::DaysByFirstLaunch = [] { return SdkRoute::GetDaysByFirstLaunch(); };
+    UserDataHooks::IsAdsVideoOpen = [] { return SDKExtension::IsOpen(SDKOpenFunction::AdsVideo, false); };
+    ILoginProcedure::CurrentQuery = []() -> ILoginProcedure* {
+        const AppUserManager* user = AppUserManager::Instance();
+        return user ? user->LoginProcedure : nullptr;
+    };
     SDKToolManager::InstallGamePackQueries();
     SdkBridge::Register();
 }
 
 void SdkTypes::ResetForTests() {
-    AppUserManager::ResetForTests();
-    SDKToolManager::ResetForTests();
     SdkBridge::ResetForTests();
+    PermissionMgr::ClearRequestPermission();
     CacheDataUtility::ResetForTests();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Routine.h"
 #include "platform/Time.h"
+#include "sdk/AppUserManager.h"
 #include "sdk/CrashReportHook.h"
 #include "sdk/ISDK.h"
 #include "sdk/SDKToolManager.h"
@@ -73,6 +74,7 @@ void ZelSDKManager::InitSDK() {
     ZelSDKManager* manager = Instance();
     if (manager->IsInstance) {
         if (M().hooks.repeatedInitSDK) M().hooks.repeatedInitSDK();
+        if (AppUserManager* user = AppUserManager::Instance()) user->driveEvaluate = nullptr;
         return;
     }
     CrashReportHook::Enable();
@@ -88,7 +90,8 @@ void ZelSDKManager::InitZelSDK() {
 
 Engine::Routine ZelSDKManager::InitSDKOpenFunction() {
     co_await Engine::EndOfFrame{};
-    for (const auto& [function, action] : M().functionActions) dicFunctionAction[function] = action;
+    for (const auto& [function, action] : M().functionActions)
+        if (action) dicFunctionAction[function] = action;
 }
 
 void ZelSDKManager::AdddStartGameAction(std::function<void(const std::string&)> action) {
@@ -128,7 +131,7 @@ void ZelSDKManager::Update() {
     if (!IsInstance) return;
     if (!isIgnoreBackKey_ && Engine::Input::GetKeyDown("Escape")) {
         MsgDispatcher::SendMessage("AndroidBackKey");
-        SDKToolManager::Instance().ShowExitDialog();
+        if (SDKToolManager* tools = SDKToolManager::Instance()) tools->ShowExitDialog();
     }
     CheckTestMode();
 }
@@ -235,8 +238,8 @@ bool ZelSDKManager::GetState(SDKOpenFunction function) {
     return it != M().stateRules.end() && it->second && it->second();
 }
 
-void ZelSDKManager::SetStateRule(SDKOpenFunction function, std::function<bool()> rule) {
-    M().stateRules[function] = std::move(rule);
+std::function<bool()> ZelSDKManager::SetStateRule(SDKOpenFunction function, std::function<bool()> rule) {
+    return std::exchange(M().stateRules[function], std::move(rule));
 }
 
 void ZelSDKManager::SetSDKFunctionState(SDKOpenFunction function, bool state) {
@@ -260,8 +263,8 @@ void ZelSDKManager::ReshsdkFunctionBtnState(SDKOpenFunction function) {
     }
 }
 
-void ZelSDKManager::SetFunctionAction(SDKOpenFunction function, std::function<void()> action) {
-    M().functionActions[function] = std::move(action);
+std::function<void()> ZelSDKManager::SetFunctionAction(SDKOpenFunction function, std::function<void()> action) {
+    return std::exchange(M().functionActions[function], std::move(action));
 }
 
 void ZelSDKManager::ResetForTests() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events/ObjectArray.h"
 #include "core/log/CLog.h"
 #include "platform/Button.h"
 #include "platform/GameObject.h"
@@ -41,6 +42,11 @@ public:
         std::function<void()> repeatedInitSDK;
         std::function<void()> invalidateVideoBtnData;
         std::function<void()> notifyScreenSizeChanged;
+        // Sets a rewarded-video button (a button whose object carries one) to Active
+        // or ActiveNotClick; other buttons are left alone.
+        std::function<void(Engine::Button& button, bool isReady)> setVideoButtonState;
+        // The draw-video entry's action (the ads facade's ShowDrawVideoStatic).
+        std::function<void()> showDrawVideo;
     };
     static Hooks& AdsAnalyticsHooks();
 
@@ -105,12 +111,43 @@ public:
     // The state rule of a function, always computed afresh (closed until its rule
     // is installed with SetStateRule).
     bool GetState(SDKOpenFunction function);
-    static void SetStateRule(SDKOpenFunction function, std::function<bool()> rule);
+    // Installs the state rule of a function and returns the one it replaces.
+    static std::function<bool()> SetStateRule(SDKOpenFunction function, std::function<bool()> rule);
     void SetSDKFunctionState(SDKOpenFunction function, bool state);
     // Shows or hides every live bound button of the function by its cached state.
     void ReshsdkFunctionBtnState(SDKOpenFunction function);
-    // The click actions, registered at the end of the first frame.
-    static void SetFunctionAction(SDKOpenFunction function, std::function<void()> action);
+    // The click actions, registered at the end of the first frame; returns the one
+    // it replaces.
+    static std::function<void()> SetFunctionAction(SDKOpenFunction function, std::function<void()> action);
+    // Installs the state rules and click actions of the SDK layer's own facades.
+    static void InstallFunctionTable();
+    // Binds the buttons: each gets the function's click action (once the actions
+    // exist) and shows or hides by the function's state; destroyed buttons are
+    // dropped. The arguments are not used.
+    void BindFunctionBtn(SDKOpenFunction function, const std::vector<Engine::Button*>& buttons, const ObjectArray& Args);
+    // Drops destroyed buttons from the function's list, from the last to the first.
+    void CheckNull(SDKOpenFunction function);
+    // With rewarded video open, ChangeVideoBtnState with whether a video is ready.
+    void CheckVideoIsReady();
+    // With rewarded video open: stores the state of VideoIsReady and sets every
+    // rewarded-video button of the AdsVideo list to Active or ActiveNotClick.
+    void ChangeVideoBtnState(bool IsReady);
+    void SetButtonGay(Engine::Button* button, bool gray) {
+        (void)button;
+        (void)gray;
+    }
+    // The click actions of the table.
+    void AdsVideoFunction();
+    void ShowShareFunction() {}
+    void ShowLoginFunction();
+    void FeedbackFunction();
+    void GDPRUserFunction();
+    void ShowPolicyFunction();
+    void ShowUserProtocolFunction();
+    void ShowGameBanHaoFunction();
+    void ShowOppoGameCenter();
+    void DrawVideo();
+    void OpenPrivacyRecall();
 
     Engine::Ref<Engine::GameObject> m_SdkObject;
     ISDK* otherPlatformSdk = nullptr;

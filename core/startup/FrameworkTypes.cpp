@@ -3,6 +3,7 @@
 #include "ads_analytics/AdsAnalyticsTypes.h"
 #include "core/CoreTypes.h"
 #include "data/DataTypes.h"
+#include "media/MediaTypes.h"
 #include "net/NetTypes.h"
 #include "resources/ResourcesTypes.h"
 #include "sdk/SdkTypes.h"
@@ -17,6 +18,7 @@ void RegisterAllTypes() {
     RegisterDataTypes();
     RegisterResourcesTypes();
     RegisterUiTypes();
+    RegisterMediaTypes();
     RegisterSdkTypes();
     RegisterAdsAnalyticsTypes();
     RegisterNetTypes();
@@ -26,6 +28,7 @@ void FrameworkTypes::ResetForTests() {
     NetTypes::ResetForTests();
     AdsAnalyticsTypes::ResetForTests();
     SdkTypes::ResetForTests();
+    MediaTypes::ResetForTests();
     UiTypes::ResetForTests();
     ResourcesTypes::ResetForTests();
     DataTypes::ResetForTests();

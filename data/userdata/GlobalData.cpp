@@ -64,6 +64,8 @@ bool GlobalData::IsReleaseVersion() {
     return UserDataHooks::IsDebugVer && !UserDataHooks::IsDebugVer();
 }
 
+bool GlobalData::ActiveVideoBtn() { return UserDataHooks::IsAdsVideoOpen && UserDataHooks::IsAdsVideoOpen(); }
+
 int32_t GlobalData::InstallDay() {
     return UserDataHooks::DaysByFirstLaunch ? UserDataHooks::DaysByFirstLaunch() : 0;
 }

@@ -81,6 +81,9 @@ public:
     static bool IsReleaseVersion();
     // The platform's count of days since the app's first launch.
     static int32_t InstallDay();
+    // Whether rewarded-video buttons are active: the SDK's rewarded-video function is
+    // open (its cached state).
+    static bool ActiveVideoBtn();
 
     // When Day differs from InstallDay: stores InstallDay into Day and sends
     // "GameEnterNewDay" with the new and the old day.

@@ -17,6 +17,9 @@ struct UserDataHooks {
     static inline std::function<bool()> IsDebugVer;
     // The platform's count of days since the app's first launch; 0 without it.
     static inline std::function<int32_t()> DaysByFirstLaunch;
+    // Whether the rewarded-video function of the SDK is open (the cached state, no
+    // refresh); false without it.
+    static inline std::function<bool()> IsAdsVideoOpen;
 };
 
 }  // namespace GameFramework

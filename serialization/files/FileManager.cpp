@@ -10,6 +10,7 @@
 
 #include "core/base/GameFrameworkException.h"
 #include "core/log/CLog.h"
+#include "core/settings/GameFrameWorkLang.h"
 #include "core/settings/FrameworkSettings.h"
 #include "core/settings/GamePath.h"
 #include "core/util/Encoding.h"
@@ -57,9 +58,8 @@ std::string FolderPart(const std::string& path) {
 }
 
 std::string SaveErrorText() {
-    // The framework's localised text of the key; until the framework's language
-    // table is in place the key stands for itself, as it does for a missing key.
-    return kSaveErrorTextKey;
+    // The framework's localised text of the key (the key itself when the table lacks it).
+    return GameFrameWorkLang::Get(kSaveErrorTextKey);
 }
 
 std::string DecodeText(const Bytes& b) {

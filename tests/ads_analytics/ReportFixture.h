@@ -40,6 +40,7 @@ protected:
         StartSdkLayer();
         Engine::EngineLoop::Step();
         Engine::AndroidLibrary::ClearCalls();
+        reports = TestSupport::RecordingReports();  // reads the emptied record from its start
     }
     static GameFramework::ReportManager& RM() { return *GameFramework::ReportManager::Instance(); }
 

@@ -202,7 +202,7 @@ TEST_F(ModelTest, DuringALoginEverySaveWrites) {
     pool().SaveData();
     const std::string digest = level()->lastSaveMd5;
     Login login;
-    AppUserManager::Instance().LoginProcedure = &login;
+    AppUserManager::Instance()->LoginProcedure = &login;
     login.SetIsLogining(true);
     EXPECT_TRUE(DataManagerPool::IsGlobalSaveDisabled);
     fs::remove(levelFile());
@@ -219,7 +219,7 @@ TEST_F(ModelTest, DuringALoginEverySaveWrites) {
 
 TEST_F(ModelTest, ServerMode) {
     ILoginProcedure::accountType = AccountType::Account;
-    ASSERT_TRUE(AppUserManager::Instance().IsUseServer());
+    ASSERT_TRUE(AppUserManager::Instance()->IsUseServer());
     pool().OnInit();
     // At creation the synced model asks the server; the other reads its file.
     EXPECT_EQ(server.dataRequests, (std::vector<std::vector<std::string>>{{"LevelModel"}}));
@@ -252,7 +252,7 @@ TEST_F(ModelTest, ServerMode) {
 
     // A login marked invalid leaves server mode.
     ILoginProcedure::IsLoginInvalid = true;
-    EXPECT_FALSE(AppUserManager::Instance().IsUseServer());
+    EXPECT_FALSE(AppUserManager::Instance()->IsUseServer());
 }
 
 TEST_F(ModelTest, ServerDataIsTakenAndWritten) {

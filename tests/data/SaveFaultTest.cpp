@@ -221,7 +221,7 @@ TEST_F(SaveFaultTest, ReadsAtStartNeverLoseAFile) {
         EXPECT_EQ(TestSupport::ReadFile(modelFile + kept), modelBytes);
         if (c.renameFails) {
             // Nothing replaced them in this run: the saves failed and said so.
-            EXPECT_FALSE(toasts.shown.empty());
+            EXPECT_FALSE(toasts.shown().empty());
             EXPECT_FALSE(fs::exists(userDataFile() + ".bad"));
         }
     }

@@ -8,6 +8,7 @@
 #include "core/events/MsgDispatcher.h"
 #include "data/userdata/UserDataKey.h"
 #include "platform/AndroidLibrary.h"
+#include "sdk/ZelSDKManager.h"
 #include "tests/data/DataFixture.h"
 
 namespace {
@@ -357,13 +358,19 @@ TEST_F(UserStoreTest, CheckNewDay) {
 TEST_F(UserStoreTest, VideoFlagsHoldOnlyOutsideReleaseBuilds) {
     GlobalData::SetHideVideo(true);
     GlobalData::SetJumpVideo(true);
-    EXPECT_TRUE(GlobalData::HideVideo());
-    EXPECT_TRUE(GlobalData::JumpVideo());
-    SDKToolManager::Instance().IsDebugVer = false;
+    // The fixture's SDK start: the platform reports no debug build.
     EXPECT_TRUE(GlobalData::IsReleaseVersion());
     EXPECT_FALSE(GlobalData::HideVideo());
     EXPECT_FALSE(GlobalData::JumpVideo());
-    SDKToolManager::Instance().IsDebugVer = true;
+    // Without the tools facade, as in a debug build, the flags hold.
+    ZelSDKManager::ResetForTests();
+    EXPECT_FALSE(GlobalData::IsReleaseVersion());
+    EXPECT_TRUE(GlobalData::HideVideo());
+    // A debug build says so at the tools facade's creation.
+    Engine::AndroidLibrary::Answer("isDebugVersion", true);
+    ZelSDKManager::InitSDK();
+    EXPECT_TRUE(GlobalData::HideVideo());
+    EXPECT_TRUE(GlobalData::JumpVideo());
     AppSetting::IsVersionPackage = true;
     EXPECT_FALSE(GlobalData::HideVideo());
 }

@@ -6,6 +6,8 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "sdk/SDKToolManager.h"
+#include "sdk/SdkBridge.h"
+#include "sdk/ZelSDKManager.h"
 #include "tests/support/TestSupport.h"
 
 using namespace GameFramework;
@@ -20,6 +22,8 @@ class GameAssetPacksTest : public TestSupport::EngineTest {
 protected:
     void TearDown() override {
         GamePackQueries::ResetForTests();
+        SdkBridge::ResetForTests();
+        SdkBridge::Register();
         AppSetting::ResetForTests();
         EngineTest::TearDown();
     }
@@ -34,6 +38,16 @@ TEST_F(GameAssetPacksTest, GameInformationAndPackQueries) {
                                {"GameIndex":2,"GameName":"puzzle","GPAssetPackType":1},
                                {"GameIndex":3,"GameName":"odd","GPAssetPackType":9}])");
     SDKToolManager::InstallGamePackQueries();
+    {
+        // Before the tools facade exists there is no game information to wait for.
+        bool none = false;
+        Engine::StartRoutine(AwaitInfo(&none));
+        Engine::EngineLoop::Step();
+        EXPECT_TRUE(none);
+        EXPECT_EQ(GamePackQueries::GetGameAssetType("puzzle"), GPAssetPackType::Disable);
+        EXPECT_EQ(GamePackQueries::GetGoogleAssetPath("puzzle"), "");
+    }
+    ZelSDKManager::InitSDK();
     bool ended = false;
     Engine::StartRoutine(AwaitInfo(&ended));
     EXPECT_EQ(GamePackQueries::GetGameAssetType("puzzle"), GPAssetPackType::Disable);  // not read yet
@@ -42,7 +56,7 @@ TEST_F(GameAssetPacksTest, GameInformationAndPackQueries) {
     EXPECT_EQ(GamePackQueries::GetGameAssetType("odd"), GPAssetPackType::Disable);
     EXPECT_EQ(GamePackQueries::GetGameAssetType("other"), GPAssetPackType::Disable);
 
-    auto* sdk = &SDKToolManager::Instance();
+    auto* sdk = SDKToolManager::Instance();
     EXPECT_EQ(GamePackQueries::GetGoogleAssetPath("puzzle"), "");
     sdk->GoogleAssetPathSource = [](const std::string& name) { return "/packs/" + name; };
     EXPECT_EQ(GamePackQueries::GetGoogleAssetPath("puzzle"), "/packs/puzzle");

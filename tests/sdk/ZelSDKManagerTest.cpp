@@ -13,6 +13,8 @@
 #include "ads_analytics/ReportManager.h"
 #include "ads_analytics/VideoBtnManager.h"
 #include "sdk/AppInfoManager.h"
+#include "sdk/AppUserManager.h"
+#include "sdk/SDKToolManager.h"
 #include "sdk/CrashReportHook.h"
 #include "sdk/ISDK.h"
 #include "tests/sdk/SdkFixture.h"
@@ -71,7 +73,7 @@ TEST_F(ZelSDKManagerTest, StartMakesOneManagerAndTheRoutineRunsAtTheEndOfTheFirs
         if (ads) ads(m);
     });
     int actions = 0;
-    ZelSDKManager::SetFunctionAction(SDKOpenFunction::ShowPolicy, [&] { ++actions; });
+    auto policy = ZelSDKManager::SetFunctionAction(SDKOpenFunction::ShowPolicy, [&] { ++actions; });
     Engine::LogCapture log;
     ZelSDKManager::InitSDK();
     EXPECT_EQ(log.Count("初始化SDK: useCommonGameActHelper=True 请确保keep_sign_code=0"), 1u);
@@ -98,28 +100,38 @@ TEST_F(ZelSDKManagerTest, StartMakesOneManagerAndTheRoutineRunsAtTheEndOfTheFirs
     ZelSDKManager::AdsAnalyticsHooks().repeatedInitSDK = closeReports;
     ZelSDKManager::SetFacadeStep(ZelSDKManager::Facade::SDKToolManager, tools);
     ZelSDKManager::SetFacadeStep(ZelSDKManager::Facade::AdsManager, ads);
-    ZelSDKManager::SetFunctionAction(SDKOpenFunction::ShowPolicy, nullptr);
+    ZelSDKManager::SetFunctionAction(SDKOpenFunction::ShowPolicy, policy);
 }
 
 TEST_F(ZelSDKManagerTest, TheStartAddsTheFacadesInOrderEachSettingItsInstance) {
     EXPECT_EQ(AdsManager::Instance(), nullptr);
     EXPECT_EQ(AppInfoManager::Instance(), nullptr);
+    EXPECT_EQ(AppUserManager::Instance(), nullptr);
+    EXPECT_EQ(SDKToolManager::Instance(), nullptr);
     VideoBtnManager::MarkLoaded();
     ZelSDKManager::InitSDK();
     EXPECT_FALSE(VideoBtnManager::IsLoaded());
     Engine::GameObject* go = Engine::GameObject::Find(ZelSDKManager::adsObjName);
     ASSERT_NE(go, nullptr);
     const auto components = go->GetComponents<Engine::Behaviour>();
-    ASSERT_EQ(components.size(), 4u);
+    ASSERT_EQ(components.size(), 6u);
     EXPECT_NE(dynamic_cast<ZelSDKManager*>(components[0]), nullptr);
     EXPECT_EQ(components[1], AdsManager::Instance());
     EXPECT_EQ(components[2], ReportManager::Instance());
     EXPECT_EQ(components[3], AppInfoManager::Instance());
+    EXPECT_EQ(components[4], AppUserManager::Instance());
+    EXPECT_EQ(components[5], SDKToolManager::Instance());
+    // A repeated start clears the user facade's review flow.
+    struct Review : IDriveEvaluateProcedure {
+        void OnUserChoice(int32_t) override {}
+    } review;
+    AppUserManager::Instance()->SetDriveEvaluateProcedure(&review);
     EXPECT_TRUE(AdsManager::Instance()->IsOpenAdsRepory);
     ZelSDKManager::InitSDK();
     EXPECT_FALSE(AdsManager::Instance()->IsOpenAdsRepory);
+    EXPECT_EQ(AppUserManager::Instance()->driveEvaluate, nullptr);
     EXPECT_TRUE(ReportManager::Instance()->ListenersSubscribed());
-    EXPECT_EQ(go->GetComponents<Engine::Behaviour>().size(), 4u);
+    EXPECT_EQ(go->GetComponents<Engine::Behaviour>().size(), 6u);
     AndroidLibrary::SendCallback(ZelSDKManager::adsObjName, "notifyScreenSizeChanged", "");
     Engine::EngineLoop::RunFrames(2);
     EXPECT_EQ(AdsManager::Instance()->relayouts, 0);

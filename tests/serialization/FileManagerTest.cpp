@@ -99,10 +99,10 @@ TEST_F(FileStore, SaveFailuresShowOneToastPerThreeSecondsOfGameTime) {
     Engine::EngineLoop::RunFrames(6);  // the clock must be past the initial 0
     EXPECT_FALSE(fm.SaveFile(bad, "t", true));
     EXPECT_FALSE(FileManager::SaveFileBytes(bad, Bytes{1}));
-    EXPECT_EQ(toasts.shown, (std::vector<std::string>{"GF.SaveDataError"}));
+    EXPECT_EQ(toasts.shown(), (std::vector<std::string>{"GF.SaveDataError"}));
     Engine::EngineLoop::RunFrames(200);  // > 3 s of game time
     EXPECT_FALSE(fm.SaveFile(bad, "t", true));
-    EXPECT_EQ(toasts.shown.size(), 2u);
+    EXPECT_EQ(toasts.shown().size(), 2u);
     // A full disk is an input/output error too.
     {
         TestSupport::ScopedFileFault full(Engine::FileIO::Op::Write, ENOSPC);
@@ -110,7 +110,7 @@ TEST_F(FileStore, SaveFailuresShowOneToastPerThreeSecondsOfGameTime) {
         EXPECT_FALSE(fm.SaveFile(dir + "full.txt", "t", true));
         EXPECT_EQ(full.injected(), 1);
     }
-    EXPECT_EQ(toasts.shown.size(), 3u);
+    EXPECT_EQ(toasts.shown().size(), 3u);
     // A folder in the file's place is an access error, which reaches the caller.
     fs::create_directories(dir + "isdir");
     EXPECT_THROW((void)fm.SaveFile(dir + "isdir", "t", true), fs::filesystem_error);
@@ -155,7 +155,7 @@ TEST_F(FileStore, FailedAtomicSaveKeepsTheTargetAndReports1005) {
     EXPECT_EQ(TestSupport::ReadFile(dir + "full.txt"), "old");
     EXPECT_TRUE(fs::is_directory(dir + "target.txt"));
     EXPECT_FALSE(FileManager::SaveFileAtomic(dir + "n.txt", nullptr));
-    EXPECT_TRUE(toasts.shown.empty());
+    EXPECT_TRUE(toasts.shown().empty());
 }
 
 TEST_F(FileStore, AtomicSaveOnAFullFileSystem) {
@@ -368,7 +368,7 @@ TEST_F(StoredFiles, UnreadableFilesAreKeptAsDistinctBoundedCopies) {
     EXPECT_FALSE(fm.SaveFile(path, "new", true));
     EXPECT_FALSE(FileManager::SaveFileAtomic(path, Bytes{'n'}));
     EXPECT_EQ(TestSupport::ReadFile(path), "six");
-    EXPECT_EQ(toasts.shown.size(), 1u);
+    EXPECT_EQ(toasts.shown().size(), 1u);
     EXPECT_EQ(reports.ClientErrors().size(), 1u);
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/startup/FrameworkTypes.h"
+#include "sdk/ZelSDKManager.h"
 #include "tests/support/RecordingSinks.h"
 #include "tests/support/TestSupport.h"
 

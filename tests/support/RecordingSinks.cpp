@@ -11,7 +11,6 @@
 namespace TestSupport {
 
 using GameFramework::HttpManager;
-using GameFramework::SDKToolManager;
 
 RecordingReports::RecordingReports()
     : errorsFrom_(Engine::AndroidLibrary::Calls().size()), eventsFrom_(Engine::AndroidLibrary::Calls().size()) {}
@@ -70,9 +69,14 @@ void StartSdkLayer() {
     GameFramework::ZelSDKManager::InitSDK();
 }
 
-RecordingToasts::RecordingToasts()
-    : previous_(SDKToolManager::Instance().SetToastSink([this](const std::string& text) { shown.push_back(text); })) {}
-RecordingToasts::~RecordingToasts() { SDKToolManager::Instance().SetToastSink(std::move(previous_)); }
+std::vector<std::string> RecordingToasts::shown() const {
+    std::vector<std::string> out;
+    for (const auto* call : Engine::AndroidLibrary::CallsOf("showToast")) {
+        const auto* text = call->args.empty() ? nullptr : std::get_if<Engine::AndroidText>(&call->args[0]);
+        out.push_back(text && *text ? **text : std::string("<null>"));
+    }
+    return out;
+}
 
 RecordingServer::RecordingServer() : previous_(HttpManager::Instance().SetTransmitter(this)) {}
 RecordingServer::~RecordingServer() { HttpManager::Instance().SetTransmitter(previous_); }

@@ -10,7 +10,6 @@
 
 #include "platform/AndroidLibrary.h"
 #include "net/HttpManager.h"
-#include "sdk/SDKToolManager.h"
 
 namespace TestSupport {
 
@@ -51,18 +50,11 @@ private:
 // does, so that the facades' reports reach the call record.
 void StartSdkLayer();
 
-// The toasts SDKToolManager shows.
+// The toasts shown: the texts of the stand-in Android library's "showToast" calls
+// (a null text as "<null>").
 class RecordingToasts {
 public:
-    RecordingToasts();
-    ~RecordingToasts();
-    RecordingToasts(const RecordingToasts&) = delete;
-    RecordingToasts& operator=(const RecordingToasts&) = delete;
-
-    std::vector<std::string> shown;
-
-private:
-    GameFramework::SDKToolManager::ToastSink previous_;
+    std::vector<std::string> shown() const;
 };
 
 // The game-server requests HttpManager is asked for; none is started (-1).

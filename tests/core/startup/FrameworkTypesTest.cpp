@@ -19,6 +19,7 @@
 #include "data/userdata/UserDataHooks.h"
 #include "data/userdata/UserDataPrefs.h"
 #include "platform/AndroidLibrary.h"
+#include "sdk/ZelSDKManager.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/TypeRegistry.h"
@@ -72,8 +73,9 @@ TEST_F(FrameworkTypes, MissingHooksGiveTheLowerFoldersDefaults) {
     UserDataPrefs::ResetForTests(true);
     AppSetting::SetMineGameName("PuzzleGame");
     GlobalData::SetLoginUserID("u1");
-    SDKToolManager::Instance().IsDebugVer = false;
+    Engine::AndroidLibrary::Answer("isDebugVersion", false);
     Engine::AndroidLibrary::Answer("getDaysByFirstLaunch", int32_t{5});
+    ZelSDKManager::InitSDK();  // over the answers above
     GamePath& paths = GamePath::Instance();
     paths.ReshMineGameDataPath();
     EXPECT_EQ(paths.MineGameDataPath(), paths.MineGameDataBasePath() + "u1/");

@@ -1,0 +1,9 @@
+#include "media/MediaTypes.h"
+
+namespace GameFramework {
+
+void RegisterMediaTypes() {}
+
+void MediaTypes::ResetForTests() {}
+
+}  // namespace GameFramework

@@ -1,0 +1,19 @@
+#pragma once
+// The engine's memory statistics. The headless engine has no heap of its own to
+// measure, so it answers fixed values: the same figures on every machine and frame.
+#include <cstdint>
+
+namespace Engine {
+
+class Profiler {
+public:
+    static constexpr int64_t kHeadlessAllocatedBytes = 64ll * 1024 * 1024;
+    static constexpr int64_t kHeadlessReservedBytes = 128ll * 1024 * 1024;
+
+    // Bytes the engine has allocated in total.
+    static int64_t GetTotalAllocatedMemoryLong() { return kHeadlessAllocatedBytes; }
+    // Bytes the engine has reserved from the system in total.
+    static int64_t GetTotalReservedMemoryLong() { return kHeadlessReservedBytes; }
+};
+
+}  // namespace Engine

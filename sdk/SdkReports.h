@@ -1,0 +1,18 @@
+#pragma once
+// The analytics reports the SDK facades send. The analytics folder installs them
+// when it registers; each reports only while the analytics facade exists, and
+// nothing is sent without them.
+#include <functional>
+#include <string>
+
+namespace GameFramework {
+
+struct SdkReports {
+    // "vantor_online_config_params" for one online-parameter lookup; may throw.
+    static inline std::function<void(const std::string& key, const std::string& result, const std::string& serial)>
+        ReportOnlineConfigParams;
+    // "activity_start" carrying "GetDomain_illegal".
+    static inline std::function<void()> ReportGetDType;
+};
+
+}  // namespace GameFramework
