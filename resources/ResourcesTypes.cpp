@@ -6,6 +6,7 @@
 #include "resources/bundles/VersionMondule.h"
 #include "resources/pools/GameObjectPool.h"
 #include "resources/pools/ObjectPoolTypes.h"
+#include "resources/queued/AtlasLoader.h"
 #include "resources/queued/ResourcesInfo.h"
 #include "resources/queued/ResourcesModule.h"
 #include "resources/task/AssetbundleModule.h"
@@ -18,6 +19,8 @@ void RegisterResourcesTypes() {
     Engine::TypeRegistry::Register<VersionMondule, GameFrameModule>("GameFramework.VersionMondule");
     Engine::TypeRegistry::Register<AssetbundleModule, GameFrameModule>("GameFramework.AssetbundleModule");
     Engine::TypeRegistry::Register<AssetBundleManager, Engine::Component>("GameFramework.AssetBundleManager");
+    Engine::TypeRegistry::Register<ResourcesQorv, Engine::Component>("GameFramework.ResourcesQorv");
+    Engine::TypeRegistry::Register<AtlasLoader, Engine::Component>("GameFramework.AtlasLoader");
     RegisterObjectPoolTypes();
     ConfigRead::HandleTextLoader = [](const ResourcesInfo& handle, const std::string& name) {
         return handle.LoadAsset<Engine::TextAsset>({}, name);
@@ -27,6 +30,7 @@ void RegisterResourcesTypes() {
 void ResourcesTypes::ResetForTests() {
     AssetBundleManager::ResetForTests();
     ResourcesModule::ResetForTests();
+    AtlasLoader::ResetForTests();
     VersionMondule::ResetForTests();
     GameObjectPool::ResetForTests();
     LoadHelper::ResetForTests();
