@@ -7,7 +7,7 @@
 #include "platform/Engine.h"
 #include "resources/pools/NormalPool.h"
 #include "resources/queued/ResourcesModule.h"
-#include "tests/resources/task/TaskFixture.h"
+#include "tests/resources/pools/NormalPoolFixture.h"
 
 using namespace GameFramework;
 using Engine::EngineLoop;
@@ -17,10 +17,10 @@ namespace {
 
 constexpr const char* kCoinBundle = "prefabs/coin.prefab.vantor3d";
 
-class NormalPoolQueuedTest : public TaskFixture {
+class NormalPoolQueuedTest : public NormalPoolFixture {
 protected:
     void SetUp() override {
-        TaskFixture::SetUp();
+        NormalPoolFixture::SetUp();
         InitModule();
         resources = GameFrameEntry::GetModule<ResourcesModule>();
         bool ready = false;
@@ -29,27 +29,14 @@ protected:
         tick = EngineLoop::AddPhaseHook(Engine::Phase::Update, [this] {
             resources->Update(Engine::Time::deltaTime(), Engine::Time::unscaledDeltaTime());
         });
-        root = GameObject::Create("PoolRoot");
-        pool.CreateObjectPool("Coins", 10, 60, root->transform(), true);
+        CreatePool(true);
     }
     void TearDown() override {
         EngineLoop::RemovePhaseHook(tick);
-        TaskFixture::TearDown();
-    }
-    GameObject* SpawnAndWait(const std::string& name) {
-        GameObject* got = nullptr;
-        bool answered = false;
-        pool.Spawn(name, [&](GameObject* go) {
-            answered = true;
-            got = go;
-        });
-        EXPECT_TRUE(EngineLoop::RunUntil([&] { return answered; }, 30)) << name;
-        return got;
+        NormalPoolFixture::TearDown();
     }
     std::shared_ptr<ResourcesModule> resources;
     int tick = 0;
-    GameObject* root = nullptr;
-    NormalPool pool;
 };
 
 TEST_F(NormalPoolQueuedTest, TheCachedHandleServesTheNextInstanceWithoutALoad) {
