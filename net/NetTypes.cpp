@@ -1,10 +1,12 @@
 #include "net/NetTypes.h"
 
+#include <optional>
+
 #include "data/sync/PlayerDataServer.h"
 #include "net/DownloadManager.h"
 #include "net/HttpManager.h"
 #include "platform/TypeRegistry.h"
-#include "resources/task/DownloadHook.h"
+#include "resources/queued/DownloadQueue.h"
 
 namespace GameFramework {
 
@@ -16,12 +18,15 @@ void RegisterNetTypes() {
     PlayerDataServer::GetPlayerDataRoute = [](const std::vector<std::string>& keys) {
         HttpManager::Instance().GetPlayerData(keys);
     };
-    DownloadHook& downloads = DownloadHook::Installed();
-    downloads.haveDownTask = [](const std::string& url) { return DownloadManager::Instance().HaveDownTask(url); };
-    downloads.addDownload = [](const std::string& localPath, const std::string& url) {
+    DownloadQueue& downloads = DownloadQueue::Hook();
+    downloads.HaveDownTask = [](const std::string& url) -> std::optional<int> {
+        const int serial = DownloadManager::Instance().HaveDownTask(url);
+        return serial < 0 ? std::nullopt : std::optional<int>(serial);
+    };
+    downloads.AddDownload = [](const std::string& localPath, const std::string& url) {
         return DownloadManager::Instance().AddDownload(localPath, url);
     };
-    downloads.changeDownTaskPriority = [](int serial, int priority) {
+    downloads.ChangeDownTaskPriority = [](int serial, int priority) {
         DownloadManager::Instance().ChangeDownTaskPriority(serial, priority);
     };
 }

@@ -5,7 +5,7 @@ namespace GameFramework {
 
 // Installs HttpManager as the cloud-save sync's upload and data request
 // (PlayerDataServer) and DownloadManager as the loading generations' download
-// queue (DownloadHook). Registering again changes nothing.
+// queue (DownloadQueue). Registering again changes nothing.
 void RegisterNetTypes();
 
 namespace NetTypes {

@@ -5,6 +5,9 @@
 #include "core/settings/AppSetting.h"
 #include "core/util/Utils.h"
 #include "resources/pools/ObjectPoolManager.h"
+#include "resources/queued/ResLoadHelper.h"
+#include "resources/queued/ResourcesInfo.h"
+#include "resources/queued/ResourcesModule.h"
 #include "resources/task/AssetbundleModule.h"
 
 namespace GameFramework {
@@ -51,6 +54,7 @@ struct NormalPool::State {
     std::shared_ptr<IObjectPool<PooledSceneObject>> pool;
     Engine::Ref<Engine::Transform> root;
     std::map<std::string, PackageLoading::HandlePtr> handleCache;
+    std::map<std::string, std::shared_ptr<ResourcesInfo>> bundleCache;
     std::string poolName;
     bool isCache = false;
 
@@ -82,6 +86,7 @@ NormalPool::NormalPool() : state_(std::make_shared<State>()) {}
 NormalPool::~NormalPool() = default;
 
 const std::shared_ptr<IObjectPool<PooledSceneObject>>& NormalPool::Pool() const { return state_->pool; }
+size_t NormalPool::CachedBundleCount() const { return state_->bundleCache.size(); }
 size_t NormalPool::CachedHandleCount() const { return state_->handleCache.size(); }
 
 void NormalPool::CreateObjectPool(const std::string& poolName, int capacity, float expireTime, Engine::Transform* root,
@@ -99,6 +104,7 @@ void NormalPool::CreateObjectPool(const std::string& poolName, int capacity, flo
     state_->pool->SetExpireTime(expireTime);
     state_->pool->SetPriority(0);
     state_->handleCache.clear();
+    state_->bundleCache.clear();
 }
 
 void NormalPool::Spawn(const std::string& assetName, SpawnCallback callback) {
@@ -122,6 +128,21 @@ void NormalPool::Spawn(const std::string& assetName, SpawnCallback callback) {
             if (auto state = weak.lock(); state && handle) state->handleCache.emplace(assetName, handle);
             fromHandle(handle);
         });
+        return;
+    }
+    if (state_->isCache) {
+        auto fromInfo = [weak, assetName, answer](const std::shared_ptr<ResourcesInfo>& info) {
+            auto state = weak.lock();
+            if (!state || !info || !info->MyAssetBundle()) return answer(nullptr);
+            const std::string fullName = ResLoadHelper::GetIntactBundleName(assetName + ".prefab", *info->MyAssetBundle());
+            answer(state->WrapCached(assetName, info->Instantiate(fullName, false)));
+        };
+        if (auto it = state_->bundleCache.find(assetName); it != state_->bundleCache.end()) return fromInfo(it->second);
+        GameFrameEntry::GetModule<ResourcesModule>()->LoadPrefab(
+            assetName, LoadAssetCompleteHandler([weak, assetName, fromInfo](const std::shared_ptr<ResourcesInfo>& info) {
+                if (auto state = weak.lock(); state && info) state->bundleCache.emplace(assetName, info);
+                fromInfo(info);
+            }));
         return;
     }
     if (useNewRes) {
@@ -162,7 +183,13 @@ void NormalPool::DestroyObjectPool() {
         manager->DestroyObjectPool<PooledSceneObject>(state_->poolName);
     state_->pool.reset();
     if (Engine::Transform* root = state_->root.get()) Engine::Object::Destroy(root->gameObject());
-    if (AppSetting::UseNewRes()) PackageLoading::Current().UnloadUnusedAssets();
+    if (AppSetting::UseNewRes()) {
+        PackageLoading::Current().UnloadUnusedAssets();
+    } else if (!state_->bundleCache.empty()) {
+        auto resources = GameFrameEntry::GetModule<ResourcesModule>();
+        for (const auto& [name, info] : state_->bundleCache) resources->UnloadUnusedBundle(info);
+    }
+    state_->bundleCache.clear();
 }
 
 }  // namespace GameFramework

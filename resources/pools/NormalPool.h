@@ -77,6 +77,7 @@ public:
     void DestroyObjectPool();
 
     const std::shared_ptr<IObjectPool<PooledSceneObject>>& Pool() const;
+    size_t CachedBundleCount() const;
     size_t CachedHandleCount() const;
 
     // The state shared with the loads in flight.

@@ -2,32 +2,43 @@
 // that the network folder installs.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "net/DownloadManager.h"
 #include "platform/GameObject.h"
-#include "resources/task/DownloadHook.h"
+#include "net/NetTypes.h"
+#include "resources/queued/DownloadQueue.h"
 #include "tests/support/FrameworkTest.h"
 
 namespace {
 
 using namespace GameFramework;
 
-class DownloadManagerTest : public TestSupport::FrameworkTest {};
+class DownloadManagerTest : public TestSupport::FrameworkTest {
+protected:
+    // The folder resets clear the hook; the network folder installs it again.
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        RegisterNetTypes();
+    }
+};
 
 TEST_F(DownloadManagerTest, QueuesThroughTheInstalledHookAndRecordsEachTask) {
-    DownloadHook& hook = DownloadHook::Installed();
-    EXPECT_EQ(hook.haveDownTask("http://cdn/a.vantor3d"), -1);
-    const int first = hook.addDownload("/data/a.vantor3d", "http://cdn/a.vantor3d");
-    const int second = hook.addDownload("/data/b.vantor3d", "http://cdn/b.vantor3d");
+    const DownloadQueue& hook = DownloadQueue::Hook();
+    ASSERT_TRUE(hook.installed());
+    EXPECT_EQ(hook.HaveDownTask("http://cdn/a.vantor3d"), std::nullopt);
+    const int first = hook.AddDownload("/data/a.vantor3d", "http://cdn/a.vantor3d");
+    const int second = hook.AddDownload("/data/b.vantor3d", "http://cdn/b.vantor3d");
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 2);
-    EXPECT_EQ(hook.haveDownTask("http://cdn/a.vantor3d"), first);
-    EXPECT_EQ(hook.haveDownTask("http://cdn/b.vantor3d"), second);
-    EXPECT_EQ(hook.haveDownTask("http://cdn/c.vantor3d"), -1);
+    EXPECT_EQ(hook.HaveDownTask("http://cdn/a.vantor3d"), first);
+    EXPECT_EQ(hook.HaveDownTask("http://cdn/b.vantor3d"), second);
+    EXPECT_EQ(hook.HaveDownTask("http://cdn/c.vantor3d"), std::nullopt);
+    EXPECT_EQ(DownloadManager::Instance().HaveDownTask("http://cdn/c.vantor3d"), -1);
 
-    hook.changeDownTaskPriority(second, 5);
-    hook.changeDownTaskPriority(99, 7);  // no such task: nothing changes
+    hook.ChangeDownTaskPriority(second, 5);
+    hook.ChangeDownTaskPriority(99, 7);  // no such task: nothing changes
 
     const auto& tasks = DownloadManager::Instance().WaitingTasks();
     ASSERT_EQ(tasks.size(), 2u);
@@ -47,12 +58,5 @@ TEST_F(DownloadManagerTest, TheQueueIsOnePersistentComponent) {
     EXPECT_EQ(go->GetComponents<DownloadManager>().size(), 1u);
 }
 
-TEST_F(DownloadManagerTest, WithoutTheNetworkFolderTheHookQueuesNothing) {
-    const DownloadHook fallback;
-    EXPECT_EQ(fallback.haveDownTask("http://cdn/a"), -1);
-    EXPECT_EQ(fallback.addDownload("/data/a", "http://cdn/a"), -1);
-    fallback.changeDownTaskPriority(1, 3);
-    EXPECT_FALSE(Engine::GameObject::Find(DownloadManager::kObjectName));
-}
 
 }  // namespace

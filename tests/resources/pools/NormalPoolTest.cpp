@@ -7,7 +7,7 @@
 #include <string>
 
 #include "resources/pools/ObjectPoolManager.h"
-#include "tests/resources/task/TaskFixture.h"
+#include "tests/resources/pools/NormalPoolFixture.h"
 
 using namespace GameFramework;
 using Engine::EngineLoop;
@@ -15,27 +15,13 @@ using Engine::GameObject;
 
 namespace {
 
-class NormalPoolTest : public TaskFixture {
+class NormalPoolTest : public NormalPoolFixture {
 protected:
     void SetUp() override {
-        TaskFixture::SetUp();
+        NormalPoolFixture::SetUp();
         InitModule();
-        root = GameObject::Create("PoolRoot");
-        pool.CreateObjectPool("Coins", 10, 60, root->transform(), false);
+        CreatePool(false);
     }
-    // Spawns through the callback form and runs frames until it answers.
-    GameObject* SpawnAndWait(const std::string& name) {
-        GameObject* got = nullptr;
-        bool answered = false;
-        pool.Spawn(name, [&](GameObject* go) {
-            answered = true;
-            got = go;
-        });
-        EXPECT_TRUE(EngineLoop::RunUntil([&] { return answered; }, 30)) << name;
-        return got;
-    }
-    GameObject* root = nullptr;
-    NormalPool pool;
 };
 
 TEST_F(NormalPoolTest, TheTaskPathSpawnsAndGivesTheSameObjectBack) {
