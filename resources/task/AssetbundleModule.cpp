@@ -13,6 +13,7 @@
 #include "platform/Texture.h"
 #include "platform/Time.h"
 #include "resources/bundles/AssetBundleManager.h"
+#include "resources/queued/BundleNames.h"
 
 namespace GameFramework {
 namespace {
@@ -40,14 +41,9 @@ std::string TemplateBundle(const std::string& path) { return AssetbundleModule::
 
 }  // namespace
 
-std::string AssetbundleModule::BundleFileName(const std::string& path) {
-    return Engine::AsciiLower(path) + AppSetting::ExtName;
-}
+std::string AssetbundleModule::BundleFileName(const std::string& path) { return BundleNames::OfAsset(path); }
 
-std::string AssetbundleModule::LastPart(const std::string& name) {
-    const size_t slash = name.rfind('/');
-    return slash == std::string::npos ? name : name.substr(slash + 1);
-}
+std::string AssetbundleModule::LastPart(const std::string& name) { return BundleNames::LastPart(name); }
 
 std::string AssetbundleModule::SceneBundleFileName(const std::string& scenePath) {
     return "scene/" + Engine::AsciiLower(scenePath) + ".vantor" + AppSetting::ExtName;
@@ -55,7 +51,7 @@ std::string AssetbundleModule::SceneBundleFileName(const std::string& scenePath)
 
 std::string AssetbundleModule::MaterialPath(const std::string& name) { return "Materials/" + name + ".mat"; }
 
-std::string AssetbundleModule::AtlasPath(const std::string& name) { return "UIAtlas/" + name + ".spriteatlas"; }
+std::string AssetbundleModule::AtlasPath(const std::string& name) { return BundleNames::AtlasPath(name); }
 
 // ----- initialisation -----
 

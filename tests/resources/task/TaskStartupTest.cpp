@@ -1,6 +1,7 @@
 // The start-up of the bundle modules over the packed app, as the app's driver runs
 // it: every registered module initialised in descending priority, the next one
-// after the previous reported completion; then loads through the task front.
+// after the previous reported completion; then loads through the task front and the
+// queued front.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "core/events/UpdateManager.h"
 #include "platform/TypeRegistry.h"
 #include "resources/bundles/VersionMondule.h"
+#include "resources/queued/ResLoadHelper.h"
 #include "resources/task/LoadHelper.h"
 #include "tests/resources/task/TaskFixture.h"
 
@@ -63,6 +65,39 @@ TEST_F(TaskStartupTest, TheBundleModulesStartInPriorityOrderThenTheFrontLoads) {
     EXPECT_EQ(table->text(), R"([{"id":1}])");
     EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), "Level1");
     EXPECT_TRUE(Engine::GameObject::Find("Board"));
+
+    // The queued front over the same start-up: the config bundle's handle, and the
+    // atlases it fetches through task loading ("UIAtlas/<name>.spriteatlas"). Once the
+    // registry is started the queued module is ticked alone, as the game's entry does
+    // before the game starts.
+    GameFrameEntry::Start();
+    struct Tick {
+        int id = Engine::EngineLoop::AddPhaseHook(Engine::Phase::Update, [] {
+            GameFrameEntry::ResourcesModuleUpdate(Engine::Time::deltaTime(), Engine::Time::unscaledDeltaTime());
+        });
+        ~Tick() { Engine::EngineLoop::RemovePhaseHook(id); }
+    } tick;
+    std::shared_ptr<ResourcesInfo> config;
+    ResLoadHelper::LoadAsset("Data/Config", [&](const std::shared_ptr<ResourcesInfo>& info) { config = info; });
+    std::shared_ptr<Engine::SpriteAtlas> other;
+    bool otherAnswered = false;
+    ResLoadHelper::LoadSpriteAtlas("Other", [&](std::shared_ptr<Engine::SpriteAtlas> a) {
+        other = std::move(a);
+        otherAnswered = true;
+    });
+    auto common = ResLoadHelper::LoadSpriteAtlasAsync("Common");
+    ASSERT_TRUE(EngineLoop::RunUntil([&] { return config && otherAnswered && common.IsCompleted(); }, 60));
+    auto viaHandle = config->LoadAsset<Engine::TextAsset>({}, "LevelConfig");
+    ASSERT_TRUE(viaHandle);
+    EXPECT_EQ(viaHandle->text(), R"([{"id":1}])");
+    const std::shared_ptr<Engine::SpriteAtlas> commonAtlas = common.Result();  // taken once
+    ASSERT_TRUE(commonAtlas);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(commonAtlas->tag(), "Common");
+    EXPECT_EQ(other->tag(), "Other");
+    ASSERT_TRUE(commonAtlas->GetSprite("Star"));
+    EXPECT_EQ(commonAtlas->GetSprite("Star")->texture()->width(), 2);
+    EXPECT_EQ(other->GetSprite("Star")->texture()->width(), 3);
 }
 
 }  // namespace
