@@ -22,4 +22,17 @@ protected:
     std::unique_ptr<UIScene> ui;
 };
 
+// The same scene beside another fixture (queued or task loading): made by the
+// deriving test's SetUp with MakeScene(), dropped before the fixture's TearDown.
+template <class Fixture>
+class WithUIScene : public Fixture {
+protected:
+    void MakeScene() { ui = std::make_unique<UIScene>(); }
+    void TearDown() override {
+        ui.reset();
+        Fixture::TearDown();
+    }
+    std::unique_ptr<UIScene> ui;
+};
+
 }  // namespace TestSupport

@@ -239,7 +239,7 @@ TEST_F(UIExtensionTest, PackageFormsRefuseWithoutPackageLoading) {
 }
 
 // Atlas sprites through queued loading, from a packed atlas bundle.
-class UIExtensionAtlasTest : public QueuedFixture {
+class UIExtensionAtlasTest : public TestSupport::WithUIScene<QueuedFixture> {
 protected:
     void SetUp() override {
         QueuedFixture::SetUp();
@@ -256,13 +256,8 @@ protected:
         d["bundles"].as_array().push_back(boost::json::object{{"path", "UIAtlas/NewSetting.spriteatlas"}});
         PackAndStart(d, files);
         Init();
-        ui = std::make_unique<TestSupport::UIScene>();
+        MakeScene();
     }
-    void TearDown() override {
-        ui.reset();
-        QueuedFixture::TearDown();
-    }
-    std::unique_ptr<TestSupport::UIScene> ui;
 };
 
 TEST_F(UIExtensionAtlasTest, SetSpritePutsTheAtlasSpriteOnTheImage) {
@@ -306,18 +301,13 @@ TEST_F(UIExtensionAtlasTest, TargetDestroyedBeforeTheLoadLandsIsLeftAlone) {
 namespace {
 
 // Textures through task loading.
-class UIExtensionTextureTest : public TaskFixture {
+class UIExtensionTextureTest : public TestSupport::WithUIScene<TaskFixture> {
 protected:
     void SetUp() override {
         TaskFixture::SetUp();
         InitModule();
-        ui = std::make_unique<TestSupport::UIScene>();
+        MakeScene();
     }
-    void TearDown() override {
-        ui.reset();
-        TaskFixture::TearDown();
-    }
-    std::unique_ptr<TestSupport::UIScene> ui;
 };
 
 TEST_F(UIExtensionTextureTest, TextureSpritesLandOnLiveImagesOnly) {
