@@ -2,6 +2,8 @@
 
 #include "ads_analytics/AdsAnalyticsTypes.h"
 #include "core/CoreTypes.h"
+#include "core/startup/AppStartup.h"
+#include "core/startup/GameFrameworkLoad.h"
 #include "data/DataTypes.h"
 #include "media/MediaTypes.h"
 #include "net/NetTypes.h"
@@ -25,6 +27,8 @@ void RegisterAllTypes() {
 }
 
 void FrameworkTypes::ResetForTests() {
+    GameFrameworkLoad::ResetForTests();
+    EventBridgeForInit::ResetForTests();
     NetTypes::ResetForTests();
     AdsAnalyticsTypes::ResetForTests();
     SdkTypes::ResetForTests();
