@@ -8,23 +8,19 @@
 
 namespace GameFramework {
 
-class EffectModule : public GameFrameModule {
+// A module of the given priority whose initialisation completes at once.
+template <int PriorityValue>
+class InstantModule : public GameFrameModule {
 public:
-    int Priority() const override { return ModulePriority::EffectModule; }
+    int Priority() const override { return PriorityValue; }
     void Init(const ObjectArray&) override { CompleteInit(); }
     void Start() override {}
     void Update(float, float) override {}
     void Shutdown() override { IsInitialized = false; }
 };
 
-class TimeModule : public GameFrameModule {
-public:
-    int Priority() const override { return ModulePriority::TimeModule; }
-    void Init(const ObjectArray&) override { CompleteInit(); }
-    void Start() override {}
-    void Update(float, float) override {}
-    void Shutdown() override { IsInitialized = false; }
-};
+class EffectModule final : public InstantModule<ModulePriority::EffectModule> {};
+class TimeModule final : public InstantModule<ModulePriority::TimeModule> {};
 
 class AudioManager {
 public:

@@ -1,8 +1,8 @@
 #include "net/RemoteLogManager.h"
 
+#include "core/base/PersistentObject.h"
 #include "core/log/CLog.h"
 #include "data/userdata/GlobalData.h"
-#include "platform/Object.h"
 #include "sdk/SdkRoute.h"
 #include "sdk/Util.h"
 
@@ -10,13 +10,7 @@ namespace GameFramework {
 
 RemoteLogManager* RemoteLogManager::Instance() {
     if (instance_) return instance_;
-    Engine::GameObject* go = Engine::GameObject::Find(kObjectName);
-    if (!go) {
-        go = Engine::GameObject::Create(kObjectName);
-        Engine::Object::DontDestroyOnLoad(go);
-    }
-    instance_ = go->GetComponent<RemoteLogManager>();
-    if (!instance_) instance_ = go->AddComponent<RemoteLogManager>();
+    instance_ = FindOrCreatePersistent<RemoteLogManager>(kObjectName);
     return instance_;
 }
 

@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 
+#include "core/base/PersistentObject.h"
 #include "core/events/GlobalEventType.h"
 #include "core/events/MsgDispatcher.h"
 #include "core/log/CLog.h"
@@ -11,7 +12,6 @@
 #include "core/settings/FrameworkSettings.h"
 #include "core/util/RandomHelper.h"
 #include "platform/Log.h"
-#include "platform/Object.h"
 #include "platform/Thread.h"
 #include "platform/WebRequest.h"
 
@@ -46,13 +46,7 @@ const char* PauseSourceName(PauseSource source) {
 
 GameFrameWorkQorv* GameFrameWorkQorv::Instance() {
     if (instance_) return instance_;
-    Engine::GameObject* go = Engine::GameObject::Find(kObjectName);
-    if (!go) {
-        go = Engine::GameObject::Create(kObjectName);
-        Engine::Object::DontDestroyOnLoad(go);
-    }
-    instance_ = go->GetComponent<GameFrameWorkQorv>();
-    if (!instance_) instance_ = go->AddComponent<GameFrameWorkQorv>();
+    instance_ = FindOrCreatePersistent<GameFrameWorkQorv>(kObjectName);
     return instance_;
 }
 
