@@ -1,8 +1,11 @@
 // The domain table: its address setting, the download through the web request,
 // the reader's row check, and the lookups of the lifecycle object.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "core/settings/GameConst.h"
 #include "net/DomainTable.h"
 #include "platform/Engine.h"
+#include "platform/HttpTransport.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/WebRequest.h"
@@ -196,6 +200,35 @@ TEST_F(DomainTableTest, AStalledDownloadLeavesTheFramesGoing) {
     EXPECT_EQ(timeouts_, std::vector<int>{3});
     EXPECT_EQ(Engine::Time::frameCount(), frame + 4);
     EXPECT_EQ(Value("puzzle", DType::TD, "login"), "");
+}
+
+// The table from a local HTTP server through the http transport.
+TEST_F(DomainTableTest, FromALocalServer) {
+    httplib::Server server;
+    const std::vector<uint8_t> body = Encipher(kTable);
+    server.Get("/domain.bytes", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(body.begin(), body.end()), "application/octet-stream");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Engine::HttpTransport::Install();
+    for (const char* path : {"/domain.bytes", "/missing"}) {
+        SetAddress("http://127.0.0.1:" + std::to_string(port) + path);
+        Engine::LogCapture log;
+        GameFrameWorkQorv::LoadDomainTable();
+        for (int i = 0; i < 300 && log.Count("加载域名表成功") == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            Engine::EngineLoop::Step();
+        }
+        EXPECT_EQ(log.Lines(Engine::LogType::Error).size(), 0u) << path;
+    }
+    Engine::HttpTransport::Uninstall();
+    server.stop();
+    thread.join();
+    // The 404 left the table of the first download.
+    EXPECT_EQ(Value("puzzle", DType::TD, "login"), "t2.example.com");
 }
 
 TEST(DomainTableText, Base64) {
