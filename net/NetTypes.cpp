@@ -1,15 +1,21 @@
 #include "net/NetTypes.h"
 
+#include <optional>
+
 #include "core/lifecycle/GameFrameWorkQorv.h"
 #include "data/sync/PlayerDataServer.h"
 #include "net/DomainIsolationMgr.h"
 #include "net/DomainTable.h"
+#include "net/DownloadManager.h"
 #include "net/HttpManager.h"
 #include "net/RemoteLogManager.h"
+#include "platform/TypeRegistry.h"
+#include "resources/queued/DownloadQueue.h"
 
 namespace GameFramework {
 
 void RegisterNetTypes() {
+    Engine::TypeRegistry::Register<DownloadManager, Engine::Component>("GameFramework.DownloadManager");
     PlayerDataServer::UpLoadPlayerDataRoute = [](const std::map<std::string, std::string>& datas) {
         return HttpManager::Instance().UpLoadPlayerData(datas);
     };
@@ -19,6 +25,17 @@ void RegisterNetTypes() {
     LifecycleHooks::LogRemoteInitInfo = [] { RemoteLogManager::Instance()->LogInitInfo(); };
     LifecycleHooks::DomainTableAddress = [] { return DomainTable::Address(); };
     LifecycleHooks::ReadDomainTable = [](std::span<const uint8_t> bytes) { return DomainTable::Read(bytes); };
+    DownloadQueue& downloads = DownloadQueue::Hook();
+    downloads.HaveDownTask = [](const std::string& url) -> std::optional<int> {
+        const int serial = DownloadManager::Instance().HaveDownTask(url);
+        return serial < 0 ? std::nullopt : std::optional<int>(serial);
+    };
+    downloads.AddDownload = [](const std::string& localPath, const std::string& url) {
+        return DownloadManager::Instance().AddDownload(localPath, url);
+    };
+    downloads.ChangeDownTaskPriority = [](int serial, int priority) {
+        DownloadManager::Instance().ChangeDownTaskPriority(serial, priority);
+    };
 }
 
 void NetTypes::ResetForTests() {
