@@ -3,6 +3,7 @@
 #include "ads_analytics/AdsAnalyticsTypes.h"
 #include "core/CoreTypes.h"
 #include "core/registry/GameFrameEntry.h"
+#include "core/registry/GameFrameHooks.h"
 #include "core/startup/AppStartup.h"
 #include "core/startup/GameFrameworkLoad.h"
 #include "core/startup/GameStartEntry.h"
@@ -15,6 +16,8 @@
 #include "sdk/SdkTypes.h"
 #include "serialization/SerializationTypes.h"
 #include "ui/UiTypes.h"
+#include "ui/window/TransitionAnima.h"
+#include "ui/window/UIModule.h"
 
 namespace GameFramework {
 
@@ -37,6 +40,12 @@ void RegisterAllTypes() {
                                             std::function<void(std::shared_ptr<ResourcesInfo>)> done) {
         ResLoadHelper::LoadAsset(path, [done](const std::shared_ptr<ResourcesInfo>& info) { done(info); });
     };
+    // Entering the load scene closes the windows of a registered UI module; the
+    // hand-overs fade to black with the fade overlay first.
+    GameFrameworkLoad::CloseAllWindows = [] {
+        if (auto ui = GameFrameEntry::HaveModule<UIModule>()) ui->CloseAllNow();
+    };
+    GameFrameHooks::FadeToBlack = [](std::function<void()> done) { TransitionAnima::I()->Hide(std::move(done)); };
 }
 
 void FrameworkTypes::ResetForTests() {

@@ -31,13 +31,17 @@ class GameFrameEntryGamesTest : public TestSupport::FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
+        // The hand-overs run at once without the fade overlay.
+        GameFrameHooks::FadeToBlack = nullptr;
         Engine::SceneManager::RegisterScene(GameFrameEntry::kLoadSceneName, [this](Engine::Scene&) { ++loads_; });
         ready_ = MsgDispatcher::AddScopedEventListener(GlobalEventType::ReadyExitGame, [this](ObjectArray*) { ++readyExits_; });
     }
     void TearDown() override {
         CLog::SetIsShowLog(true);
+        GameFrameHooks::FadeToBlack = std::move(fade_);
         FrameworkTest::TearDown();
     }
+    std::function<void(std::function<void()>)> fade_ = GameFrameHooks::FadeToBlack;
     // Lets a scene load requested in this frame happen.
     void Frame() { Engine::EngineLoop::RunFrames(1); }
     int loads_ = 0;

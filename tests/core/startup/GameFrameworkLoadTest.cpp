@@ -11,6 +11,7 @@
 
 #include "core/lifecycle/GameFrameWorkQorv.h"
 #include "core/registry/GameFrameEntry.h"
+#include "core/registry/GameFrameHooks.h"
 #include "core/registry/GameFrameModule.h"
 #include "core/settings/AppSetting.h"
 #include "core/startup/AppStartup.h"
@@ -227,6 +228,7 @@ TEST_F(GameFrameworkLoadTest, ReEntryShutsThePreviousGameDown) {
     GlobalData::MineAppName = "abc";
     int closes = 0;
     TestSupport::WithoutHook keep(GameFrameworkLoad::CloseAllWindows);
+    TestSupport::WithoutHook noFade(GameFrameHooks::FadeToBlack);
     GameFrameworkLoad::CloseAllWindows = [&] { ++closes; };
     Enter();
     Frames(4);
