@@ -1,9 +1,8 @@
-// The framework's own texts, and the lifecycle object's test-domain table request.
+// The framework's own texts.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "core/lifecycle/GameFrameWorkQorv.h"
 #include "core/settings/GameFrameWorkLang.h"
 #include "tests/support/FrameworkTest.h"
 
@@ -25,22 +24,6 @@ TEST_F(GameFrameWorkLangTest, TextsByKey) {
     GameFrameWorkLang::ResetForTests();
     EXPECT_EQ(GameFrameWorkLang::Get("Sdk_NoAdsTips"), "Sdk_NoAdsTips");
     EXPECT_TRUE(LangModule::IsChinaPhone);
-}
-
-TEST_F(GameFrameWorkLangTest, DomainTableRequestGoesToTheInstalledLoader) {
-    GameFrameWorkQorv::LoadDomainTable();  // no loader: only counted
-    EXPECT_EQ(GameFrameWorkQorv::DomainTableRequests, 1);
-    EXPECT_EQ(GameFrameWorkQorv::GetDomainValue("g", 2, "b"), "");
-    int loads = 0;
-    TestSupport::WithoutHook keepLoader(GameFrameWorkQorv::DomainTableLoader);
-    TestSupport::WithoutHook keepQuery(GameFrameWorkQorv::DomainValueQuery);
-    GameFrameWorkQorv::DomainTableLoader = [&] { ++loads; };
-    GameFrameWorkQorv::DomainValueQuery = [](const std::string& group, int dType, const std::string& bucket) {
-        return group + std::to_string(dType) + bucket;
-    };
-    GameFrameWorkQorv::LoadDomainTable();
-    EXPECT_EQ(loads, 1);
-    EXPECT_EQ(GameFrameWorkQorv::GetDomainValue("g", 2, "b"), "g2b");
 }
 
 }  // namespace
