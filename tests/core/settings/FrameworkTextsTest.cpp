@@ -1,33 +1,30 @@
-// The framework's own texts, and the lifecycle object's test-domain table request.
+// The framework texts' hook, and the lifecycle object's test-domain table request.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/lifecycle/GameFrameWorkQorv.h"
-#include "core/settings/GameFrameWorkLang.h"
+#include "core/settings/FrameworkTexts.h"
 #include "tests/support/FrameworkTest.h"
 
 namespace {
 
 using namespace GameFramework;
 
-class GameFrameWorkLangTest : public TestSupport::FrameworkTest {};
+class FrameworkTextsTest : public TestSupport::FrameworkTest {};
 
-TEST_F(GameFrameWorkLangTest, TextsByKey) {
-    GameFrameWorkLang::SetTexts({{"Sdk_NoAdsTips", "暂无视频\\n请稍后"}, {"plain", "a\\b"}, {"end", "x\\"}});
-    struct Case {
-        const char* key;
-        const char* text;
-    };
-    for (const Case c : {Case{"Sdk_NoAdsTips", "暂无视频\n请稍后"}, Case{"plain", "a\\b"}, Case{"end", "x\\"},
-                         Case{"missing", "missing"}, Case{"", ""}})
-        EXPECT_EQ(GameFrameWorkLang::Get(c.key), c.text) << c.key;
-    GameFrameWorkLang::ResetForTests();
-    EXPECT_EQ(GameFrameWorkLang::Get("Sdk_NoAdsTips"), "Sdk_NoAdsTips");
-    EXPECT_TRUE(LangModule::IsChinaPhone);
+TEST_F(FrameworkTextsTest, TextsComeFromTheInstalledQuery) {
+    EXPECT_EQ(FrameworkTexts::Get("Sdk_NoAdsTips"), "Sdk_NoAdsTips");  // no query: the key
+    FrameworkTexts::Query = [](const std::string& key) { return key == "k" ? std::string("text") : key; };
+    EXPECT_EQ(FrameworkTexts::Get("k"), "text");
+    EXPECT_EQ(FrameworkTexts::Get("other"), "other");
+    FrameworkTexts::IsChinaPhone = false;
+    FrameworkTexts::ResetForTests();
+    EXPECT_EQ(FrameworkTexts::Get("k"), "k");
+    EXPECT_TRUE(FrameworkTexts::IsChinaPhone);
 }
 
-TEST_F(GameFrameWorkLangTest, DomainTableRequestGoesToTheInstalledLoader) {
+TEST_F(FrameworkTextsTest, DomainTableRequestGoesToTheInstalledLoader) {
     GameFrameWorkQorv::LoadDomainTable();  // no loader: only counted
     EXPECT_EQ(GameFrameWorkQorv::DomainTableRequests, 1);
     EXPECT_EQ(GameFrameWorkQorv::GetDomainValue("g", 2, "b"), "");
