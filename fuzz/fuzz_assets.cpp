@@ -2,6 +2,8 @@
 // PNG texture (and its sprite), an object template, a scene, a sprite atlas and a
 // material in one bundle, each loaded by every type it answers to, the templates
 // instantiated and the scene built; plus the image and template readers directly.
+// Templates may carry the UI toolkit's components, rect transforms and outlet
+// lists; an instantiated tree gets its rects, ray casts and outlet map read.
 // The image and tree limits are kept small so that no input allocates much.
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +17,20 @@
 #include "platform/Scene.h"
 #include "platform/Template.h"
 #include "platform/Texture.h"
+#include "platform/UI.h"
+#include "ui/window/UIOutlet.h"
 
 namespace {
+// What the UI reads of an instantiated tree: every rect, a ray cast, the outlets.
+void ReadUITree(Engine::GameObject* go) {
+    if (!go) return;
+    for (auto* rt : go->GetComponentsInChildren<Engine::Transform>(true))
+        if (auto* r = dynamic_cast<Engine::RectTransform*>(rt)) (void)r->worldRect();
+    (void)Engine::RaycastGraphics({1, 1});
+    GameFramework::OutletObjects outlets(go);
+    for (const auto& [name, object] : outlets.Objects) (void)outlets.GetGameObject(name);
+}
+
 // A small valid image the atlas and material data may name.
 std::vector<uint8_t> SmallPng() {
     Engine::Texture2D t(2, 2);
@@ -28,6 +42,8 @@ std::vector<uint8_t> SmallPng() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         Engine::Debug::SetStderrSink(false);
+        Engine::RegisterUIToolkitTypes();
+        GameFramework::RegisterOutletTypes();
         return true;
     }();
     (void)ready;
@@ -38,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::string error;
     if (auto t = Engine::Texture2D::FromPNG(bytes, error)) (void)t->EncodeToPNG();
-    (void)Engine::ObjectTemplates::Read(text, {}, "fuzz");
+    if (auto tree = Engine::ObjectTemplates::Read(text, {}, "fuzz")) ReadUITree(Engine::GameObject::Instantiate(tree.get()));
     (void)Engine::ObjectTemplates::ReadScene(text, {}, "fuzz");
 
     static const std::vector<uint8_t> png = SmallPng();

@@ -17,6 +17,8 @@
 #include "platform/Routine.h"
 #include "platform/Thread.h"
 #include "platform/Time.h"
+#include "platform/Tween.h"
+#include "platform/UI.h"
 
 namespace Engine {
 namespace {
@@ -325,6 +327,7 @@ void EngineLoop::Step(float dt) {
     ForEachBehaviour([](Behaviour* b) {
         if (b->started_ && b->isActiveAndEnabled()) Guard("LateUpdate", [b] { b->LateUpdate(); });
     });
+    Tweens::Advance();
     RunHooks(Phase::Late);
 
     // 8. end of frame
@@ -400,6 +403,8 @@ void EngineLoop::ResetForTests() {
     SceneManager::ResetForTests();
     Input::ResetForTests();
     Resources::ResetForTests();
+    Tweens::ResetForTests();
+    SortingLayer::ResetForTests();
     SpriteAtlasManager::ResetForTests();
     SetImageLimits({});
     SetTemplateLimits({});

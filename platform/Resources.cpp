@@ -8,12 +8,15 @@
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Template.h"
 #include "platform/ZipArchive.h"
 
 namespace Engine {
 namespace {
 struct ResourceState {
     std::map<std::string, Ref<GameObject>> templates;
+    // Templates read from the app's data, by path (none when there is no such file).
+    std::map<std::string, std::shared_ptr<GameObject>> dataTemplates;
     int unloadUnused = 0;
     int collections = 0;
 };
@@ -67,7 +70,17 @@ std::shared_ptr<TextAsset> Resources::LoadText(const std::string& path) {
 
 GameObject* Resources::LoadTemplate(const std::string& path) {
     auto it = R().templates.find(path);
-    return it == R().templates.end() ? nullptr : it->second.get();
+    if (it != R().templates.end()) return it->second.get();
+    if (!SafePath(path)) return nullptr;
+    auto [data, fresh] = R().dataTemplates.try_emplace(path);
+    if (fresh) {
+        std::vector<uint8_t> bytes;
+        const std::string file = "Resources/" + path + ".prefab";
+        if (ReadBuiltin(file, bytes))
+            data->second = ObjectTemplates::Read(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                                 nullptr, file);
+    }
+    return data->second.get();
 }
 
 void Resources::PlaceTemplate(const std::string& path, GameObject* original) {

@@ -3,7 +3,7 @@
 // outside any bundle, under "Resources/" in the app's data folder (a folder, or the
 // packaged app as a ZIP file). A path names the file without its extension;
 // ".txt", ".json" and ".bytes" are tried after the exact name. Object templates
-// are placed by path (until templates come as data). Also the engine's release of
+// are placed by path or read from "Resources/<path>.prefab". Also the engine's release of
 // unused assets and the runtime's full collection.
 #include <memory>
 #include <string>
@@ -19,7 +19,8 @@ class Resources {
 public:
     // The text asset of a built-in resource; null when there is none.
     static std::shared_ptr<TextAsset> LoadText(const std::string& path);
-    // The object template placed under the path; null when none is.
+    // The object template placed under the path, else the one read from the app's
+    // data file "Resources/<path>.prefab" (read once); null when there is neither.
     static GameObject* LoadTemplate(const std::string& path);
     // Places an object template under a path (kept inactive, across scene loads).
     static void PlaceTemplate(const std::string& path, GameObject* original);

@@ -1,5 +1,7 @@
 #include "ui/ClickIsOverUI.h"
 
+#include "platform/UI.h"
+
 namespace GameFramework {
 
 ClickIsOverUI& ClickIsOverUI::Instance() {
@@ -8,11 +10,9 @@ ClickIsOverUI& ClickIsOverUI::Instance() {
 }
 
 bool ClickIsOverUI::IsPointerOverUIObject(float x, float y) const {
-    (void)x;
-    (void)y;
-    // The engine stand-in has no UI event system yet: with no current event system
-    // the answer is true.
-    return true;
+    // With no current event system there is nothing to ask: the answer is true.
+    if (!Engine::EventSystem::current()) return true;
+    return !Engine::RaycastGraphics({x, y}).empty();
 }
 
 }  // namespace GameFramework

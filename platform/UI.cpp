@@ -1,0 +1,289 @@
+#include "platform/UI.h"
+
+#include <algorithm>
+#include <boost/json.hpp>
+#include <cmath>
+#include <iterator>
+
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Fields.h"
+#include "platform/Material.h"
+#include "platform/Template.h"
+#include "platform/Texture.h"
+#include "platform/Log.h"
+#include "platform/TypeRegistry.h"
+
+namespace Engine {
+
+// ----- RectTransform -----
+
+Vector2 RectTransform::offsetMin() const {
+    return {anchoredPosition.x - sizeDelta.x * pivot.x, anchoredPosition.y - sizeDelta.y * pivot.y};
+}
+
+Vector2 RectTransform::offsetMax() const {
+    return {anchoredPosition.x + sizeDelta.x * (1 - pivot.x), anchoredPosition.y + sizeDelta.y * (1 - pivot.y)};
+}
+
+void RectTransform::setOffsetMin(const Vector2& v) {
+    const Vector2 d = v - offsetMin();
+    sizeDelta = sizeDelta - d;
+    anchoredPosition = anchoredPosition + Vector2{d.x * (1 - pivot.x), d.y * (1 - pivot.y)};
+}
+
+void RectTransform::setOffsetMax(const Vector2& v) {
+    const Vector2 d = v - offsetMax();
+    sizeDelta = sizeDelta + d;
+    anchoredPosition = anchoredPosition + Vector2{d.x * pivot.x, d.y * pivot.y};
+}
+
+RectTransform* RectTransform::ParentRectTransform() const {
+    return parent() ? dynamic_cast<RectTransform*>(parent()) : nullptr;
+}
+
+Rect RectTransform::ParentRect() const {
+    const RectTransform* p = ParentRectTransform();
+    return p ? p->rect() : Rect{};
+}
+
+namespace {
+// The canvas that sizes this object from the screen: a root screen-space canvas on it.
+const Canvas* ScreenCanvasOn(const RectTransform* rt) {
+    const Canvas* c = rt->GetComponent<Canvas>();
+    if (!c || !c->enabled() || c->renderMode == RenderMode::WorldSpace || !c->isRootCanvas()) return nullptr;
+    return c;
+}
+}  // namespace
+
+Rect RectTransform::rect() const {
+    Vector2 size;
+    if (const Canvas* c = ScreenCanvasOn(this)) {
+        size = c->rootSize();
+    } else {
+        const Rect p = ParentRect();
+        size = {p.width * (anchorMax.x - anchorMin.x) + sizeDelta.x, p.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    }
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+Vector2 RectTransform::WorldPoint(const Vector2& local) const {
+    if (const Canvas* c = ScreenCanvasOn(this)) {
+        const float s = c->scaleFactor();
+        return {Screen::width() * 0.5f + local.x * s, Screen::height() * 0.5f + local.y * s};
+    }
+    const Vector2 scaled{local.x * localScale().x, local.y * localScale().y};
+    if (const RectTransform* p = ParentRectTransform()) {
+        const Rect pr = p->rect();
+        const Vector2 ref{pr.x + pr.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
+                          pr.y + pr.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
+        return p->WorldPoint(ref + anchoredPosition + scaled);
+    }
+    const Vector3 base = parent() ? parent()->position() : Vector3::zero();
+    return Vector2{base.x, base.y} + anchoredPosition + scaled;
+}
+
+Rect RectTransform::worldRect() const {
+    const Rect r = rect();
+    const Vector2 a = WorldPoint({r.x, r.y}), b = WorldPoint({r.xMax(), r.yMax()});
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0};
+}
+
+bool RectContains(const Rect& r, const Vector2& p) {
+    return p.x >= r.x && p.y >= r.y && p.x <= r.xMax() && p.y <= r.yMax();
+}
+
+// ----- sorting layers -----
+
+namespace {
+std::vector<std::string>& LayerTable() {
+    static std::vector<std::string> table{SortingLayer::kDefault, "UIWindow"};
+    return table;
+}
+}  // namespace
+
+int SortingLayer::NameToID(const std::string& name) {
+    const auto& t = LayerTable();
+    const auto it = std::find(t.begin(), t.end(), name);
+    if (it != t.end()) return static_cast<int>(it - t.begin());
+    Debug::LogWarning("Sorting layer '" + name + "' does not exist; the default layer is used.");
+    return 0;
+}
+
+std::string SortingLayer::IDToName(int id) {
+    const auto& t = LayerTable();
+    return id >= 0 && id < static_cast<int>(t.size()) ? t[static_cast<size_t>(id)] : std::string();
+}
+
+const std::vector<std::string>& SortingLayer::Layers() { return LayerTable(); }
+
+void SortingLayer::SetLayers(std::vector<std::string> names) {
+    names.erase(std::remove(names.begin(), names.end(), std::string(kDefault)), names.end());
+    names.insert(names.begin(), kDefault);
+    LayerTable() = std::move(names);
+}
+
+void SortingLayer::ResetForTests() { LayerTable() = {kDefault, "UIWindow"}; }
+
+// ----- Canvas -----
+
+namespace {
+Canvas* EnabledCanvasAbove(const Component* c) {
+    for (Transform* t = c->transform() ? c->transform()->parent() : nullptr; t; t = t->parent())
+        if (Canvas* cv = t->gameObject()->GetComponent<Canvas>(); cv && cv->enabled()) return cv;
+    return nullptr;
+}
+}  // namespace
+
+bool Canvas::isRootCanvas() const { return EnabledCanvasAbove(this) == nullptr; }
+
+Canvas* Canvas::rootCanvas() const {
+    Canvas* root = const_cast<Canvas*>(this);
+    while (Canvas* up = EnabledCanvasAbove(root)) root = up;
+    return root;
+}
+
+float Canvas::scaleFactor() const {
+    const Canvas* root = rootCanvas();
+    if (root->renderMode == RenderMode::WorldSpace) return 1;
+    const CanvasScaler* scaler = root->GetComponent<CanvasScaler>();
+    if (!scaler || !scaler->enabled()) return 1;
+    const float s = scaler->ScaleFor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    return s > 0 ? s : 1;
+}
+
+int Canvas::renderOrder() const {
+    if (overrideSorting || isRootCanvas()) return sortingOrder;
+    return EnabledCanvasAbove(this)->renderOrder();
+}
+
+Vector2 Canvas::rootSize() const {
+    const float s = scaleFactor();
+    return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
+}
+
+float CanvasScaler::ScaleFor(float sw, float sh) const {
+    if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || sw <= 0 || sh <= 0) return 1;
+    const float rw = sw / referenceResolution.x, rh = sh / referenceResolution.y;
+    switch (screenMatchMode) {
+        case ScreenMatchMode::Expand: return std::min(rw, rh);
+        case ScreenMatchMode::Shrink: return std::max(rw, rh);
+        case ScreenMatchMode::MatchWidthOrHeight: break;
+    }
+    const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(std::log2(rw) * (1 - m) + std::log2(rh) * m);
+}
+
+// ----- Graphic -----
+
+Canvas* Graphic::canvas() const {
+    for (Transform* t = transform(); t; t = t->parent())
+        if (Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return c;
+    return nullptr;
+}
+
+RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+
+bool Graphic::HitBy(const Vector2& screen) const {
+    if (!isActiveAndEnabled() || !raycastTarget) return false;
+    const Canvas* c = canvas();
+    const RectTransform* rt = rectTransform();
+    if (!c || !rt || !RectContains(rt->worldRect(), screen)) return false;
+    bool raycaster = false;
+    bool groupsOpen = true;  // below an ignoring group, the groups above no longer count
+    for (Transform* t = transform(); t; t = t->parent()) {
+        GameObject* go = t->gameObject();
+        if (auto* r = go->GetComponent<GraphicRaycaster>(); r && r->enabled()) raycaster = true;
+        if (groupsOpen)
+            if (auto* g = go->GetComponent<CanvasGroup>(); g && g->enabled()) {
+                if (!g->blocksRaycasts) return false;
+                if (g->ignoreParentGroups) groupsOpen = false;
+            }
+        if (go->GetComponent<Canvas>() == c->rootCanvas()) break;
+    }
+    return raycaster;
+}
+
+namespace {
+// Sibling indices from the scene root down, for hierarchy order.
+std::vector<int> HierarchyPath(const Transform* t) {
+    std::vector<int> path;
+    for (; t; t = t->parent()) path.push_back(t->GetSiblingIndex());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+}  // namespace
+
+EventSystem* EventSystem::current() { return GameObject::FindObjectOfType<EventSystem>(); }
+
+std::vector<Graphic*> RaycastGraphics(const Vector2& screen) {
+    struct Hit {
+        Graphic* g;
+        int layer, order;
+        std::vector<int> path;
+    };
+    std::vector<Hit> hits;
+    for (Graphic* g : GameObject::FindObjectsOfType<Graphic>()) {
+        if (!g->HitBy(screen)) continue;
+        const Canvas* c = g->canvas();
+        hits.push_back({g, c->sortingLayerID(), c->renderOrder(), HierarchyPath(g->transform())});
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        if (a.layer != b.layer) return a.layer > b.layer;
+        if (a.order != b.order) return a.order > b.order;
+        return a.path > b.path;
+    });
+    std::vector<Graphic*> out;
+    out.reserve(hits.size());
+    for (auto& h : hits) out.push_back(h.g);
+    return out;
+}
+
+namespace {
+template <class T, class... Bases>
+void RegisterWithFields(const char* fullName) {
+    TypeRegistry::Register<T, Bases...>(fullName);
+    RegisterFields<T>();
+}
+
+// The rect transform of a template node: the plain values, then the rect's own.
+std::shared_ptr<Transform> ReadRectTransform(const boost::json::object& block, std::string& error) {
+    auto t = std::make_shared<RectTransform>();
+    if (!ObjectTemplates::ReadTransformValues(block, *t, error)) return nullptr;
+    const std::pair<const char*, Vector2 RectTransform::*> values[] = {
+        {"anchorMin", &RectTransform::anchorMin},         {"anchorMax", &RectTransform::anchorMax},
+        {"anchoredPosition", &RectTransform::anchoredPosition}, {"sizeDelta", &RectTransform::sizeDelta},
+        {"pivot", &RectTransform::pivot}};
+    for (const auto& [key, member] : values)
+        if (const auto* v = block.if_contains(key))
+            if (!FieldKinds::Read(*v, (*t).*member, {}, error)) return error = std::string(key) + ": " + error, nullptr;
+    for (const auto& entry : block) {
+        const std::string_view key = entry.key();
+        if (key != "kind" && key != "position" && key != "rotation" && key != "scale" &&
+            std::none_of(std::begin(values), std::end(values), [key](const auto& e) { return key == e.first; }))
+            return error = "unknown key '" + std::string(key) + "'", nullptr;
+    }
+    return t;
+}
+}  // namespace
+
+void RegisterUIToolkitTypes() {
+    TypeRegistry::Register<RectTransform, Transform, Component, Object>("Engine.RectTransform");
+    RegisterWithFields<Canvas, Behaviour, Component, Object>("Engine.Canvas");
+    RegisterWithFields<CanvasScaler, Behaviour, Component, Object>("Engine.CanvasScaler");
+    RegisterWithFields<CanvasGroup, Behaviour, Component, Object>("Engine.CanvasGroup");
+    RegisterWithFields<Graphic, Behaviour, Component, Object>("Engine.Graphic");
+    RegisterWithFields<Image, Graphic, Behaviour, Component, Object>("Engine.Image");
+    RegisterWithFields<Text, Graphic, Behaviour, Component, Object>("Engine.Text");
+    RegisterWithFields<GraphicRaycaster, Behaviour, Component, Object>("Engine.GraphicRaycaster");
+    RegisterWithFields<Camera, Behaviour, Component, Object>("Engine.Camera");
+    TypeRegistry::Register<Button, Behaviour, Component, Object>("Engine.Button");
+    RegisterFields<Button>();
+    TypeRegistry::Register<EventSystem, Behaviour, Component, Object>("Engine.EventSystem");
+    ObjectTemplates::SetTransformKind("rect", ReadRectTransform);
+}
+
+}  // namespace Engine

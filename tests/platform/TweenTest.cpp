@@ -1,0 +1,252 @@
+// Tweens: eases at known points, timing in the late phase on scaled or real time,
+// backwards play, the rules for several tweens on one property, destroyed targets,
+// kill and complete, delays and sequences.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Time.h"
+#include "platform/Tween.h"
+#include "platform/UI.h"
+#include "tests/support/TestSupport.h"
+
+using namespace Engine;
+
+namespace {
+
+class TweenTest : public TestSupport::EngineTest {
+protected:
+    float value = 0;
+    std::vector<std::string> events;
+    GameObject* holder = nullptr;
+    void SetUp() override {
+        EngineTest::SetUp();
+        Time::setMaximumDeltaTime(1);  // steps of up to 1 s pass unclamped
+        holder = GameObject::Create("holder");
+    }
+    Tween FloatTween(float end, float duration) {
+        return Tweens::To(
+            holder, std::function<float()>([this] { return value; }), [this](float v) { value = v; }, end, duration);
+    }
+};
+
+TEST(EaseTest, KnownPoints) {
+    struct Case {
+        Ease ease;
+        float t, expected;
+    };
+    const Case cases[] = {
+        {Ease::Linear, 0.3f, 0.3f},
+        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::OutQuad, 0.25f, 0.4375f},
+        {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InOutQuad, 0.75f, 0.875f},
+        // back eases overshoot by 1.70158: below 0 early (in), above 1 late (out)
+        {Ease::InBack, 0.5f, -0.0876975f},
+        {Ease::OutBack, 0.5f, 1.0876975f},
+        {Ease::InBack, 0.2f, -0.0464506f},
+        {Ease::OutBack, 0.8f, 1.0464506f},
+        {Ease::InOutBack, 0.5f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.ease));
+        EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-5);
+    }
+    for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InBack, Ease::OutBack,
+                   Ease::InOutBack}) {
+        EXPECT_NEAR(Evaluate(e, 0), 0, 1e-6);
+        EXPECT_NEAR(Evaluate(e, 1), 1, 1e-6);
+    }
+    EXPECT_EQ(kDefaultEase, Ease::OutQuad);
+}
+
+TEST_F(TweenTest, AdvancesInTheLatePhaseWithTheDefaultEase) {
+    Tween t = FloatTween(10, 1);
+    EXPECT_EQ(value, 0);  // nothing until a frame's late phase
+    struct Step {
+        int frames;
+        float expected;
+    };
+    // Frames of 0.1 s: OutQuad at 0.2, 0.5, 1.0
+    for (const Step& s : {Step{2, 3.6f}, Step{3, 7.5f}, Step{5, 10}}) {
+        EngineLoop::RunFrames(s.frames, 0.1f);
+        EXPECT_NEAR(value, s.expected, 1e-4);
+    }
+    EXPECT_TRUE(t.IsComplete());
+    EXPECT_EQ(Tweens::RunningCount(), 0u);
+}
+
+TEST_F(TweenTest, StartValueIsTakenWhenTheTweenStarts) {
+    value = 2;
+    FloatTween(4, 1).SetEase(Ease::Linear).SetDelay(0.5f);
+    value = 3;  // changed before the start: the tween starts from here
+    EngineLoop::RunFrames(5, 0.1f);
+    EXPECT_FLOAT_EQ(value, 3);
+    EngineLoop::RunFrames(5, 0.1f);
+    EXPECT_NEAR(value, 3.5f, 1e-4);
+    EngineLoop::RunFrames(5, 0.1f);
+    EXPECT_FLOAT_EQ(value, 4);
+}
+
+TEST_F(TweenTest, FixedStartValue) {
+    value = 0.4f;
+    FloatTween(0, 1).From(1.0f).SetEase(Ease::Linear);
+    EngineLoop::Step(0.25f);
+    EXPECT_NEAR(value, 0.75f, 1e-5);
+}
+
+TEST_F(TweenTest, BackwardsRunsFromTheEndToTheStart) {
+    value = 0.8f;
+    Tween t = FloatTween(0, 1).SetBackwards();
+    EngineLoop::Step(0.25f);
+    // from 0 towards the start value 0.8 on the default ease
+    EXPECT_NEAR(value, 0.8f * 0.4375f, 1e-5);
+    EngineLoop::RunFrames(3, 0.25f);
+    EXPECT_FLOAT_EQ(value, 0.8f);
+    EXPECT_TRUE(t.IsComplete());
+}
+
+TEST_F(TweenTest, ScaledAndRealTime) {
+    struct Case {
+        bool real;
+        float timeScale;
+        int framesToEnd;  // frames of 1/60 s until a 0.5 s tween ends; -1: not within 60
+    };
+    const Case cases[] = {{false, 1, 30}, {true, 1, 30}, {true, 0, 30}, {false, 0, -1}, {false, 2, 15}, {true, 2, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.real) + " x" + std::to_string(c.timeScale));
+        Time::setTimeScale(c.timeScale);
+        value = 0;
+        Tween t = FloatTween(1, 0.5f).SetUpdate(c.real);
+        int frames = 0;
+        while (t.IsActive() && frames < 60) {
+            EngineLoop::Step();
+            ++frames;
+        }
+        EXPECT_EQ(t.IsComplete() ? frames : -1, c.framesToEnd);
+        t.Kill();
+    }
+    Time::setTimeScale(1);
+}
+
+TEST_F(TweenTest, CompletionRunsAfterTheFinalValue) {
+    float seen = -1;
+    FloatTween(5, 0.1f).OnComplete([&] { seen = value; });
+    EngineLoop::RunFrames(10);
+    EXPECT_FLOAT_EQ(seen, 5);
+}
+
+TEST_F(TweenTest, TwoTweensOnOnePropertyBothRunTheLaterWritesLast) {
+    Tween first = FloatTween(10, 1).SetEase(Ease::Linear);
+    Tween second = FloatTween(-10, 0.5f).SetEase(Ease::Linear);
+    EngineLoop::Step(0.25f);
+    // both started in this pass; the second took its start (2.5) from what the
+    // first had just written, and wrote after it
+    EXPECT_NEAR(value, -3.75f, 1e-5);
+    EngineLoop::Step(0.25f);
+    EXPECT_FLOAT_EQ(value, -10);
+    EXPECT_TRUE(first.IsActive());
+    EngineLoop::Step(0.25f);
+    EXPECT_NEAR(value, 7.5f, 1e-5);  // the first goes on alone
+}
+
+TEST_F(TweenTest, DestroyedTargetEndsTheTweenWithoutItsCallback) {
+    GameObject* go = GameObject::CreateWith<RectTransform>("img");
+    auto* img = go->AddComponent<Image>();
+    bool completed = false;
+    Tween t = Tweens::Fade(img, 0, 1).OnComplete([&] { completed = true; });
+    EngineLoop::Step(0.5f);
+    Object::Destroy(go);
+    EngineLoop::RunFrames(3, 0.5f);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_FALSE(t.IsComplete());
+    EXPECT_FALSE(completed);
+}
+
+TEST_F(TweenTest, KillAndComplete) {
+    struct Case {
+        const char* what;
+        std::function<void(Tween&)> act;
+        float value;
+        bool completed;
+    };
+    const Case cases[] = {
+        {"kill leaves the value", [](Tween& t) { t.Kill(); }, 5, false},
+        {"kill with completion jumps to the end", [](Tween& t) { t.Kill(true); }, 10, true},
+        {"complete", [](Tween& t) { t.Complete(); }, 10, true},
+        {"kill by target", [this](Tween&) { EXPECT_EQ(Tweens::Kill(holder), 1); }, 5, false},
+    };
+    for (bool inPlace : {false, true})
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (inPlace ? ", written in place" : ", through a setter"));
+        value = 0;
+        bool completed = false;
+        Tween t = (inPlace ? Tweens::To(holder, &value, 10, 1) : FloatTween(10, 1))
+                      .SetEase(Ease::Linear)
+                      .OnComplete([&] { completed = true; });
+        EngineLoop::Step(0.25f);  // started: an in-place tween now runs inline
+        EngineLoop::Step(0.25f);
+        c.act(t);
+        EngineLoop::RunFrames(3, 0.5f);
+        EXPECT_FLOAT_EQ(value, c.value);
+        EXPECT_EQ(completed, c.completed);
+        EXPECT_FALSE(t.IsActive());
+    }
+}
+
+TEST_F(TweenTest, ATweenStartedDuringThePassWaitsForTheNextFrame) {
+    Tween later;
+    FloatTween(1, 0.1f).OnComplete([&] { later = FloatTween(3, 1).SetEase(Ease::Linear); });
+    EngineLoop::Step(0.1f);
+    EXPECT_FLOAT_EQ(value, 1);
+    EngineLoop::Step(0.5f);
+    EXPECT_NEAR(value, 2, 1e-5);
+}
+
+TEST_F(TweenTest, SequenceAppendJoinAndCallbacks) {
+    GameObject* go = GameObject::CreateWith<RectTransform>("panel");
+    auto* rt = static_cast<RectTransform*>(go->transform());
+    Sequence s = Tweens::NewSequence();
+    s.Append(Tweens::AnchorPos(rt, {100, 0}, 1).SetEase(Ease::Linear))
+        .Join(Tweens::Scale(rt, {2, 2, 2}, 0.5f).SetEase(Ease::Linear))
+        .AppendCallback([&] { events.push_back("middle"); })
+        .Append(FloatTween(1, 1).SetEase(Ease::Linear))
+        .AppendInterval(0.5f);
+    s.OnComplete([&] { events.push_back("end"); });
+    EXPECT_FLOAT_EQ(s.Duration(), 2.5f);
+    EXPECT_EQ(Tweens::RunningCount(), 1u);  // the sequence alone drives its parts
+
+    EngineLoop::Step(0.5f);
+    EXPECT_NEAR(rt->anchoredPosition.x, 50, 1e-4);
+    EXPECT_NEAR(rt->localScale().x, 2, 1e-5);
+    EXPECT_TRUE(events.empty());
+    EngineLoop::Step(0.75f);
+    EXPECT_FLOAT_EQ(rt->anchoredPosition.x, 100);
+    EXPECT_NEAR(value, 0.25f, 1e-5);
+    EXPECT_EQ(events, (std::vector<std::string>{"middle"}));
+    EngineLoop::Step(0.75f);
+    EXPECT_FLOAT_EQ(value, 1);
+    EXPECT_EQ(events.size(), 1u);
+    EngineLoop::Step(0.5f);
+    EXPECT_EQ(events, (std::vector<std::string>{"middle", "end"}));
+}
+
+TEST_F(TweenTest, PropertyShortcuts) {
+    GameObject* go = GameObject::CreateWith<RectTransform>("g");
+    auto* rt = static_cast<RectTransform*>(go->transform());
+    auto* group = go->AddComponent<CanvasGroup>();
+    auto* text = go->AddComponent<Text>();
+    Tweens::Fade(group, 0, 1).SetEase(Ease::Linear);
+    Tweens::ColorTo(text, Color(1, 0, 0, 0.5f), 1).SetEase(Ease::Linear);
+    Tweens::Move(rt, {10, 20, 0}, 1).SetEase(Ease::Linear);
+    EngineLoop::Step(0.5f);
+    EXPECT_NEAR(group->alpha, 0.5f, 1e-5);
+    EXPECT_NEAR(text->color.g, 0.5f, 1e-5);
+    EXPECT_NEAR(text->color.a, 0.75f, 1e-5);
+    EXPECT_NEAR(rt->position().y, 10, 1e-4);
+}
+
+}  // namespace
