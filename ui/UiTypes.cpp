@@ -6,6 +6,8 @@
 #include "platform/UI.h"
 #include "ui/ClickIsOverUI.h"
 #include "ui/input/InputManager.h"
+#include "core/settings/FrameworkTexts.h"
+#include "ui/lang/GameFrameWorkLang.h"
 #include "ui/lang/LangModule.h"
 #include "ui/window/ConfirmTips.h"
 #include "ui/window/TransitionAnima.h"
@@ -19,6 +21,8 @@ void RegisterUiTypes() {
     using Engine::TypeRegistry;
     Engine::RegisterUIToolkitTypes();
     TypeRegistry::Register<UIModule, GameFrameModule>("GameFramework.UIModule");
+    TypeRegistry::Register<LangModule, GameFrameModule>("GameFramework.LangModule");
+    FrameworkTexts::Query = [](const std::string& key) { return GameFrameWorkLang::Get(key); };
     RegisterOutletTypes();
     Utils::PointerOverUIQuery = [](float x, float y) { return ClickIsOverUI::Instance().IsPointerOverUIObject(x, y); };
     GameFrameEntry::SetShutdownStep("InputManager", [] { InputManager::Instance().Shutdown(); });
@@ -30,7 +34,8 @@ void UiTypes::ResetForTests() {
     ConfirmTips::ResetForTests();
     TransitionAnima::ResetForTests();
     UIModule::OpenUIStack().clear();
-    LangModule::LangTypeStatic = ELangType::ZH_CN;
+    LangModule::ResetForTests();
+    GameFrameWorkLang::ResetForTests();
 }
 
 }  // namespace GameFramework

@@ -4,9 +4,6 @@ namespace GameFramework {
 
 std::string FrameworkTexts::Get(const std::string& key) { return Query ? Query(key) : key; }
 
-void FrameworkTexts::ResetForTests() {
-    Query = nullptr;
-    IsChinaPhone = true;
-}
+void FrameworkTexts::ResetForTests() { IsChinaPhone = true; }
 
 }  // namespace GameFramework

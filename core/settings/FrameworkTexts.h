@@ -19,7 +19,7 @@ public:
     // True from the start, kept true only while the phone's system language and the
     // app language are both simplified Chinese; never set again within a run.
     static inline bool IsChinaPhone = true;
-    // No query, the flag back to true (tests).
+    // The flag back to true; the installed query stays (tests).
     static void ResetForTests();
 };
 

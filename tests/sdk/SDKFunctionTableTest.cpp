@@ -133,6 +133,7 @@ TEST_F(SDKFunctionTableTest, CheckVideoIsReadyAsksTheAdsFacade) {
 }
 
 TEST_F(SDKFunctionTableTest, NoVideoToast) {
+    TestSupport::WithoutHook keepTexts(FrameworkTexts::Query);
     FrameworkTexts::Query = [](const std::string& key) { return key == "Sdk_NoAdsTips" ? std::string("暂无视频\n请稍后") : key; };
     struct Case {
         bool ready;
