@@ -9,6 +9,7 @@
 #include "core/settings/FrameworkTexts.h"
 #include "ui/lang/GameFrameWorkLang.h"
 #include "ui/lang/LangModule.h"
+#include "ui/widgets/RedDotModule.h"
 #include "ui/window/ConfirmTips.h"
 #include "ui/window/TransitionAnima.h"
 #include "ui/window/UIModule.h"
@@ -22,6 +23,7 @@ void RegisterUiTypes() {
     Engine::RegisterUIToolkitTypes();
     TypeRegistry::Register<UIModule, GameFrameModule>("GameFramework.UIModule");
     TypeRegistry::Register<LangModule, GameFrameModule>("GameFramework.LangModule");
+    TypeRegistry::Register<RedDotModule, GameFrameModule>("GameFramework.RedDotModule");
     FrameworkTexts::Query = [](const std::string& key) { return GameFrameWorkLang::Get(key); };
     RegisterOutletTypes();
     Utils::PointerOverUIQuery = [](float x, float y) { return ClickIsOverUI::Instance().IsPointerOverUIObject(x, y); };
@@ -36,6 +38,7 @@ void UiTypes::ResetForTests() {
     UIModule::OpenUIStack().clear();
     LangModule::ResetForTests();
     GameFrameWorkLang::ResetForTests();
+    RedDotModule::TriggerClasses().clear();
 }
 
 }  // namespace GameFramework
