@@ -16,6 +16,7 @@
 #include "platform/UI.h"
 #include "ui/lang/IUILang.h"
 #include "ui/window/UIModule.h"
+#include "tests/ui/WindowFixture.h"
 #include "tests/ui/lang/LangFixture.h"
 
 namespace {
@@ -244,16 +245,7 @@ TEST_F(LangModuleTest, RealTablesFromThePackedConfigBundle) {
     EXPECT_TRUE(Errors().empty());
 }
 
-// A bound component that counts its refreshes.
-class CountingLang : public Engine::Cloneable<CountingLang>, public IUILang {
-public:
-    int refreshes = 0;
-    std::string Key() const override { return {}; }
-    void SetKey(const std::string&) override {}
-    std::string Value() const override { return {}; }
-    void SetValue(const std::string&) override {}
-    void Refresh() override { ++refreshes; }
-};
+using WindowTest::LangCounter;
 
 TEST_F(LangModuleTest, UsersChoice) {
     Locale(0);
@@ -266,9 +258,9 @@ TEST_F(LangModuleTest, UsersChoice) {
     Engine::GameObject* hidden = Engine::GameObject::CreateWith<Engine::RectTransform>("hidden");
     hidden->transform()->SetParent(canvas->transform(), false);
     hidden->SetActive(false);
-    auto* onCanvas = canvas->AddComponent<CountingLang>();
-    auto* inactive = hidden->AddComponent<CountingLang>();
-    auto* outside = Engine::GameObject::CreateWith<Engine::RectTransform>("outside")->AddComponent<CountingLang>();
+    auto* onCanvas = canvas->AddComponent<LangCounter>();
+    auto* inactive = hidden->AddComponent<LangCounter>();
+    auto* outside = Engine::GameObject::CreateWith<Engine::RectTransform>("outside")->AddComponent<LangCounter>();
 
     module->SetLangType(E::EN);  // the current language: nothing
     module->SetLangType(E::JA);
