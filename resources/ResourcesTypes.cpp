@@ -6,6 +6,7 @@
 #include "resources/bundles/VersionMondule.h"
 #include "resources/pools/GameObjectPool.h"
 #include "resources/pools/ObjectPoolTypes.h"
+#include "resources/queued/AtlasLoader.h"
 #include "resources/queued/ResourcesInfo.h"
 #include "resources/queued/ResourcesModule.h"
 
@@ -15,6 +16,8 @@ void RegisterResourcesTypes() {
     Engine::TypeRegistry::Register<ResourcesModule, GameFrameModule>("GameFramework.ResourcesModule");
     Engine::TypeRegistry::Register<VersionMondule, GameFrameModule>("GameFramework.VersionMondule");
     Engine::TypeRegistry::Register<AssetBundleManager, Engine::Component>("GameFramework.AssetBundleManager");
+    Engine::TypeRegistry::Register<ResourcesQorv, Engine::Component>("GameFramework.ResourcesQorv");
+    Engine::TypeRegistry::Register<AtlasLoader, Engine::Component>("GameFramework.AtlasLoader");
     RegisterObjectPoolTypes();
     ConfigRead::HandleTextLoader = [](const ResourcesInfo& handle, const std::string& name) {
         return handle.LoadAsset<Engine::TextAsset>({}, name);
@@ -24,6 +27,7 @@ void RegisterResourcesTypes() {
 void ResourcesTypes::ResetForTests() {
     AssetBundleManager::ResetForTests();
     ResourcesModule::ResetForTests();
+    AtlasLoader::ResetForTests();
     VersionMondule::ResetForTests();
     GameObjectPool::ResetForTests();
 }
