@@ -77,6 +77,35 @@ void AdaptiveBangs::Start() {
     rect->setOffsetMax(max);
 }
 
+Engine::Canvas* UIBGScaler::RootCanvas() const {
+    for (const Engine::Transform* t = transform()->parent(); t; t = t->parent()) {
+        Engine::Canvas* c = t->gameObject()->GetComponent<Engine::Canvas>();
+        if (c && c->isRootCanvas()) return c;
+    }
+    return nullptr;
+}
+
+void UIBGScaler::Start() {
+    auto* rect = dynamic_cast<Engine::RectTransform*>(transform());
+    Engine::Canvas* canvas = RootCanvas();
+    if (!rect || !canvas) return;
+    auto* canvasRect = dynamic_cast<Engine::RectTransform*>(canvas->transform());
+    if (!canvasRect) return;
+    const Engine::Rect area = canvasRect->rect();
+    const float cw = area.width, ch = area.height, tw = textureOriginSize.x, th = textureOriginSize.y;
+    rect->anchorMin = {0.5f, 0.5f};
+    rect->anchorMax = {0.5f, 0.5f};
+    float width = 0, height = 0;
+    if (cw / ch < tw / th) {
+        height = std::ceil(ch);
+        width = std::ceil(tw * height / th);
+    } else {
+        width = std::ceil(cw);
+        height = std::ceil(th * width / tw);
+    }
+    rect->sizeDelta = {width, height};
+}
+
 void ScreenFitCamera::Start() {
     Engine::Camera* camera = GetComponent<Engine::Camera>();
     if (!camera) return;

@@ -43,6 +43,19 @@ public:
     void Start() override;
 };
 
+// Sizes a background image to cover its root canvas, keeping the texture's aspect.
+// The anchors settings do not change the placement.
+class UIBGScaler : public Engine::Cloneable<UIBGScaler> {
+public:
+    Engine::Vector2 textureOriginSize{2048, 2048};
+    HorizontalAnchor horizontalAnchor = HorizontalAnchor::Center;
+    VerticalAnchor verticalAnchor = VerticalAnchor::Middle;
+
+    void Start() override;
+    // The first root canvas among the ancestors, inactive ones included, nearest first.
+    Engine::Canvas* RootCanvas() const;
+};
+
 class ScreenFitCamera : public Engine::Cloneable<ScreenFitCamera> {
 public:
     float devHeight = 12.8f;  // not used

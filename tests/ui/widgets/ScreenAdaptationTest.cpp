@@ -119,6 +119,36 @@ TEST_F(ScreenAdaptationTest, CanvasReadaptsAndLogsTheDesign) {
               2u);
 }
 
+TEST_F(ScreenAdaptationTest, BackgroundCoversTheRootCanvas) {
+    struct Case {
+        Engine::Vector2 canvas, texture, size;
+    };
+    const std::vector<Case> cases = {
+        {{1080, 1920}, {2048, 2048}, {1920, 1920}},
+        {{1920, 1080}, {2048, 2048}, {1920, 1920}},
+        {{1080, 1920}, {1000, 3000}, {1080, 3240}},
+        {{1080.4f, 1920}, {2048, 1024}, {3840, 1920}},
+    };
+    for (const Case& c : cases) {
+        Engine::GameObject* root = Engine::GameObject::CreateWith<Engine::RectTransform>("canvas");
+        root->AddComponent<Engine::Canvas>();
+        static_cast<Engine::RectTransform*>(root->transform())->sizeDelta = c.canvas;
+        // A nested canvas between them is not the root.
+        Engine::GameObject* middle = Engine::GameObject::CreateWith<Engine::RectTransform>("middle");
+        middle->transform()->SetParent(root->transform(), false);
+        middle->AddComponent<Engine::Canvas>();
+        Engine::GameObject* go = Engine::GameObject::CreateWith<Engine::RectTransform>("bg");
+        go->transform()->SetParent(middle->transform(), false);
+        go->AddComponent<UIBGScaler>()->textureOriginSize = c.texture;
+        Engine::EngineLoop::Step();
+        auto* rect = static_cast<Engine::RectTransform*>(go->transform());
+        EXPECT_EQ(rect->sizeDelta, c.size) << c.canvas.x << "x" << c.canvas.y;
+        EXPECT_EQ(rect->anchorMin, (Engine::Vector2{0.5f, 0.5f}));
+        Engine::Object::Destroy(root);
+        Engine::EngineLoop::Step();
+    }
+}
+
 TEST_F(ScreenAdaptationTest, Cameras) {
     struct Case {
         bool adjust;  // CameraAdjust, else ScreenFitCamera
