@@ -20,6 +20,7 @@
 #include "platform/UI.h"
 #include "tests/support/CountingAllocator.h"
 #include "ui/window/UIModule.h"
+#include "ui/window/UITemplateLoader.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ std::shared_ptr<UIModule> Stage() {
     FrameworkTypes::ResetForTests();
     RegisterAllTypes();
     Engine::TypeRegistry::Register<BenchUI, BaseUI>("Bench.Windows.BenchUI");
+    UITemplateLoader::loadFn = UITemplateLoader::LoadPlaced;  // templates kept loaded, as placed
     GameObject* canvas = Node("UICanvas", nullptr);
     canvas->setTag(UIModule::kCanvasTag);
     canvas->AddComponent<Engine::Canvas>();

@@ -1,16 +1,33 @@
 #include "net/NetTypes.h"
 
+#include <optional>
+
 #include "data/sync/PlayerDataServer.h"
+#include "net/DownloadManager.h"
 #include "net/HttpManager.h"
+#include "platform/TypeRegistry.h"
+#include "resources/queued/DownloadQueue.h"
 
 namespace GameFramework {
 
 void RegisterNetTypes() {
+    Engine::TypeRegistry::Register<DownloadManager, Engine::Component>("GameFramework.DownloadManager");
     PlayerDataServer::UpLoadPlayerDataRoute = [](const std::map<std::string, std::string>& datas) {
         return HttpManager::Instance().UpLoadPlayerData(datas);
     };
     PlayerDataServer::GetPlayerDataRoute = [](const std::vector<std::string>& keys) {
         HttpManager::Instance().GetPlayerData(keys);
+    };
+    DownloadQueue& downloads = DownloadQueue::Hook();
+    downloads.HaveDownTask = [](const std::string& url) -> std::optional<int> {
+        const int serial = DownloadManager::Instance().HaveDownTask(url);
+        return serial < 0 ? std::nullopt : std::optional<int>(serial);
+    };
+    downloads.AddDownload = [](const std::string& localPath, const std::string& url) {
+        return DownloadManager::Instance().AddDownload(localPath, url);
+    };
+    downloads.ChangeDownTaskPriority = [](int serial, int priority) {
+        DownloadManager::Instance().ChangeDownTaskPriority(serial, priority);
     };
 }
 

@@ -4,7 +4,8 @@
 namespace GameFramework {
 
 // Installs HttpManager as the cloud-save sync's upload and data request
-// (PlayerDataServer). Registering again changes nothing.
+// (PlayerDataServer) and DownloadManager as the loading generations' download
+// queue (DownloadQueue). Registering again changes nothing.
 void RegisterNetTypes();
 
 namespace NetTypes {

@@ -9,12 +9,15 @@
 #include "resources/queued/AtlasLoader.h"
 #include "resources/queued/ResourcesInfo.h"
 #include "resources/queued/ResourcesModule.h"
+#include "resources/task/AssetbundleModule.h"
+#include "resources/task/LoadHelper.h"
 
 namespace GameFramework {
 
 void RegisterResourcesTypes() {
     Engine::TypeRegistry::Register<ResourcesModule, GameFrameModule>("GameFramework.ResourcesModule");
     Engine::TypeRegistry::Register<VersionMondule, GameFrameModule>("GameFramework.VersionMondule");
+    Engine::TypeRegistry::Register<AssetbundleModule, GameFrameModule>("GameFramework.AssetbundleModule");
     Engine::TypeRegistry::Register<AssetBundleManager, Engine::Component>("GameFramework.AssetBundleManager");
     Engine::TypeRegistry::Register<ResourcesQorv, Engine::Component>("GameFramework.ResourcesQorv");
     Engine::TypeRegistry::Register<AtlasLoader, Engine::Component>("GameFramework.AtlasLoader");
@@ -30,6 +33,7 @@ void ResourcesTypes::ResetForTests() {
     AtlasLoader::ResetForTests();
     VersionMondule::ResetForTests();
     GameObjectPool::ResetForTests();
+    LoadHelper::ResetForTests();
 }
 
 }  // namespace GameFramework

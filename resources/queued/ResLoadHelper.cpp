@@ -4,6 +4,8 @@
 #include "core/registry/GameFrameEntry.h"
 #include "core/settings/AppSetting.h"
 #include "platform/AsciiText.h"
+#include "resources/queued/BundleNames.h"
+#include "resources/task/AssetbundleModule.h"
 
 namespace GameFramework {
 
@@ -11,6 +13,18 @@ bool ResLoadHelper::CheckQueuedMode() {
     if (!AppSetting::UseNewRes()) return true;
     CLog::Error("当前使用的是新资源加载，请使用NewResLoadHelper");
     return false;
+}
+
+void ResLoadHelper::LoadSpriteAtlas(const std::string& atlasName,
+                                    std::function<void(std::shared_ptr<Engine::SpriteAtlas>)> callback) {
+    if (CheckQueuedMode()) GameFrameEntry::GetModule<AssetbundleModule>()->SynLoadSpriteAtlas(atlasName, std::move(callback));
+}
+
+Engine::Task<std::shared_ptr<Engine::SpriteAtlas>> ResLoadHelper::LoadSpriteAtlasAsync(std::string atlasName) {
+    if (!CheckQueuedMode()) co_return nullptr;
+    auto load = AssetbundleModule::LoadAsset<Engine::SpriteAtlas>(BundleNames::AtlasPath(atlasName),
+                                                                  BundleNames::LastPart(atlasName));
+    co_return co_await load;
 }
 
 std::shared_ptr<ResourcesModule> ResLoadHelper::Module() { return GameFrameEntry::GetModule<ResourcesModule>(); }

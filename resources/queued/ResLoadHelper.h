@@ -3,11 +3,14 @@
 // kinds to short names, refuses every call while package loading is switched on
 // (AppSetting::UseNewRes), and resolves a short asset name to the full asset path
 // inside a bundle. Main thread only.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/Routine.h"
+#include "platform/Texture.h"
 #include "resources/queued/ResourcesModule.h"
 
 namespace GameFramework {
@@ -39,6 +42,14 @@ public:
                              const ObjectArray& args = {});
     static void LoadScene(const std::string& scenePath, const LoadAssetCompleteHandler& onComplete,
                           bool isAdditive = false, const LoadProgressHandler& onProgress = nullptr);
+
+    // Through task loading: AssetbundleModule.SynLoadSpriteAtlas of the atlas name.
+    static void LoadSpriteAtlas(const std::string& atlasName,
+                                std::function<void(std::shared_ptr<Engine::SpriteAtlas>)> callback);
+    // Awaits task loading's LoadAsset of "UIAtlas/" + name + ".spriteatlas" with the
+    // text after the last "/" as asset name; null at once while refused. A failure of
+    // the load faults the task.
+    static Engine::Task<std::shared_ptr<Engine::SpriteAtlas>> LoadSpriteAtlasAsync(std::string atlasName);
 
     // The full asset path inside the bundle that ends with the short name at a path
     // boundary; the lower-cased short name (and a log line) when none or several do.

@@ -62,6 +62,7 @@ void UIModule::Init(const ObjectArray&) {
     Engine::Object::DontDestroyOnLoad(canvas.get());
     UITemplateLoader::Load("UI/UIRoot", "UIRoot", true,
                            [this](Engine::GameObject* root, std::shared_ptr<ResourcesInfo>) { OnUIRootLoaded(root); });
+    UITemplateLoader::Tick();
 }
 
 void UIModule::OnUIRootLoaded(Engine::GameObject* root) {

@@ -1,6 +1,9 @@
 #include "ui/window/UITemplateLoader.h"
 
 #include "core/events/UpdateManager.h"
+#include "core/registry/GameFrameEntry.h"
+#include "resources/queued/ResLoader.h"
+#include "resources/queued/ResourcesModule.h"
 #include "platform/Resources.h"
 
 namespace GameFramework {
@@ -25,7 +28,19 @@ void UITemplateLoader::Load(const std::string& templatePath, const std::string& 
         loadFn(templatePath, assetName, active, std::move(done));
         return;
     }
-    LoadPlaced(templatePath, assetName, active, std::move(done));
+    // Queued loading: the bundle of the template path + ".prefab"; the instance is
+    // the handle's asset of that name.
+    auto module = GameFrameEntry::GetModule<ResourcesModule>();
+    module->LoadPrefab(templatePath, LoadAssetCompleteHandler([assetName, active, done = std::move(done)](
+                                                             const std::shared_ptr<ResourcesInfo>& info) {
+        Engine::GameObject* instance = info ? info->Instantiate(assetName, active) : nullptr;
+        if (done) done(instance, info);
+    }));
+}
+
+void UITemplateLoader::Tick() {
+    if (!loadFn)
+        if (auto module = GameFrameEntry::HaveModule<ResourcesModule>()) module->Update(0, 0);
 }
 
 void UITemplateLoader::LoadPlaced(const std::string& templatePath, const std::string& assetName, bool active,
@@ -34,7 +49,12 @@ void UITemplateLoader::LoadPlaced(const std::string& templatePath, const std::st
 }
 
 void UITemplateLoader::Release(const std::string& templatePathWithExtension) {
-    if (releaseFn) releaseFn(templatePathWithExtension);
+    if (releaseFn) {
+        releaseFn(templatePathWithExtension);
+        return;
+    }
+    if (loadFn) return;  // templates from elsewhere: nothing of the loading module's to release
+    GameFrameEntry::GetModule<ResourcesModule>()->UnloadUnusedBundle(templatePathWithExtension);
 }
 
 void UITemplateLoader::ResetForTests() {

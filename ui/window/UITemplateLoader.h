@@ -2,10 +2,10 @@
 // Where the windows' templates come from: one call that loads the template at a
 // path, instantiates its asset of a name and calls back with the instance (null
 // when the template or the asset was not delivered) and the loaded handle; and
-// one call that releases a template's bundle. The UI module loads through it.
-// Until the queued loading module serves templates, the default answers from the
-// templates placed among the built-in resources by path, on the next frame, with
-// no handle, and releases nothing.
+// one call that releases a template's bundle. The UI module loads through it. By
+// default the queued loading module serves (ResourcesModule.LoadPrefab of the path,
+// the handle's Instantiate, UnloadUnusedBundle); tests and tools may install their
+// own loading, for example LoadPlaced, the templates among the built-in resources.
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +25,9 @@ public:
 
     static void Load(const std::string& templatePath, const std::string& assetName, bool active, Delivered done);
     static void Release(const std::string& templatePathWithExtension);
+    // Lets the loading module start what was just requested (its per-frame update
+    // with no elapsed time), as the UI root's load does.
+    static void Tick();
     // The default loading: the template placed among the built-in resources under
     // the path, when its root is named after the asset, next frame, no handle.
     static void LoadPlaced(const std::string& templatePath, const std::string& assetName, bool active, Delivered done);

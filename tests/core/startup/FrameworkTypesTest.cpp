@@ -36,7 +36,8 @@ class FrameworkTypes : public TestSupport::FrameworkTest {};
 TEST_F(FrameworkTypes, EveryModuleTypeIsFoundByItsFullName) {
     for (const char* name : {"GameFramework.Fsm.FsmManager", "GameFramework.Procedure.ProcedureManager",
                              "GameFramework.MineGameLogicModule", "GameFramework.ResourcesModule",
-                             "GameFramework.VersionMondule", "GameFramework.ObjectPool.ObjectPoolManager"}) {
+                             "GameFramework.VersionMondule", "GameFramework.ObjectPool.ObjectPoolManager",
+                             "GameFramework.AssetbundleModule"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(Engine::TypeRegistry::IsA<GameFrameModule>(name));
         const std::shared_ptr<GameFrameModule> module = GameFrameEntry::GetModule(name);
@@ -44,7 +45,8 @@ TEST_F(FrameworkTypes, EveryModuleTypeIsFoundByItsFullName) {
         const GameFrameModule& created = *module;
         EXPECT_EQ(Engine::TypeRegistry::FullName(typeid(created)), name);
     }
-    for (const char* name : {"GameFramework.Procedure.IProcedureManager", "GameFramework.Procedure.ProcedureBase"})
+    for (const char* name : {"GameFramework.Procedure.IProcedureManager", "GameFramework.Procedure.ProcedureBase",
+                             "GameFramework.DownloadManager", "GameFramework.ObjectPool.PooledSceneObject"})
         EXPECT_NE(Engine::TypeRegistry::Find(name), nullptr) << name;
 }
 

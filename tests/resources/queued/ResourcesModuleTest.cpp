@@ -482,6 +482,12 @@ TEST_F(ResourcesModuleTest, WithPackageLoadingOnTheFrontRefusesEveryCall) {
         [&] { ResLoadHelper::LoadTexture("Bg", none); },
         [&] { ResLoadHelper::LoadMaterial("Glow", none); },
         [&] { ResLoadHelper::LoadScene("SampleScene", none); },
+        [&] { ResLoadHelper::LoadSpriteAtlas("Common", [](std::shared_ptr<Engine::SpriteAtlas>) { FAIL(); }); },
+        [&] {
+            auto atlas = ResLoadHelper::LoadSpriteAtlasAsync("Common");
+            ASSERT_TRUE(atlas.IsCompleted());
+            EXPECT_FALSE(atlas.Result());
+        },
     };
     size_t expected = 0;
     for (const auto& call : calls) {
