@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/startup/FrameworkTypes.h"
 #include "platform/Engine.h"
 #include "platform/UI.h"
 #include "platform/UIMesh.h"
@@ -104,6 +105,7 @@ void BM_FmtVformatDynamicStore(benchmark::State& state) {
 BENCHMARK(BM_FmtVformatDynamicStore);
 
 void BM_RefreshLang1000Texts(benchmark::State& state) {
+    RegisterAllTypes();  // the texts ask the registry for the language module
     Engine::EngineLoop::ResetForTests();
     Engine::GameObject* canvas = Engine::GameObject::CreateWith<Engine::RectTransform>("UICanvas");
     for (int i = 0; i < 1000; ++i) {
