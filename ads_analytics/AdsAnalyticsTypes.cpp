@@ -5,6 +5,8 @@
 #include "ads_analytics/ReportManager.h"
 #include "ads_analytics/VideoBtnManager.h"
 #include "core/lifecycle/GameFrameWorkQorv.h"
+#include "core/registry/GameFrameHooks.h"
+#include "sdk/SdkRoute.h"
 #include "data/userdata/UserDataHooks.h"
 #include "sdk/SdkReports.h"
 #include "sdk/ZelSDKManager.h"
@@ -46,6 +48,13 @@ void InstallSdkFunctionRows() {
 }  // namespace
 
 void RegisterAdsAnalyticsTypes() {
+    GameFrameHooks::HideBanner = [] {
+        if (AdsManager::Instance()) SdkRoute::HideBannerStatic();
+    };
+    GameFrameHooks::SetAdsGameName = [](const std::string& name) { AdsManager::GameName = name; };
+    GameFrameHooks::ReportGMLogOpen = [] {
+        if (ReportManager* report = ReportManager::Instance()) report->ReportGMLogOpen();
+    };
     // Reports go out once the SDK start has added the analytics facade.
     FileErrors::SetClientErrorSink([](int32_t errorId, const std::string& message) {
         if (ReportManager* report = ReportManager::Instance()) report->Reportclient_error(errorId, message);

@@ -36,6 +36,7 @@
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/HttpTransport.h"
 #include "platform/Log.h"
 #include "platform/Routine.h"
 #include "platform/Scene.h"
@@ -230,6 +231,7 @@ int main(int argc, char** argv) {
     Engine::Debug::SetStderrSink(true, /*stripMarkup=*/!::isatty(2));
     if (!PrepareDataFolders(options.dataDir)) return 1;
     InstallQuitSignals();
+    Engine::HttpTransport::Install();
 
     Engine::EngineLoop::AddStartupHook(Engine::StartupHook::BeforeSceneLoad, [] {
         RegisterAllTypes();
@@ -253,5 +255,6 @@ int main(int argc, char** argv) {
     CLog::ReleaseLog("结束", Engine::Time::frameCount());
     // Routines still waiting (a start-up cut short by the frame count) end with the run.
     Engine::Scheduler::Clear();
+    Engine::HttpTransport::Uninstall();
     return QuitStatus();
 }

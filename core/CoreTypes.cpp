@@ -35,7 +35,7 @@ void CoreTypes::ResetForTests() {
     GamePath::ResetForTests();
     KeywordEncryption::ResetForTests();
     FrameworkTexts::ResetForTests();
-    GameFrameWorkQorv::DomainTableRequests = 0;
+    GameFrameWorkQorv::ResetForTests();
 }
 
 }  // namespace GameFramework

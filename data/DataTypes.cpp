@@ -1,6 +1,8 @@
 #include "data/DataTypes.h"
 
+#include "core/lifecycle/GameFrameWorkQorv.h"
 #include "core/registry/GameFrameEntry.h"
+#include "core/registry/GameFrameHooks.h"
 #include "core/registry/GameFrameModule.h"
 #include "core/settings/GamePath.h"
 #include "data/config/ConfigRead.h"
@@ -21,6 +23,17 @@ void RegisterDataTypes() {
     GamePath::LoginUserIdQuery = [] { return GlobalData::LoginUserID(); };
     GameFrameEntry::SetShutdownStep("ConfigRead.IsUserJsonUtility", [] { ConfigRead::IsUserJsonUtility = false; });
     FileCryptoHelper::SetGlobalSaveDisabled = &DataManagerPool::OnLocalDataCleared;
+    LifecycleHooks::NetReportBucket = [] { return static_cast<int>(GlobalData::NetReportUserRatio()); };
+    LifecycleHooks::StoreNetReportBucket = [](int bucket) {
+        GlobalData::SetNetReportUserRatio(bucket);
+        (void)UserDataPrefs::OnSave();
+    };
+    LifecycleHooks::IsReleaseVersion = [] { return GlobalData::IsReleaseVersion(); };
+    GameFrameHooks::SetMineAppName = [](const std::string& name) { GlobalData::MineAppName = name; };
+    GameFrameHooks::SetOtherEngineGame = [](int engineType, const std::string& gameName) {
+        GlobalData::EngineType = engineType;
+        GlobalData::GameName = gameName;
+    };
 }
 
 void DataTypes::ResetForTests() {

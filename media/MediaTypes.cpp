@@ -1,9 +1,16 @@
 #include "media/MediaTypes.h"
 
+#include "core/registry/GameFrameModule.h"
+#include "media/MediaModules.h"
+#include "platform/TypeRegistry.h"
+
 namespace GameFramework {
 
-void RegisterMediaTypes() {}
+void RegisterMediaTypes() {
+    Engine::TypeRegistry::Register<EffectModule, GameFrameModule>("GameFramework.EffectModule");
+    Engine::TypeRegistry::Register<TimeModule, GameFrameModule>("GameFramework.TimeModule");
+}
 
-void MediaTypes::ResetForTests() {}
+void MediaTypes::ResetForTests() { AudioManager::ResetForTests(); }
 
 }  // namespace GameFramework

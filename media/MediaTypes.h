@@ -1,6 +1,6 @@
 #pragma once
-// The media folder's registration (audio, effects and time). It installs nothing in
-// the folders below it yet.
+// The media folder's registration (audio, effects and time): the effect and time
+// modules.
 namespace GameFramework {
 
 // Registering again changes nothing.

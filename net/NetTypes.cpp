@@ -2,9 +2,13 @@
 
 #include <optional>
 
+#include "core/lifecycle/GameFrameWorkQorv.h"
 #include "data/sync/PlayerDataServer.h"
+#include "net/DomainIsolationMgr.h"
+#include "net/DomainTable.h"
 #include "net/DownloadManager.h"
 #include "net/HttpManager.h"
+#include "net/RemoteLogManager.h"
 #include "platform/TypeRegistry.h"
 #include "resources/queued/DownloadQueue.h"
 
@@ -18,6 +22,9 @@ void RegisterNetTypes() {
     PlayerDataServer::GetPlayerDataRoute = [](const std::vector<std::string>& keys) {
         HttpManager::Instance().GetPlayerData(keys);
     };
+    LifecycleHooks::LogRemoteInitInfo = [] { RemoteLogManager::Instance()->LogInitInfo(); };
+    LifecycleHooks::DomainTableAddress = [] { return DomainTable::Address(); };
+    LifecycleHooks::ReadDomainTable = [](std::span<const uint8_t> bytes) { return DomainTable::Read(bytes); };
     DownloadQueue& downloads = DownloadQueue::Hook();
     downloads.HaveDownTask = [](const std::string& url) -> std::optional<int> {
         const int serial = DownloadManager::Instance().HaveDownTask(url);
@@ -32,7 +39,9 @@ void RegisterNetTypes() {
 }
 
 void NetTypes::ResetForTests() {
-    // The transmitter belongs to whoever installed it; nothing else is kept.
+    // The transmitter belongs to whoever installed it.
+    DomainIsolationMgr::ResetForTests();
+    RemoteLogManager::ResetForTests();
 }
 
 }  // namespace GameFramework

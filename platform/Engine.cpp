@@ -1,6 +1,7 @@
 #include "platform/Template.h"
 #include "platform/Texture.h"
 #include "platform/Engine.h"
+#include "platform/HttpTransport.h"
 
 #include <algorithm>
 #include <deque>
@@ -369,12 +370,14 @@ void EngineLoop::ApplicationQuit() {
     ForEachBehaviour([](Behaviour* b) {
         if (b->isActiveAndEnabled()) Guard("OnApplicationQuit", [b] { b->OnApplicationQuit(); });
     });
+    HttpTransport::AbortAll();
     // The preference store is written on quit.
     if (!Application::persistentDataPath().empty() && !PlayerPrefs::Save())
         Debug::LogWarning("PlayerPrefs: could not write " + PlayerPrefs::FilePath());
 }
 
 void EngineLoop::ResetForTests() {
+    HttpTransport::AbortAll();
     auto& s = Loop();
     Scheduler::Clear();
     // Destroy every root object (children go with them).

@@ -1,6 +1,11 @@
 #include "sdk/SdkTypes.h"
 
+#include "core/lifecycle/GameFrameWorkQorv.h"
 #include "core/registry/GameFrameEntry.h"
+#include "core/registry/GameFrameHooks.h"
+#include "core/settings/ResourceCollection.h"
+#include "sdk/ZelSDKManager.h"
+#include "sdk/AppInfoManager.h"
 #include "data/login/ILoginProcedure.h"
 #include "data/userdata/UserDataHooks.h"
 #include "sdk/AppUserManager.h"
@@ -28,6 +33,23 @@ void RegisterSdkTypes() {
     };
     SDKToolManager::InstallGamePackQueries();
     SdkBridge::Register();
+    LifecycleHooks::OnlineParam = [](const std::string& key) {
+        const AppInfoManager* info = AppInfoManager::Instance();
+        return info ? info->GetOnlineConfigParams(key).value_or("") : std::string();
+    };
+    LifecycleHooks::IsSupportLog = [] { return SdkRoute::IsSupportLogStatic(); };
+    GameFrameHooks::IsGameHomeVantorEngine = [] { return SdkRoute::GetGameHomePageEngineStatic() == 1; };
+    GameFrameHooks::TriggerRequestPermission = [](int count, float seconds) {
+        PermissionMgr::TriggerRequestPermission(count, seconds);
+    };
+    GameFrameHooks::ShowUpdateDialog = [] { SdkRoute::ShowUpdateDalogStatic(); };
+    GameFrameHooks::InitSDK = [] { ZelSDKManager::InitSDK(); };
+    GameFrameHooks::ShowToast = [](const std::string& text) { SdkRoute::ShowToast(text); };
+    ResourceCollectionHooks::GameNetGroup = []() -> std::optional<SdkText> {
+        if (!SDKToolManager::Instance()) return std::nullopt;
+        return SdkRoute::GetGameNetGroup();
+    };
+    ResourceCollectionHooks::ShowToast = GameFrameHooks::ShowToast;
 }
 
 void SdkTypes::ResetForTests() {

@@ -17,12 +17,12 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 read -r -d '' ALLOWED <<'TABLE' || true
 platform:
 core/base: platform
-core/lifecycle: platform
-core/log: platform core/base core/lifecycle
+core/log: platform core/base
 core/util: platform core/base core/log
 core/events: platform core/base core/log core/util
 core/settings: platform core/base core/log core/util core/events
-core/registry: platform core/base core/log core/util core/events core/settings
+core/lifecycle: platform core/base core/log core/util core/events core/settings
+core/registry: platform core/base core/log core/util core/events core/settings core/lifecycle
 core/fsm: platform core/base core/log core/util core/events core/registry
 core: platform core/base core/lifecycle core/log core/util core/events core/settings core/registry core/fsm
 serialization: platform core

@@ -7,7 +7,7 @@ PACKAGES=(
   libfmt-dev libssl-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libspdlog-dev
-  libpcre2-dev libzip-dev libpng-dev libcurl4-openssl-dev
+  libpcre2-dev libzip-dev libpng-dev libcurl4-openssl-dev libcpp-httplib-dev
   nlohmann-json3-dev clang libclang-rt-14-dev
 )
 missing=()

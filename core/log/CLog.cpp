@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/lifecycle/GameFrameWorkQorv.h"
+#include "core/base/MainThread.h"
 #include "platform/Log.h"
 #include "platform/Thread.h"
 #include "platform/Time.h"
@@ -165,7 +165,7 @@ char* WriteTime(char* p) {
 // Writes the frame field: the engine's frame counter on the main thread, nothing
 // elsewhere or before the main thread is known (at most 20 characters).
 char* WriteFrame(char* p) {
-    const int main = GameFrameWorkQorv::MainThreadId.load(std::memory_order_relaxed);
+    const int main = MainThread::Id.load(std::memory_order_relaxed);
     if (main == 0 || Engine::Thread::CurrentId() != main) return p;
     return std::to_chars(p, p + 20, Engine::Time::frameCount()).ptr;
 }

@@ -164,6 +164,9 @@ void GameFrameEntry::ResetForTests() {
     else
         modules_.clear();
     isStarted_ = false;
+    GameMenuSceneName.clear();
+    IsGoGameMenu = false;
+    HomeEntryCount = 0;
 }
 
 }  // namespace GameFramework

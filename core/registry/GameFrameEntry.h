@@ -88,6 +88,32 @@ public:
 
     static bool IsStarted() { return isStarted_; }
 
+    // ---- pause, hand-over between games, home screen and common settings
+    // (GameFrameHooks carries what they need of the folders above).
+    static constexpr const char* kLoadSceneName = "GameFrameworkLoad";
+    static constexpr int DefaultScreenDpi = 96;
+    // Sets the time scale (0 pausing, 1 resuming) when asked, then, once the
+    // lifecycle object is initialised, its pause with the source ActiveTriggerPause.
+    static void PauseGame(bool pause, bool setTimeScale);
+    static bool IsPauseGame();
+    // After the fade: keeps a non-empty menu scene, "ReadyExitGame", hides the
+    // banner, clears IsGoGameMenu, chooses the app and loads the load scene.
+    static void StartGame(const std::string& appName, const std::string& gameMenuSceneName);
+    // Engine type 1 (this engine) is refused with an error line; any other records
+    // the other engine's game and loads the load scene at once.
+    static void StartOtherEngineGame(int engineType, const std::string& gameName);
+    // After the fade: back to the menu ("0" when the platform's game home runs on
+    // this engine, else "-1").
+    static void BackToGameGameMenu();
+    // Counts the entry and hands the count and the scaled time to the permission
+    // trigger; then the platform's update dialog.
+    static void EnterHomeUI();
+    // The settings a game start applies (see GameFrameEntryGames.cpp).
+    static void CommonSettings();
+    static inline std::string GameMenuSceneName;
+    static inline bool IsGoGameMenu = false;
+    static inline int HomeEntryCount = 0;
+
     // Public hooks for games; the framework itself does not use them.
     static inline std::string CurrAppName;
     static inline DelegateList<void()> disposableActions;

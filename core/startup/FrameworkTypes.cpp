@@ -2,13 +2,22 @@
 
 #include "ads_analytics/AdsAnalyticsTypes.h"
 #include "core/CoreTypes.h"
+#include "core/registry/GameFrameEntry.h"
+#include "core/registry/GameFrameHooks.h"
+#include "core/startup/AppStartup.h"
+#include "core/startup/GameFrameworkLoad.h"
+#include "core/startup/GameStartEntry.h"
 #include "data/DataTypes.h"
 #include "media/MediaTypes.h"
 #include "net/NetTypes.h"
 #include "resources/ResourcesTypes.h"
+#include "resources/queued/ResLoadHelper.h"
+#include "resources/queued/ResourcesModule.h"
 #include "sdk/SdkTypes.h"
 #include "serialization/SerializationTypes.h"
 #include "ui/UiTypes.h"
+#include "ui/window/TransitionAnima.h"
+#include "ui/window/UIModule.h"
 
 namespace GameFramework {
 
@@ -22,9 +31,26 @@ void RegisterAllTypes() {
     RegisterSdkTypes();
     RegisterAdsAnalyticsTypes();
     RegisterNetTypes();
+    // The start-up road's scene request and the start entry's configuration load go
+    // through the queued resource loading.
+    GameFrameworkLoad::LoadGameScene = [](const std::string& scene) {
+        GameFrameEntry::GetModule<ResourcesModule>()->LoadScene(scene, nullptr);
+    };
+    GameStartEntry::ConfigBundleLoader = [](const std::string& path,
+                                            std::function<void(std::shared_ptr<ResourcesInfo>)> done) {
+        ResLoadHelper::LoadAsset(path, [done](const std::shared_ptr<ResourcesInfo>& info) { done(info); });
+    };
+    // Entering the load scene closes the windows of a registered UI module; the
+    // hand-overs fade to black with the fade overlay first.
+    GameFrameworkLoad::CloseAllWindows = [] {
+        if (auto ui = GameFrameEntry::HaveModule<UIModule>()) ui->CloseAllNow();
+    };
+    GameFrameHooks::FadeToBlack = [](std::function<void()> done) { TransitionAnima::I()->Hide(std::move(done)); };
 }
 
 void FrameworkTypes::ResetForTests() {
+    GameFrameworkLoad::ResetForTests();
+    EventBridgeForInit::ResetForTests();
     NetTypes::ResetForTests();
     AdsAnalyticsTypes::ResetForTests();
     SdkTypes::ResetForTests();

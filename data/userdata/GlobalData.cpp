@@ -3,6 +3,7 @@
 #include <any>
 
 #include "core/events/MsgDispatcher.h"
+#include "core/registry/GameFrameEntry.h"
 #include "core/settings/AppSetting.h"
 #include "data/userdata/UserDataHooks.h"
 #include "data/userdata/UserDataKey.h"
@@ -89,5 +90,13 @@ void GlobalData::ResetForTests() {
     IsUseApplicationFocus = true;
     IsFirstStartGame = true;
 }
+
+}  // namespace GameFramework
+
+namespace GameFramework {
+
+void GlobalData::PauseGame(bool pause) { GameFrameEntry::PauseGame(pause, true); }
+
+bool GlobalData::IsGamePause() { return GameFrameEntry::IsPauseGame(); }
 
 }  // namespace GameFramework

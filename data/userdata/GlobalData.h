@@ -84,6 +84,10 @@ public:
     // Whether rewarded-video buttons are active: the SDK's rewarded-video function is
     // open (its cached state).
     static bool ActiveVideoBtn();
+    // The registry's pause with the time scale set (0 pausing, 1 resuming), and
+    // whether the lifecycle object is paused.
+    static void PauseGame(bool pause);
+    static bool IsGamePause();
 
     // When Day differs from InstallDay: stores InstallDay into Day and sends
     // "GameEnterNewDay" with the new and the old day.

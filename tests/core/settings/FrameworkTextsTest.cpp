@@ -1,9 +1,8 @@
-// The framework texts' hook, and the lifecycle object's test-domain table request.
+// The framework texts' hook for the folders below the UI.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "core/lifecycle/GameFrameWorkQorv.h"
 #include "core/settings/FrameworkTexts.h"
 #include "tests/support/FrameworkTest.h"
 
@@ -22,22 +21,6 @@ TEST_F(FrameworkTextsTest, TextsComeFromTheInstalledQuery) {
     FrameworkTexts::IsChinaPhone = false;
     FrameworkTexts::ResetForTests();
     EXPECT_TRUE(FrameworkTexts::IsChinaPhone);
-}
-
-TEST_F(FrameworkTextsTest, DomainTableRequestGoesToTheInstalledLoader) {
-    GameFrameWorkQorv::LoadDomainTable();  // no loader: only counted
-    EXPECT_EQ(GameFrameWorkQorv::DomainTableRequests, 1);
-    EXPECT_EQ(GameFrameWorkQorv::GetDomainValue("g", 2, "b"), "");
-    int loads = 0;
-    TestSupport::WithoutHook keepLoader(GameFrameWorkQorv::DomainTableLoader);
-    TestSupport::WithoutHook keepQuery(GameFrameWorkQorv::DomainValueQuery);
-    GameFrameWorkQorv::DomainTableLoader = [&] { ++loads; };
-    GameFrameWorkQorv::DomainValueQuery = [](const std::string& group, int dType, const std::string& bucket) {
-        return group + std::to_string(dType) + bucket;
-    };
-    GameFrameWorkQorv::LoadDomainTable();
-    EXPECT_EQ(loads, 1);
-    EXPECT_EQ(GameFrameWorkQorv::GetDomainValue("g", 2, "b"), "g2b");
 }
 
 }  // namespace

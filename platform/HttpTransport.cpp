@@ -1,0 +1,206 @@
+#include "platform/HttpTransport.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/WebRequest.h"
+
+namespace Engine {
+
+namespace {
+
+struct Transfer {
+    std::shared_ptr<WebRequest> request;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::vector<uint8_t> body;
+    std::string postBody;
+    uint64_t limit = 0;
+    bool overLimit = false;
+    char error[CURL_ERROR_SIZE] = {};
+};
+
+size_t OnWrite(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (t->body.size() + n > t->limit) {
+        t->overLimit = true;
+        return 0;  // ends the transfer with a write error
+    }
+    t->body.insert(t->body.end(), data, data + n);
+    return n;
+}
+
+class Worker {
+public:
+    explicit Worker(const HttpTransportOptions& options) : options_(options) {
+        multi_ = curl_multi_init();
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~Worker() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        curl_multi_wakeup(multi_);
+        thread_.join();
+        for (auto& [easy, t] : active_) Release(*t);
+        curl_multi_cleanup(multi_);
+    }
+    void Add(std::shared_ptr<WebRequest> request) {
+        {
+            std::lock_guard lock(mutex_);
+            incoming_.push_back(std::move(request));
+        }
+        curl_multi_wakeup(multi_);
+    }
+    void AbortAll() {
+        {
+            std::lock_guard lock(mutex_);
+            incoming_.clear();
+            abort_ = true;
+        }
+        curl_multi_wakeup(multi_);
+        std::unique_lock lock(mutex_);
+        aborted_.wait(lock, [this] { return !abort_ || stop_; });
+    }
+
+private:
+    void Release(Transfer& t) {
+        curl_multi_remove_handle(multi_, t.easy);
+        curl_easy_cleanup(t.easy);
+        curl_slist_free_all(t.headers);
+    }
+    void Start(std::shared_ptr<WebRequest> request) {
+        auto t = std::make_unique<Transfer>();
+        t->request = std::move(request);
+        t->limit = options_.maxBodyBytes;
+        t->easy = curl_easy_init();
+        CURL* e = t->easy;
+        curl_easy_setopt(e, CURLOPT_URL, t->request->url().c_str());
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(options_.connectTimeoutSeconds));
+        const int total = t->request->timeout > 0 ? t->request->timeout : options_.defaultTotalTimeoutSeconds;
+        curl_easy_setopt(e, CURLOPT_TIMEOUT, static_cast<long>(total));
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnWrite);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
+        for (const auto& [name, value] : t->request->requestHeaders())
+            t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
+        if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+        if (t->request->method() == "POST") {
+            t->postBody = t->request->body();
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->postBody.c_str());
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
+        }
+        curl_multi_add_handle(multi_, e);
+        active_.emplace(e, std::move(t));
+    }
+    void Done(CURL* easy, CURLcode code) {
+        auto it = active_.find(easy);
+        if (it == active_.end()) return;
+        std::unique_ptr<Transfer> t = std::move(it->second);
+        active_.erase(it);
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        WebRequestResult result = WebRequestResult::Success;
+        std::string error;
+        if (t->overLimit) {
+            result = WebRequestResult::DataProcessingError;
+            error = "the body exceeds the byte limit";
+        } else if (code != CURLE_OK) {
+            result = WebRequestResult::ConnectionError;
+            error = t->error[0] ? t->error : curl_easy_strerror(code);
+        } else if (status >= 400) {
+            result = WebRequestResult::ProtocolError;
+            error = "HTTP/1.1 " + std::to_string(status);
+        }
+        Release(*t);
+        auto request = t->request;
+        std::vector<uint8_t> body = result == WebRequestResult::Success ? std::move(t->body) : std::vector<uint8_t>();
+        EngineLoop::Post([request, result, status, body = std::move(body), error]() mutable {
+            request->Finish(result, status, std::move(body), error);
+        });
+    }
+    void Run() {
+        for (;;) {
+            std::deque<std::shared_ptr<WebRequest>> starting;
+            {
+                std::lock_guard lock(mutex_);
+                if (stop_) return;
+                if (abort_) {
+                    for (auto& [easy, t] : active_) Release(*t);
+                    active_.clear();
+                    abort_ = false;
+                    aborted_.notify_all();
+                }
+                starting.swap(incoming_);
+            }
+            for (auto& r : starting) Start(std::move(r));
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            int queued = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi_, &queued))
+                if (msg->msg == CURLMSG_DONE) Done(msg->easy_handle, msg->data.result);
+            curl_multi_poll(multi_, nullptr, 0, 100, nullptr);
+        }
+    }
+
+    HttpTransportOptions options_;
+    CURLM* multi_ = nullptr;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable aborted_;
+    std::deque<std::shared_ptr<WebRequest>> incoming_;
+    bool stop_ = false;
+    bool abort_ = false;
+    std::map<CURL*, std::unique_ptr<Transfer>> active_;  // worker thread only
+};
+
+std::mutex g_installMutex;
+std::unique_ptr<Worker> g_worker;
+
+}  // namespace
+
+void HttpTransport::Install(const HttpTransportOptions& options) {
+    std::lock_guard lock(g_installMutex);
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)initialised;
+    g_worker = std::make_unique<Worker>(options);
+    Worker* worker = g_worker.get();
+    WebRequest::SetHttpTransport([worker](std::shared_ptr<WebRequest> request) { worker->Add(std::move(request)); });
+}
+
+void HttpTransport::Uninstall() {
+    std::lock_guard lock(g_installMutex);
+    if (!g_worker) return;
+    WebRequest::SetHttpTransport(nullptr);
+    g_worker.reset();
+}
+
+void HttpTransport::AbortAll() {
+    std::lock_guard lock(g_installMutex);
+    if (g_worker) g_worker->AbortAll();
+}
+
+bool HttpTransport::Installed() {
+    std::lock_guard lock(g_installMutex);
+    return g_worker != nullptr;
+}
+
+}  // namespace Engine

@@ -1,0 +1,30 @@
+#pragma once
+// The http(s) transport of the web request over libcurl: one worker thread drives
+// every transfer through a multi handle; results come back to the main thread in
+// the platform-message phase. Only http and https, certificates checked, no
+// redirects; a connect time-out, the request's total time-out (its `timeout`, else
+// the default) and a byte limit on the body (over it the request fails as a data
+// error). Quit and reset abort the transfers in flight (they never finish).
+#include <cstdint>
+
+namespace Engine {
+
+struct HttpTransportOptions {
+    int connectTimeoutSeconds = 10;
+    int defaultTotalTimeoutSeconds = 30;
+    uint64_t maxBodyBytes = uint64_t{8} << 20;
+};
+
+class HttpTransport {
+public:
+    // Installs the transport on the web request (starting its worker).
+    static void Install(const HttpTransportOptions& options = {});
+    // Aborts every transfer and stops the worker; the web request has no http
+    // transport afterwards.
+    static void Uninstall();
+    // Aborts the transfers in flight; the worker stays.
+    static void AbortAll();
+    static bool Installed();
+};
+
+}  // namespace Engine

@@ -1,0 +1,230 @@
+// The framework start entry: the module chain, the hand-over to the game's start
+// component, the per-frame ticking, focus and quit saves, and the exit.
+#include <gtest/gtest.h>
+
+#include <any>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/events/GlobalEventType.h"
+#include "core/events/MsgDispatcher.h"
+#include "core/log/CLog.h"
+#include "core/registry/GameFrameEntry.h"
+#include "core/registry/GameFrameModule.h"
+#include "core/settings/AppSetting.h"
+#include "core/startup/GameStartEntry.h"
+#include "data/userdata/UserDataPrefs.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/TypeRegistry.h"
+#include "resources/queued/ResourcesModule.h"
+#include "tests/support/FrameworkTest.h"
+#include "tests/support/TwelveModules.h"
+
+namespace StartEntryTests {
+namespace {
+
+using namespace GameFramework;
+
+struct Record {
+    std::vector<std::string> calls;
+    int step = 0;  // the frame step of each module begin, as "name@step"
+    bool holdProcedures = false;
+};
+Record& Rec() {
+    static Record r;
+    return r;
+}
+
+class ChainModule : public GameFrameModule {
+public:
+    virtual const char* Name() const = 0;
+    void Init(const ObjectArray&) override {
+        Rec().calls.push_back(std::string("init ") + Name() + "@" + std::to_string(Rec().step));
+        if (std::string(Name()) == "ProcedureManager" && Rec().holdProcedures) return;
+        CompleteInit();
+    }
+    void Start() override {}
+    void Update(float, float) override { Rec().calls.push_back(std::string("tick ") + Name()); }
+    void Shutdown() override { IsInitialized = false; }
+    void Complete() { CompleteInit(); }
+};
+
+#define CHAIN_MODULE(NAME, PRIORITY)                              \
+    class NAME final : public ChainModule {                       \
+    public:                                                       \
+        int Priority() const override { return PRIORITY; }       \
+        const char* Name() const override { return #NAME; }       \
+    };
+GF_TWELVE_MODULES(CHAIN_MODULE)
+#undef CHAIN_MODULE
+
+class TestStart : public IGameStart {
+public:
+    void InitPatchManager() override { Rec().calls.push_back("InitPatchManager"); }
+    void InitConfig(const std::shared_ptr<ResourcesInfo>&) override { Rec().calls.push_back("InitConfig"); }
+    void StartGame() override { Rec().calls.push_back("StartGame"); }
+    void MnieGameProjectSetting() override { Rec().calls.push_back("MnieGameProjectSetting"); }
+    void RegisterProcedure() override { Rec().calls.push_back("RegisterProcedure"); }
+    void RegisterLogicCtr() override { Rec().calls.push_back("RegisterLogicCtr"); }
+    void SetLayerCollisionMatrix() override { Rec().calls.push_back("SetLayerCollisionMatrix"); }
+};
+
+constexpr const char* kNamespace = "GameFramework.StartEntryTests";
+
+class GameStartEntryTest : public TestSupport::FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        // The chain names three modules by their sub-namespace.
+        const auto name = [](const char* module) {
+            const std::string m = module;
+            const std::string sub = m == "FsmManager" ? "Fsm." : m == "ProcedureManager" ? "Procedure."
+                                  : m == "ObjectPoolManager" ? "ObjectPool." : "";
+            return std::string(kNamespace) + "." + sub + m;
+        };
+#define REGISTER_CHAIN_MODULE(NAME, PRIORITY) Engine::TypeRegistry::Register<NAME, GameFrameModule>(name(#NAME));
+        GF_TWELVE_MODULES(REGISTER_CHAIN_MODULE)
+#undef REGISTER_CHAIN_MODULE
+        Rec() = Record();
+        saveLoader_ = GameStartEntry::ConfigBundleLoader;
+        GameStartEntry::ConfigBundleLoader = [](const std::string& path, std::function<void(std::shared_ptr<ResourcesInfo>)> done) {
+            Rec().calls.push_back("load " + path);
+            done(nullptr);
+        };
+    }
+    void TearDown() override {
+        GameStartEntry::ConfigBundleLoader = saveLoader_;
+        GameStartEntry::EnterGame = false;
+        CLog::SetIsShowLog(true);  // the common settings of a game start may turn it off
+        FrameworkTest::TearDown();
+    }
+    // The entry's object: the start component (unless without), then the entry.
+    GameStartEntry* Create(bool withStart = true) {
+        Engine::GameObject* go = Engine::GameObject::Create("Entry");
+        go->SetActive(false);
+        if (withStart) start_ = go->AddComponent<TestStart>();
+        entry_ = go->AddComponent<GameStartEntry>();
+        entry_->moduleNamespace = kNamespace;
+        entry_->AppName = "puzzle";
+        entry_->gameCode = "code7";
+        go->SetActive(true);
+        return entry_;
+    }
+    void Frame() {
+        ++Rec().step;
+        Engine::EngineLoop::RunFrames(1);
+    }
+    std::vector<std::string> Ticks() const {
+        std::vector<std::string> out;
+        for (const auto& c : Rec().calls)
+            if (c.rfind("tick ", 0) == 0) out.push_back(c);
+        return out;
+    }
+    GameStartEntry::ConfigLoader saveLoader_;
+    TestStart* start_ = nullptr;
+    GameStartEntry* entry_ = nullptr;
+};
+
+TEST_F(GameStartEntryTest, ChainOrderAndHandOver) {
+    Create();
+    EXPECT_EQ(AppSetting::MineGameName(), "puzzle");
+    EXPECT_EQ(AppSetting::GameCode(), "code7");
+    const std::vector<std::string> chain = {
+        "init VersionMondule@0", "init AssetbundleModule@0", "init ResourcesModule@0", "init UIModule@0",
+        "init LangModule@0", "init FsmManager@0", "init MineGameLogicModule@0", "init TimeModule@0",
+        "init EffectModule@0", "init ObjectPoolManager@0", "init ProcedureManager@0", "InitPatchManager"};
+    EXPECT_EQ(Rec().calls, chain);
+    EXPECT_TRUE(GameFrameEntry::IsStarted());
+    EXPECT_TRUE(entry_->IsResourcesUpdate);
+    Rec().calls.clear();
+    start_->LoadingUIShow();
+    EXPECT_EQ(Rec().calls, (std::vector<std::string>{"load data/config", "InitConfig"}));
+    Rec().calls.clear();
+    start_->InitConfigOver();
+    EXPECT_EQ(Rec().calls, (std::vector<std::string>{"SetLayerCollisionMatrix", "MnieGameProjectSetting", "RegisterProcedure",
+                                                     "RegisterLogicCtr", "StartGame"}));
+    EXPECT_TRUE(entry_->IsRunUpdate);
+    EXPECT_FALSE(entry_->IsResourcesUpdate);
+}
+
+TEST_F(GameStartEntryTest, WithoutAStartComponentNothingRuns) {
+    Engine::LogCapture log;
+    Create(false);
+    Frame();
+    Frame();
+    EXPECT_EQ(log.Count("游戏启动失败，缺少游戏启动入口脚本"), 1u);
+    EXPECT_TRUE(Rec().calls.empty());
+    EXPECT_TRUE(GameFrameEntry::GetAllModule().empty());
+}
+
+TEST_F(GameStartEntryTest, ResourceTicksUntilTheGameStartsThenTheWholeRegistry) {
+    Rec().holdProcedures = true;
+    Create();
+    Frame();
+    EXPECT_FALSE(GameFrameEntry::IsStarted());
+    EXPECT_TRUE(Ticks().empty());
+    auto procedures = GameFrameEntry::GetModule(std::string(kNamespace) + ".Procedure.ProcedureManager");
+    std::static_pointer_cast<ChainModule>(procedures)->Complete();
+    Frame();
+    // Only the resource module is ticked (the real one, created by the tick).
+    EXPECT_TRUE(Ticks().empty());
+    EXPECT_TRUE(GameFrameEntry::HaveModule<GameFramework::ResourcesModule>());
+    start_->LoadingUIShow();
+    start_->InitConfigOver();
+    Rec().calls.clear();
+    Frame();
+    EXPECT_EQ(Ticks().size(), 11u);  // the chain's eleven modules
+}
+
+TEST_F(GameStartEntryTest, FocusSavesOnceTheGameHasBegun) {
+    Create();
+    entry_->m_AutoSaveData = true;
+    std::vector<bool> pauses;
+    auto listener = MsgDispatcher::AddScopedEventListener(GlobalEventType::GamePause, [&](ObjectArray* a) {
+        pauses.push_back(std::any_cast<bool>(a->at(0)));
+    });
+    UserDataPrefs::SetInt("K", 1);
+    Engine::EngineLoop::ApplicationFocus(false);
+    EXPECT_TRUE(pauses.empty());  // before EnterGame: nothing sent, nothing saved
+    EXPECT_FALSE(std::filesystem::exists(UserDataPrefs::FilePath()));
+    GameStartEntry::EnterGame = true;
+    Engine::LogCapture log;
+    Engine::EngineLoop::ApplicationFocus(true);
+    Engine::EngineLoop::ApplicationFocus(false);
+    EXPECT_EQ(pauses, (std::vector<bool>{false, true}));
+    EXPECT_EQ(log.Count("数据存储完成"), 1u);
+    EXPECT_TRUE(std::filesystem::exists(UserDataPrefs::FilePath()));
+}
+
+TEST_F(GameStartEntryTest, QuitSavesWhateverTheFlags) {
+    Create();
+    UserDataPrefs::SetInt("K", 1);
+    Engine::EngineLoop::ApplicationQuit();
+    EXPECT_TRUE(std::filesystem::exists(UserDataPrefs::FilePath()));
+}
+
+TEST_F(GameStartEntryTest, NothingTicksAfterExitGame) {
+    Create();
+    start_->LoadingUIShow();
+    start_->InitConfigOver();
+    GameStartEntry::EnterGame = true;
+    CLog::SetIsShowLog(true);
+    Engine::LogCapture log;
+    MsgDispatcher::SendMessage(GlobalEventType::ExitGame);
+    EXPECT_TRUE(entry_->IsExit);
+    EXPECT_FALSE(GameStartEntry::EnterGame);
+    EXPECT_FALSE(MsgDispatcher::HasEventListener(GlobalEventType::ExitGame));
+    EXPECT_EQ(log.Count("客户端逻辑退出完成，开始释放资源"), 1u);
+    Rec().calls.clear();
+    Frame();
+    Frame();
+    EXPECT_TRUE(Ticks().empty());
+    EXPECT_EQ(Engine::GameObject::Find("Entry"), nullptr);
+}
+
+}  // namespace
+}  // namespace StartEntryTests
