@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "core/settings/GamePath.h"
 #include "core/startup/FrameworkTypes.h"
 #include "data/config/ConfigRead.h"
@@ -111,9 +112,5 @@ int main(int argc, char** argv) {
     // The config reader reaches the bundle handle through the hook the bundle
     // folder installs when the framework registers.
     GameFramework::RegisterAllTypes();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::RunBenchmarks(argc, argv);
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "core/events/MsgDispatcher.h"
 #include "core/events/UpdateManager.h"
 #include "core/registry/GameFrameEntry.h"
@@ -157,9 +158,5 @@ BENCHMARK(BM_GameFrameEntryUpdate);
 
 int main(int argc, char** argv) {
     Engine::Debug::SetStderrSink(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::RunBenchmarks(argc, argv);
 }

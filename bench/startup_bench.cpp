@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "core/startup/AppStartup.h"
 #include "platform/Log.h"
 
@@ -39,9 +40,5 @@ BENCHMARK(BM_Signals2Init)->Arg(1)->Arg(10);
 
 int main(int argc, char** argv) {
     Engine::Debug::SetStderrSink(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::RunBenchmarks(argc, argv);
 }
