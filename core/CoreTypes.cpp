@@ -10,7 +10,7 @@
 #include "core/settings/AppSetting.h"
 #include "core/settings/FrameworkSettings.h"
 #include "core/lifecycle/GameFrameWorkQorv.h"
-#include "core/settings/GameFrameWorkLang.h"
+#include "core/settings/FrameworkTexts.h"
 #include "core/settings/GamePath.h"
 #include "core/settings/KeywordEncryption.h"
 #include "platform/TypeRegistry.h"
@@ -34,7 +34,7 @@ void CoreTypes::ResetForTests() {
     FrameworkSettings::ResetForTests();
     GamePath::ResetForTests();
     KeywordEncryption::ResetForTests();
-    GameFrameWorkLang::ResetForTests();
+    FrameworkTexts::ResetForTests();
     GameFrameWorkQorv::ResetForTests();
 }
 

@@ -3,7 +3,7 @@
 // facades (the ads folder installs the rules and actions of the ads facade).
 #include <algorithm>
 
-#include "core/settings/GameFrameWorkLang.h"
+#include "core/settings/FrameworkTexts.h"
 #include "sdk/AppInfoManager.h"
 #include "sdk/AppUserManager.h"
 #include "sdk/SDKExtension.h"
@@ -117,7 +117,7 @@ void ZelSDKManager::ChangeVideoBtnState(bool IsReady) {
 
 void ZelSDKManager::AdsVideoFunction() {
     if (CloseAdsTips || SDKExtension::IsOpen(SDKOpenFunction::VideoIsReady, false)) return;
-    if (SDKToolManager* tools = SDKToolManager::Instance()) tools->ShowToast(GameFrameWorkLang::Get("Sdk_NoAdsTips"));
+    if (SDKToolManager* tools = SDKToolManager::Instance()) tools->ShowToast(FrameworkTexts::Get("Sdk_NoAdsTips"));
 }
 
 void ZelSDKManager::ShowLoginFunction() {

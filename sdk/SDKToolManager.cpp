@@ -4,7 +4,7 @@
 
 #include "core/lifecycle/GameFrameWorkQorv.h"
 #include "core/log/CLog.h"
-#include "core/settings/GameFrameWorkLang.h"
+#include "core/settings/FrameworkTexts.h"
 #include "data/userdata/GlobalData.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
@@ -69,7 +69,7 @@ void SDKToolManager::VibrateStatic_Override(int64_t milliseconds, int32_t shakeL
 }
 
 void SDKToolManager::StartSettingStatic_M(const SdkText& pageTitle) const {
-    if (LangModule::IsChinaPhone && (!pageTitle || pageTitle->empty())) {
+    if (FrameworkTexts::IsChinaPhone && (!pageTitle || pageTitle->empty())) {
         StartSettingStatic(std::string("更多设置"));
         return;
     }

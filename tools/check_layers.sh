@@ -28,7 +28,7 @@ core: platform core/base core/lifecycle core/log core/util core/events core/sett
 serialization: platform core
 data: platform core serialization
 resources: platform core serialization data
-ui: platform core serialization data resources
+ui: platform core serialization data resources sdk
 media: platform core serialization data resources
 sdk: platform core serialization data
 ads_analytics: platform core serialization data resources ui sdk

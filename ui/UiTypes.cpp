@@ -9,11 +9,14 @@
 #include "platform/Controls.h"
 #include "ui/events/EventListener.h"
 #include "ui/input/InputManager.h"
+#include "core/settings/FrameworkTexts.h"
+#include "ui/lang/GameFrameWorkLang.h"
 #include "ui/widgets/ButtonScale.h"
 #include "ui/widgets/RichTextWidgets.h"
 #include "ui/widgets/SmallWidgets.h"
 #include "ui/widgets/UIExtension.h"
 #include "ui/lang/LangModule.h"
+#include "ui/widgets/RedDotModule.h"
 #include "ui/window/ConfirmTips.h"
 #include "ui/window/TransitionAnima.h"
 #include "ui/window/UIModule.h"
@@ -45,6 +48,9 @@ void RegisterUiTypes() {
     TypeRegistry::Register<ZuntFontMaterialReference, Engine::Behaviour, Engine::Component, Engine::Object>(
         "GameFramework.ZuntFontMaterialReference");
     TypeRegistry::Register<UIModule, GameFrameModule>("GameFramework.UIModule");
+    TypeRegistry::Register<LangModule, GameFrameModule>("GameFramework.LangModule");
+    TypeRegistry::Register<RedDotModule, GameFrameModule>("GameFramework.RedDotModule");
+    FrameworkTexts::Query = [](const std::string& key) { return GameFrameWorkLang::Get(key); };
     RegisterOutletTypes();
     Utils::PointerOverUIQuery = [](float x, float y) { return ClickIsOverUI::Instance().IsPointerOverUIObject(x, y); };
     GameFrameEntry::SetShutdownStep("InputManager", [] { InputManager::Instance().Shutdown(); });
@@ -57,7 +63,9 @@ void UiTypes::ResetForTests() {
     ConfirmTips::ResetForTests();
     TransitionAnima::ResetForTests();
     UIModule::OpenUIStack().clear();
-    LangModule::LangTypeStatic = ELangType::ZH_CN;
+    LangModule::ResetForTests();
+    GameFrameWorkLang::ResetForTests();
+    RedDotModule::TriggerClasses().clear();
 }
 
 }  // namespace GameFramework

@@ -10,7 +10,7 @@
 
 #include "core/base/GameFrameworkException.h"
 #include "core/log/CLog.h"
-#include "core/settings/GameFrameWorkLang.h"
+#include "core/settings/FrameworkTexts.h"
 #include "core/settings/FrameworkSettings.h"
 #include "core/settings/GamePath.h"
 #include "core/util/Encoding.h"
@@ -59,7 +59,7 @@ std::string FolderPart(const std::string& path) {
 
 std::string SaveErrorText() {
     // The framework's localised text of the key (the key itself when the table lacks it).
-    return GameFrameWorkLang::Get(kSaveErrorTextKey);
+    return FrameworkTexts::Get(kSaveErrorTextKey);
 }
 
 std::string DecodeText(const Bytes& b) {

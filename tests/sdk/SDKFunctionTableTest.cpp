@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ads_analytics/IZelVideoBtn.h"
-#include "core/settings/GameFrameWorkLang.h"
+#include "core/settings/FrameworkTexts.h"
 #include "data/userdata/GlobalData.h"
 #include "platform/Button.h"
 #include "sdk/SDKExtension.h"
@@ -133,7 +133,8 @@ TEST_F(SDKFunctionTableTest, CheckVideoIsReadyAsksTheAdsFacade) {
 }
 
 TEST_F(SDKFunctionTableTest, NoVideoToast) {
-    GameFrameWorkLang::SetTexts({{"Sdk_NoAdsTips", "暂无视频\\n请稍后"}});
+    TestSupport::WithoutHook keepTexts(FrameworkTexts::Query);
+    FrameworkTexts::Query = [](const std::string& key) { return key == "Sdk_NoAdsTips" ? std::string("暂无视频\n请稍后") : key; };
     struct Case {
         bool ready;
         bool closeTips;

@@ -8,7 +8,7 @@
 
 #include "core/lifecycle/GameFrameWorkQorv.h"
 #include "core/settings/AppSetting.h"
-#include "core/settings/GameFrameWorkLang.h"
+#include "core/settings/FrameworkTexts.h"
 #include "data/userdata/GlobalData.h"
 #include "data/userdata/UserDataPrefs.h"
 #include "platform/AndroidLibrary.h"
@@ -162,7 +162,7 @@ TEST_F(SDKToolManagerTest, SettingsPageTitle) {
     };
     for (const Case& c : cases) {
         AndroidLibrary::ClearCalls();
-        LangModule::IsChinaPhone = c.chinaPhone;
+        FrameworkTexts::IsChinaPhone = c.chinaPhone;
         Tools()->StartSettingStatic_M(c.title);
         EXPECT_EQ(ArgsOf("startSettingStatic"), (std::vector<Engine::AndroidValue>{Engine::AndroidText(c.passed)}))
             << c.chinaPhone << c.title.value_or("<null>");

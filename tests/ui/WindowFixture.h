@@ -113,6 +113,10 @@ public:
 class LangCounter : public Engine::Cloneable<LangCounter>, public IUILang {
 public:
     int refreshes = 0;
+    std::string Key() const override { return {}; }
+    void SetKey(const std::string&) override {}
+    std::string Value() const override { return {}; }
+    void SetValue(const std::string&) override {}
     void Refresh() override { ++refreshes; }
 };
 

@@ -1,6 +1,12 @@
 #include "ui/lang/GameFrameWorkLang.h"
 
 #include <array>
+#include <memory>
+
+#include "core/log/CLog.h"
+#include "data/config/ConfigText.h"
+#include "core/util/UtilityText.h"
+#include "platform/Resources.h"
 
 #include "ui/lang/LangModule.h"
 
@@ -38,6 +44,72 @@ std::string GameFrameWorkLang::Get(GameFrameWorkLangKey key) {
     const int lang = static_cast<int>(LangModule::LangTypeStatic);
     const size_t column = lang >= 0 && lang < static_cast<int>(kColumns) ? static_cast<size_t>(lang) : 2;
     return kLangList[static_cast<size_t>(row)][column];
+}
+
+const std::string& GFLanguageConfig::Text(ELangType lang) const {
+    switch (lang) {
+        case ELangType::ZH_CN: return ZH_CN;
+        case ELangType::ZH_TW: return ZH_TW;
+        case ELangType::JA: return JA;
+        case ELangType::KO: return KO;
+        case ELangType::RU: return RU;
+        case ELangType::SP: return SP;
+        case ELangType::Fr: return Fr;
+        case ELangType::Po: return Po;
+        case ELangType::Ge: return Ge;
+        case ELangType::It: return It;
+        case ELangType::Ma: return Ma;
+        case ELangType::Vi: return Vi;
+        case ELangType::In: return In;
+        case ELangType::PL: return PL;
+        case ELangType::Tr: return Tr;
+        default: return EN;
+    }
+}
+
+namespace {
+std::unique_ptr<GameFrameWorkLang>& Slot() {
+    static auto& slot = *new std::unique_ptr<GameFrameWorkLang>();
+    return slot;
+}
+}  // namespace
+
+GameFrameWorkLang& GameFrameWorkLang::GetInstance() {
+    auto& slot = Slot();
+    if (!slot) {
+        slot.reset(new GameFrameWorkLang());
+        slot->LoadConfig();
+    }
+    return *slot;
+}
+
+void GameFrameWorkLang::ResetForTests() { Slot().reset(); }
+
+void GameFrameWorkLang::LoadConfig() {
+    map_.clear();
+    const auto asset = Engine::Resources::LoadText(kResourcePath);
+    if (!asset) {
+        CLog::Error("GFLanguageConfig配置文件不存在");
+        return;
+    }
+    const auto rows = ConfigText::ParseRows<GFLanguageConfig>(asset->text(), '[', false);
+    if (!rows) {
+        // Unreadable text: the table stays empty, as for a missing file.
+        CLog::Error("GFLanguageConfig配置文件无法读取");
+        return;
+    }
+    for (const GFLanguageConfig& row : *rows) {
+        if (!map_.emplace(row.id, row).second)
+            CLog::Error(Utility::Text::Format("表[GFLanguageConfig]中有相同键({0})", row.id));
+    }
+}
+
+std::string GameFrameWorkLang::Get(const std::string& key) { return SplitLines(Get(key, LangModule::LangTypeStatic)); }
+
+std::string GameFrameWorkLang::Get(const std::string& key, ELangType lang) {
+    const auto& map = GetInstance().map_;
+    const auto it = map.find(key);
+    return it == map.end() ? key : it->second.Text(lang);
 }
 
 }  // namespace GameFramework

@@ -143,7 +143,7 @@ void ShowOneButton(const std::string& content, const std::string& label, std::fu
 
 void ConfirmTips::ShowConfirm(const std::string& content, std::function<void()> onTrue, const std::string& trueKey,
                               const std::string& falseKey, std::function<void()> onFalse) {
-    ShowTwoButtons(content, std::move(onTrue), LangModule::Get(trueKey), LangModule::Get(falseKey), std::move(onFalse));
+    ShowTwoButtons(content, std::move(onTrue), LangModule::Text(trueKey), LangModule::Text(falseKey), std::move(onFalse));
 }
 
 void ConfirmTips::ShowConfirm(const std::string& content, std::function<void()> onTrue,
@@ -165,7 +165,7 @@ void ConfirmTips::ShowConfirm(const std::string& content, GameFrameWorkLangKey l
 
 void ConfirmTips::ShowConfirm(const std::string& content, const std::string& labelKey,
                               std::function<void()> callback) {
-    ShowOneButton(content, LangModule::Get(labelKey), std::move(callback));
+    ShowOneButton(content, LangModule::Text(labelKey), std::move(callback));
 }
 
 void ConfirmTips::CloseConfirm() {

@@ -1,0 +1,81 @@
+#pragma once
+// UI mesh modification of the engine stand-in: UI vertices, the vertex buffer a
+// graphic's mesh is built in, and the mesh-effect base whose step edits the buffer
+// before the mesh is drawn. A text's mesh is one quad per glyph (spaces included
+// as glyphs without a quad); a quad is added as upper-left, upper-right,
+// lower-right, lower-left with the triangles (0, 1, 2) and (2, 3, 0), so that its
+// triangle stream reads UL, UR, LR, LR, LL, UL.
+#include <cstdint>
+#include <vector>
+
+#include "platform/Color.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+
+namespace Engine {
+
+class Graphic;
+class Text;
+
+struct Color32 {
+    uint8_t r = 0, g = 0, b = 0, a = 255;
+    constexpr bool operator==(const Color32&) const = default;
+    // Each channel clamped to 0..1, times 255, rounded to the nearest (halves to even).
+    static Color32 From(const Color& c);
+};
+
+struct UIVertex {
+    Vector3 position;
+    Vector3 normal;
+    Vector4 tangent;
+    Color32 color{255, 255, 255, 255};
+    Vector4 uv0, uv1, uv2, uv3;
+};
+
+class VertexHelper {
+public:
+    int currentVertCount() const { return static_cast<int>(vertices_.size()); }
+    int currentIndexCount() const { return static_cast<int>(indices_.size()); }
+    // The vertex at an index; an index outside the buffer leaves the vertex unchanged.
+    void PopulateUIVertex(UIVertex& vertex, int i) const;
+    void SetUIVertex(const UIVertex& vertex, int i);
+    void AddVert(const UIVertex& vertex) { vertices_.push_back(vertex); }
+    void AddTriangle(int a, int b, int c);
+    void AddUIVertexQuad(const UIVertex (&quad)[4]);
+    // The triangles' vertices in index order; the list is resized to that length.
+    void GetUIVertexStream(std::vector<UIVertex>& stream) const;
+    void Clear();
+    const std::vector<UIVertex>& vertices() const { return vertices_; }
+    const std::vector<int>& indices() const { return indices_; }
+
+private:
+    std::vector<UIVertex> vertices_;
+    std::vector<int> indices_;
+};
+
+// Base of mesh effects: the toolkit calls ModifyMesh with the graphic's buffer at
+// every rebuild; enabling or disabling the effect asks its graphic for a rebuild.
+class BaseMeshEffect : public Behaviour {
+public:
+    virtual void ModifyMesh(VertexHelper& vh) = 0;
+    Graphic* graphic() const;
+    // The rebuilds asked for so far.
+    int rebuildRequests = 0;
+
+    void OnEnable() override { ++rebuildRequests; }
+    void OnDisable() override { ++rebuildRequests; }
+
+protected:
+    BaseMeshEffect() = default;
+    BaseMeshEffect(const BaseMeshEffect&) = default;
+};
+
+namespace UIMesh {
+// The text's glyph quads, in its colour: glyph i spans x from i × 0.6 × size to
+// that plus 0.5 × size and y from 0 to size (one glyph per UTF-8 character).
+void BuildText(const Text& text, VertexHelper& vh);
+// Builds the text's mesh and lets every mesh effect of its object edit it, in order.
+void Rebuild(const Text& text, VertexHelper& vh);
+}  // namespace UIMesh
+
+}  // namespace Engine
