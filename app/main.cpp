@@ -32,6 +32,7 @@
 #include "data/userdata/UserDataPrefs.h"
 #include "resources/bundles/VersionMondule.h"
 #include "resources/queued/ResourcesModule.h"
+#include "resources/task/AssetbundleModule.h"
 #include "platform/AndroidLibrary.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
@@ -71,6 +72,7 @@ public:
         GameFrameEntry::GetModule<FsmManager>();
         GameFrameEntry::GetModule<ProcedureManager>();
         GameFrameEntry::GetModule<VersionMondule>();
+        GameFrameEntry::GetModule<AssetbundleModule>();
         GameFrameEntry::GetModule<ResourcesModule>();
         StartCoroutine(InitModules());
         CLog::GFDefaultLog("游戏名称", AppSetting::MineGameName());
