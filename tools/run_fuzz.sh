@@ -23,16 +23,33 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 targets=()
 for src in "$ROOT"/fuzz/fuzz_*.cpp; do targets+=("$(basename "$src" .cpp)"); done
 cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" --target "${targets[@]}"
-status=0
-for t in "${targets[@]}"; do
-  corpus="$BUILD/corpus/$t"
+# The targets run side by side (FUZZ_PARALLEL at a time, default half the cores),
+# each into its own log; a failing target's log tail is shown.
+parallel="${FUZZ_PARALLEL:-$(( ($(nproc) + 1) / 2 ))}"
+rm -f "$BUILD"/fuzz-*.failed
+run_target() {
+  local t="$1" corpus="$BUILD/corpus/$1"
   mkdir -p "$corpus"
-  echo "fuzz: $t for ${SECONDS_EACH}s"
   if ! (cd "$BUILD" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         "./$t" -max_total_time="$SECONDS_EACH" -timeout=10 \
-        -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 "$corpus"); then
+        -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 "$corpus") > "$BUILD/fuzz-$t.log" 2>&1; then
+    touch "$BUILD/fuzz-$t.failed"
+  fi
+}
+for t in "${targets[@]}"; do
+  while (( $(jobs -rp | wc -l) >= parallel )); do wait -n || true; done
+  echo "fuzz: $t for ${SECONDS_EACH}s"
+  run_target "$t" &
+done
+wait
+status=0
+for t in "${targets[@]}"; do
+  if [[ -e "$BUILD/fuzz-$t.failed" ]]; then
     echo "fuzz: $t FAILED"
+    tail -n 40 "$BUILD/fuzz-$t.log"
     status=1
+  else
+    echo "fuzz: $t ok ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$BUILD/fuzz-$t.log" | grep -o '[0-9]*$' || echo '?') runs)"
   fi
 done
 exit $status
