@@ -49,11 +49,13 @@ public:
         ::close(fd_);
     }
 
-    // Reads output until it holds the text; false when the output ends or 30 s pass.
+    // Reads output until it holds the text; false when the output ends or 30 s pass
+    // (a pause in the output, as a slow start under the sanitizers makes, is waited out).
     bool WaitFor(const std::string& text) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (output_.find(text) == std::string::npos) {
-            if (std::chrono::steady_clock::now() > deadline || !ReadSome(100)) return false;
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            if (!ReadSome(100) && ended_) return false;
         }
         return true;
     }
@@ -82,7 +84,10 @@ private:
         if (::poll(&p, 1, timeoutMs) <= 0) return false;
         char buf[65536];
         const ssize_t n = ::read(fd_, buf, sizeof buf);
-        if (n <= 0) return false;
+        if (n <= 0) {
+            ended_ = true;
+            return false;
+        }
         // Only the head and the tail matter; the frame lines in between are dropped.
         output_.append(buf, static_cast<size_t>(n));
         if (output_.size() > (1u << 20)) output_.erase(4096, output_.size() - 4096 - 65536);
@@ -90,6 +95,7 @@ private:
     }
     pid_t pid_ = -1;
     int fd_ = -1;
+    bool ended_ = false;  // the output reached its end
     std::string output_;
 };
 
