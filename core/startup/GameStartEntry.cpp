@@ -124,9 +124,10 @@ void GameStartEntry::StartGameLogic() {
     gameStart->RegisterProcedure();
     gameStart->RegisterLogicCtr();
     AudioManager::Instance().InitAudioManager();
-    if (!m_Fastmode) {
-        if (auto logic = GameFrameEntry::HaveModule<MineGameLogicModule>()) logic->InitCtrl(true);
-    }
+    // A fast start still starts the data-model pool, without models or controllers.
+    if (auto logic = std::dynamic_pointer_cast<MineGameLogicModule>(
+            GameFrameEntry::GetModule(moduleNamespace + ".MineGameLogicModule")))
+        logic->InitCtrl(!m_Fastmode);
     IsRunUpdate = true;
     IsResourcesUpdate = false;
     LogInit("开始游戏");

@@ -17,6 +17,9 @@
 #include "core/settings/AppSetting.h"
 #include "core/startup/FrameworkTypes.h"
 #include "core/startup/GameStartEntry.h"
+#include "data/models/DataManagerPool.h"
+#include "data/models/IControl.h"
+#include "data/models/MineGameLogicModule.h"
 #include "data/userdata/GlobalData.h"
 #include "data/userdata/UserDataPrefs.h"
 #include "media/MediaModules.h"
@@ -63,8 +66,8 @@ public:
     void Complete() { this->CompleteInit(); }
 };
 
-// The chain's language module is a real one underneath (priority 30), so that the
-// entry can hand it the language library.
+// The chain's language module (priority 30) and logic module (12) are real ones
+// underneath, so that the entry can hand them the language library and the start.
 template <int Priority>
 struct ChainBase {
     using type = GameFrameModule;
@@ -72,6 +75,10 @@ struct ChainBase {
 template <>
 struct ChainBase<30> {
     using type = GameFramework::LangModule;
+};
+template <>
+struct ChainBase<12> {
+    using type = GameFramework::MineGameLogicModule;
 };
 
 #define CHAIN_MODULE(NAME, PRIORITY)                                                   \
@@ -279,6 +286,39 @@ TEST_F(GameStartEntryTest, TheGamesProjectSettingsComeAfterTheDefaults) {
     EXPECT_EQ(Engine::QualitySettings::pixelLightCount(), 2);
     EXPECT_EQ(Engine::QualitySettings::qualityLevel(), 3);
     EXPECT_EQ(Engine::QualitySettings::levelSwitches(), 2);
+}
+
+TEST_F(GameStartEntryTest, FastModeStartsThePoolWithoutTheControllers) {
+    struct Control final : IControl {
+        int inits = 0;
+        bool ActiveUpdate() const override { return true; }
+        void SetActiveUpdate(bool) override {}
+        void OnInit() override { ++inits; }
+        void Updata(float, float) override {}
+        void OnDispose() override {}
+    };
+    for (const bool fast : {false, true}) {
+        FrameworkTypes::ResetForTests();
+        Rec() = Record();
+        Create(true, [fast](GameStartEntry& e) { e.m_Fastmode = fast; });
+        auto logic = std::dynamic_pointer_cast<MineGameLogicModule>(
+            GameFrameEntry::GetModule(std::string(kNamespace) + ".MineGameLogicModule"));
+        ASSERT_NE(logic, nullptr);
+        Control control;
+        logic->controls = std::vector<IControl*>{&control};
+        DataManagerPool::Instance().isAutoCreate = fast;
+        CLog::SetIsShowLog(true);  // the previous start's common settings may have turned it off
+        Engine::LogCapture log;
+        start_->LoadingUIShow();
+        start_->InitConfigOver();
+        const char* name = fast ? "fast" : "full";
+        EXPECT_EQ(control.inits, fast ? 0 : 1) << name;
+        EXPECT_EQ(log.Count("框架急速模式启动"), fast ? 1u : 0u) << name;
+        EXPECT_EQ(DataManagerPool::Instance().isAutoCreate, !fast) << name;
+        logic->controls.reset();
+        Engine::Object::Destroy(entry_->gameObject());
+        Frame();
+    }
 }
 
 TEST_F(GameStartEntryTest, WithoutAStartComponentNothingRuns) {
