@@ -14,6 +14,7 @@
 
 #include <boost/json.hpp>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -135,6 +136,7 @@ void BM_RoadToMineGameMain(benchmark::State& state) {
         });
         GameFramework::GameFrameworkLoad::RegisterScene();
         Engine::EngineLoop::Boot(GameFramework::GameFrameworkLoad::kSceneName);
+        Engine::EngineLoop::Step();  // the driver's first frame: it waits for the platform
         Engine::AndroidLibrary::SendCallback(GameFramework::ZelSDKManager::adsObjName, "showVantorGame",
                                              R"({"gameName":"abc"})");
         if (!Engine::EngineLoop::RunUntil(GameSceneActive, 10 * kRoadFrameBound))
@@ -174,7 +176,7 @@ BENCHMARK(BM_SceneBuiltInCode)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    Engine::Debug::SetStderrSink(false);
+    Engine::Debug::SetStderrSink(std::getenv("GF_BENCH_LOG") != nullptr);
     GameFramework::RegisterAllTypes();
     return BenchSupport::RunBenchmarks(argc, argv);
 }

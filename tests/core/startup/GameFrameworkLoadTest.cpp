@@ -175,6 +175,13 @@ TEST_F(GameFrameworkLoadTest, AnEarlyNameStillStarts) {
     Frames(4);
     EXPECT_EQ(AppSetting::MineGameName(), "early");
     EXPECT_EQ(Calls().back().rfind("scene MineGameMain", 0), 0u);
+    // Started once, after the registry was emptied: nothing begun twice or shut down.
+    EXPECT_EQ(std::count_if(Calls().begin(), Calls().end(),
+                            [](const std::string& c) { return c.rfind("VersionMondule@", 0) == 0; }),
+              1);
+    EXPECT_EQ(std::count_if(Calls().begin(), Calls().end(),
+                            [](const std::string& c) { return c.rfind("shutdown ", 0) == 0; }),
+              0);
 }
 
 TEST_F(GameFrameworkLoadTest, AnUnsafeNameIsRefused) {
