@@ -1,61 +1,70 @@
-// The headless app: boots the engine stand-in with the packaged app data and drives
-// its frame loop through the framework as far as it stands, writing tagged lines.
+// The headless app: boots the engine stand-in with the packaged app data along the
+// phone's start-up road (the start-up hooks, the load scene "GameFrameworkLoad",
+// the platform's start-game callback, the resource modules, the game scene
+// "MineGameMain" and its entry), runs a number of frames after the start-up is
+// done, then the engine's quit moment, and sums the road up.
 //
-//   vantor_puzzle [--data-dir DIR] [--frames N]
+//   vantor_puzzle [--data-dir DIR] [--app-data DIR] [--frames N] [--timeout S] [--verbose]
 //
-// Exit status: 0 when the frames ran and the quit save succeeded; 1 when the data
-// folder cannot be used or the quit save failed (one line says which); 2 for bad
-// arguments (with the usage line). SIGTERM, SIGINT and SIGHUP end the run at the
-// next frame through the engine's quit moment (so the quit save runs); the process
-// then ends by that signal, or with 1 when the quit save failed.
+// Log lines: warnings and errors as they come, every line with --verbose. At the
+// end the summary lines go to standard output, the last one
+// `done: game "<game>", scene "MineGameMain", <n> errors, launch <n>`.
+// Exit status: 0 when the start-up was done, the frames ran and the quit save
+// succeeded; 1 when the data folder or the app data cannot be used or the quit
+// save failed (one line says which); 2 for bad arguments (with the usage line); 3
+// when the start-up was not done within the time-out (one line naming where the
+// road stopped and the last error line). SIGTERM, SIGINT and SIGHUP end the run at
+// the next frame through the engine's quit moment (so the quit save runs); the
+// process then ends by that signal, or with 1 when the quit save failed.
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 
-#include "core/lifecycle/GameFrameWorkQorv.h"
-#include "core/fsm/FsmManager.h"
-#include "core/fsm/ProcedureManager.h"
+#include "app/AppGameStart.h"
+#include "app/RoadWatch.h"
 #include "core/log/CLog.h"
-#include "core/registry/GameFrameEntry.h"
-#include "core/settings/AppSetting.h"
 #include "core/settings/BundleLimits.h"
 #include "core/settings/GamePath.h"
+#include "core/startup/AppStartup.h"
 #include "core/startup/FrameworkTypes.h"
+#include "core/startup/GameFrameworkLoad.h"
 #include "data/userdata/UserDataPrefs.h"
-#include "resources/bundles/VersionMondule.h"
-#include "resources/queued/ResourcesModule.h"
-#include "resources/task/AssetbundleModule.h"
 #include "platform/AndroidLibrary.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/HttpTransport.h"
 #include "platform/Log.h"
 #include "platform/Routine.h"
-#include "platform/Scene.h"
-#include "platform/Thread.h"
 #include "platform/Time.h"
-#include "platform/TypeRegistry.h"
-#include "sdk/ZelSDKManager.h"
 
 using namespace GameFramework;
 
 namespace {
 
-constexpr const char* kUsage = "usage: vantor_puzzle [--data-dir DIR] [--frames N]  (N from 1 to 100000000, default 180)";
+constexpr const char* kUsage =
+    "usage: vantor_puzzle [--data-dir DIR] [--app-data DIR] [--frames N] [--timeout S] [--verbose]  (N frames after the "
+    "start-up, from 1 to 100000000, default 180; S wall-clock seconds above 0 up to 86400, default 30)";
 constexpr int kMaxFrames = 100000000;
+constexpr double kMaxTimeout = 86400;
 
 struct Options {
     std::string dataDir;
+    std::string appData = GF_APP_DATA_DIR;
     int frames = 180;
+    double timeout = 30;
+    bool verbose = false;
 };
 
 std::string DefaultDataDir() {
@@ -64,75 +73,24 @@ std::string DefaultDataDir() {
     return (std::filesystem::temp_directory_path() / "vantor_puzzle").string();
 }
 
-// The boot scene's driver: reads the project settings, reports the data layout,
-// brings the framework's modules up one per frame and ticks them.
-class BootDriver : public Engine::Behaviour {
-public:
-    void Start() override {
-        GameFrameEntry::GetModule<FsmManager>();
-        GameFrameEntry::GetModule<ProcedureManager>();
-        GameFrameEntry::GetModule<VersionMondule>();
-        GameFrameEntry::GetModule<AssetbundleModule>();
-        GameFrameEntry::GetModule<ResourcesModule>();
-        StartCoroutine(InitModules());
-        CLog::GFDefaultLog("游戏名称", AppSetting::MineGameName());
-        CLog::GFDefaultLog("StreamingAssetsPath", AppSetting::StreamingAssetsPath());
-        GamePath& paths = GamePath::Instance();
-        paths.FindMineGamePath();
-        CLog::GFDefaultLog("RootPath", paths.RootPath());
-        CLog::GFDefaultLog("MineGameDataPath", paths.MineGameDataPath());
-        // The user store keeps a launch count across runs.
-        UserDataPrefs::OnInit();
-        const int launches = UserDataPrefs::GetInt("AppLaunchCount") + 1;
-        UserDataPrefs::SetInt("AppLaunchCount", launches);
-        CLog::GFDefaultLog("启动次数", launches);
-        StartCoroutine(ReadSettings());
-        ZelSDKManager::Instance()->AdddStartGameAction(
-            [](const std::string& name) { CLog::GFDefaultLog("showVantorGame: " + name); });
-    }
-    void Update() override {
-        if (GameFrameEntry::IsStarted())
-            GameFrameEntry::Update(Engine::Time::deltaTime(), Engine::Time::unscaledDeltaTime());
-        if (Engine::Time::frameCount() % 60 == 0) CLog::Log(LogTAG::Time, "frame", Engine::Time::frameCount(), "time", Engine::Time::time());
-    }
-
-    void OnApplicationQuit() override {
-        quitSaveFailed = !UserDataPrefs::OnSave();
-        GameFrameEntry::Shutdown();
-    }
-
-    static inline bool quitSaveFailed = false;
-
-private:
-    Engine::Routine InitModules() {
-        auto modules = GameFrameEntry::GetAllModule();
-        while (!modules.empty()) {
-            auto module = modules.front();
-            modules.pop();
-            bool done = false;
-            GameFrameEntry::Initialize(module, [&done] { done = true; });
-            co_await Engine::WaitUntil{[&done] { return done; }};
-            const GameFrameModule& initialized = *module;
-            CLog::GFDefaultLog("模块初始化完成", Engine::TypeRegistry::FullName(typeid(initialized)));
-        }
-        GameFrameEntry::Start();
-        CLog::GFDefaultLog("框架启动完成");
-    }
-
-    Engine::Routine ReadSettings() {
-        co_await AppSetting::LoadProjectSetting();
-        if (AppSetting::PSetting && AppSetting::PSetting->VerifyLangValue())
-            CLog::Log(LogTAG::Config, "ProjectSetting", "defaultLang", AppSetting::PSetting->defaultLang, "langLibrary",
-                      AppSetting::PSetting->langLibrary);
-    }
-};
-
 // A frame count: decimal digits only, from 1 to kMaxFrames.
 std::optional<int> ParseFrames(const std::string& text) {
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || text[0] == '-' || ec != std::errc() || end != text.data() + text.size() || value < 1 ||
         value > kMaxFrames)
+        return std::nullopt;
+    return value;
+}
+
+// A time-out: a plain decimal number of seconds above 0, at most kMaxTimeout.
+std::optional<double> ParseTimeout(const std::string& text) {
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.')) return std::nullopt;
+    double value = 0;
+    const auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0 ||
+        value > kMaxTimeout)
         return std::nullopt;
     return value;
 }
@@ -150,44 +108,64 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
             std::cout << kUsage << "\n";
             return 0;
         }
-        if (arg != "--data-dir" && arg != "--frames") return bad("unknown argument: " + arg);
+        if (arg == "--verbose") {
+            options.verbose = true;
+            continue;
+        }
+        if (arg != "--data-dir" && arg != "--frames" && arg != "--timeout" && arg != "--app-data")
+            return bad("unknown argument: " + arg);
         if (i + 1 >= argc) return bad(arg + " needs a value");
         const std::string value = argv[++i];
-        if (arg == "--data-dir") {
-            if (value.empty()) return bad("--data-dir needs a folder");
-            options.dataDir = value;
-        } else if (const auto frames = ParseFrames(value)) {
+        if (arg == "--data-dir" || arg == "--app-data") {
+            if (value.empty()) return bad(arg + " needs a folder");
+            (arg == "--data-dir" ? options.dataDir : options.appData) = value;
+        } else if (arg == "--frames") {
+            const auto frames = ParseFrames(value);
+            if (!frames) return bad("bad frame count: " + value);
             options.frames = *frames;
         } else {
-            return bad("bad frame count: " + value);
+            const auto timeout = ParseTimeout(value);
+            if (!timeout) return bad("bad time-out: " + value);
+            options.timeout = *timeout;
         }
     }
     return std::nullopt;
 }
 
-bool Unusable(const std::string& dir, const std::string& why) {
-    std::cerr << "vantor_puzzle: cannot use the data folder " << dir << ": " << why << "\n";
+bool Unusable(const std::string& what, const std::string& dir, const std::string& why) {
+    std::cerr << "vantor_puzzle: cannot use the " << what << " " << dir << ": " << why << "\n";
     return false;
 }
 
 // The persistent-data folder, created when missing, and the framework's folders in
 // it (made by the path layout); false after one line saying why one is unusable.
 bool PrepareDataFolders(const std::string& dir) {
+    const char* what = "data folder";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec) return Unusable(dir, ec.message());
-    if (!std::filesystem::is_directory(dir, ec)) return Unusable(dir, "it is not a folder");
-    if (::access(dir.c_str(), W_OK | X_OK) != 0) return Unusable(dir, std::strerror(errno));
+    if (ec) return Unusable(what, dir, ec.message());
+    if (!std::filesystem::is_directory(dir, ec)) return Unusable(what, dir, "it is not a folder");
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) return Unusable(what, dir, std::strerror(errno));
     try {
         const GamePath& paths = GamePath::Instance();
         for (const std::string& folder : {paths.RootPath(), paths.LogPath(), paths.UserDataPath()}) {
-            if (!std::filesystem::is_directory(folder, ec)) return Unusable(dir, folder + " is not a folder");
+            if (!std::filesystem::is_directory(folder, ec)) return Unusable(what, dir, folder + " is not a folder");
         }
     } catch (const std::filesystem::filesystem_error& e) {
-        return Unusable(dir, e.path1().string() + ": " + e.code().message());
+        return Unusable(what, dir, e.path1().string() + ": " + e.code().message());
     } catch (const std::exception& e) {
-        return Unusable(dir, e.what());
+        return Unusable(what, dir, e.what());
     }
+    return true;
+}
+
+// The packaged app data: a readable folder holding the stand-in Android library's
+// device profile (the rest the road reports itself when it is missing).
+bool CheckAppData(const std::string& dir) {
+    const char* what = "app data";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return Unusable(what, dir, "it is not a folder");
+    if (::access(dir.c_str(), R_OK | X_OK) != 0) return Unusable(what, dir, std::strerror(errno));
     return true;
 }
 
@@ -206,19 +184,38 @@ void InstallQuitSignals() {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
-// The exit status after the quit moment.
-int QuitStatus() {
-    if (BootDriver::quitSaveFailed) {
-        std::cerr << "vantor_puzzle: the quit save failed\n";
-        return 1;
+// The engine's hooks: the framework's types and the app's, the bundle limits and
+// the stand-in Android library's profile, then the framework's own start-up hooks,
+// APPInfo::InitializeApp before the first scene and the build stamp after it.
+void AddStartupHooks() {
+    Engine::EngineLoop::AddStartupHook(Engine::StartupHook::BeforeSceneLoad, [] {
+        RegisterAllTypes();
+        VantorApp::RegisterAppTypes();
+        BundleLimits::Install();
+        std::string error;
+        if (!Engine::AndroidLibrary::LoadProfileFile(Engine::Application::dataPath() + "/AndroidDevice.json", &error))
+            CLog::Error("AndroidDevice.json: " + error);
+        APPInfo::InitializeApp();
+    });
+    Engine::EngineLoop::AddStartupHook(Engine::StartupHook::AfterSceneLoad, [] { AppBuildVersion::ShowAppBuildVersion(); });
+    GameFrameworkLoad::RegisterScene();
+}
+
+// Frames until the start-up is done, a quit signal came or the wall-clock time-out
+// passed; true when it is done.
+bool RunStartup(double timeoutSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (!VantorApp::RoadWatch::StartupDone()) {
+        if (g_quitSignal != 0 || std::chrono::steady_clock::now() >= deadline) return false;
+        Engine::EngineLoop::Step();
     }
-    if (const int signal = g_quitSignal) {
-        // Ends by the signal, as the parent asked (its handler is the default again).
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-        return 128 + signal;
-    }
-    return 0;
+    return true;
+}
+
+std::string Seconds(double s) {
+    std::ostringstream out;
+    out << s;
+    return out.str();
 }
 
 }  // namespace
@@ -229,34 +226,49 @@ int main(int argc, char** argv) {
 
     Engine::Application::setPlatform(Engine::RuntimePlatform::Android);
     Engine::Application::setPersistentDataPath(options.dataDir);
-    Engine::Application::setDataPath(GF_APP_DATA_DIR);
-    Engine::Debug::SetStderrSink(true, /*stripMarkup=*/!::isatty(2));
-    if (!PrepareDataFolders(options.dataDir)) return 1;
+    Engine::Application::setDataPath(options.appData);
+    Engine::Debug::SetStderrSink(false);
+    if (!CheckAppData(options.appData) || !PrepareDataFolders(options.dataDir)) return 1;
+    VantorApp::RoadWatch watch(options.verbose, /*stripMarkup=*/!::isatty(2));
+    watch.Install();
     InstallQuitSignals();
     Engine::HttpTransport::Install();
+    const int frameHook = Engine::EngineLoop::AddPhaseHook(Engine::Phase::Render, [&watch] { watch.AfterFrame(); });
 
-    Engine::EngineLoop::AddStartupHook(Engine::StartupHook::BeforeSceneLoad, [] {
-        RegisterAllTypes();
-        GameFrameWorkQorv::MainThreadId = Engine::Thread::CurrentId();
-        BundleLimits::Install();
-        // The packaged bundle list is enciphered (release bundles).
-        AppSetting::SetIsReleaseAB(true);
-        CLog::ReleaseLog("启动");
-        // The stand-in Android library answers from the packaged device profile.
-        std::string error;
-        if (!Engine::AndroidLibrary::LoadProfileFile(Engine::Application::dataPath() + "/AndroidDevice.json", &error))
-            CLog::Error("AndroidDevice.json: " + error);
-        ZelSDKManager::InitSDK();
-    });
-    Engine::SceneManager::RegisterScene("Boot", [](Engine::Scene&) {
-        Engine::GameObject::Create("BootDriver")->AddComponent<BootDriver>();
-    });
-    Engine::EngineLoop::Boot("Boot");
-    Engine::EngineLoop::RunUntil([] { return g_quitSignal != 0; }, options.frames);
+    AddStartupHooks();
+    Engine::EngineLoop::Boot(GameFrameworkLoad::kSceneName);
+    const bool done = RunStartup(options.timeout);
+    if (done) {
+        Engine::EngineLoop::RunUntil([] { return g_quitSignal != 0; }, options.frames);
+        watch.TakeSnapshot();
+    }
+    const std::string stopped = done ? std::string() : watch.WhereItStopped();
     Engine::EngineLoop::ApplicationQuit();
+    // The entry saved the user store at the quit moment; a store whose changes are
+    // still not on disk (the write failed) fails this check the same way.
+    const bool saved = !UserDataPrefs::IsInitialized() || UserDataPrefs::OnSave();
     CLog::ReleaseLog("结束", Engine::Time::frameCount());
-    // Routines still waiting (a start-up cut short by the frame count) end with the run.
+    // Routines still waiting (a start-up cut short) end with the run.
     Engine::Scheduler::Clear();
+    Engine::EngineLoop::RemovePhaseHook(frameHook);
     Engine::HttpTransport::Uninstall();
-    return QuitStatus();
+
+    if (done) {
+        for (const std::string& line : watch.Summary()) std::cout << line << "\n";
+        std::cout.flush();
+    } else if (g_quitSignal == 0) {
+        const std::string last = watch.LastError();
+        std::cerr << "vantor_puzzle: start-up not done after " << Seconds(options.timeout) << " s: stopped at " << stopped
+                  << "; last error: " << (last.empty() ? std::string("none") : last) << "\n";
+    }
+    if (!saved) std::cerr << "vantor_puzzle: the quit save failed\n";
+    if (!done && g_quitSignal == 0) return 3;
+    if (!saved) return 1;
+    if (const int signal = g_quitSignal) {
+        // Ends by the signal, as the parent asked (its handler is the default again).
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return 128 + signal;
+    }
+    return 0;
 }

@@ -20,15 +20,17 @@
 
 namespace Engine {
 namespace {
+// The two tables outlive every static that may hold a bundle (a loader's cache
+// released at exit still takes its name out): they are never destroyed.
 std::set<std::string>& LoadedNames() {
-    static std::set<std::string> names;
-    return names;
+    static auto* names = new std::set<std::string>;
+    return *names;
 }
 
 // Every bundle opened and not yet unloaded or released.
 std::vector<std::weak_ptr<AssetBundle>>& HeldBundles() {
-    static std::vector<std::weak_ptr<AssetBundle>> held;
-    return held;
+    static auto* held = new std::vector<std::weak_ptr<AssetBundle>>;
+    return *held;
 }
 
 // The type name an untyped load of the kind gives; empty for a kind no load gives.

@@ -10,6 +10,8 @@
 #include "data/DataTypes.h"
 #include "media/MediaTypes.h"
 #include "net/NetTypes.h"
+#include "platform/Fields.h"
+#include "platform/TypeRegistry.h"
 #include "resources/ResourcesTypes.h"
 #include "resources/queued/ResLoadHelper.h"
 #include "resources/queued/ResourcesModule.h"
@@ -31,6 +33,10 @@ void RegisterAllTypes() {
     RegisterSdkTypes();
     RegisterAdsAnalyticsTypes();
     RegisterNetTypes();
+    // The ready-made entry is placed in game scenes by its full name.
+    Engine::TypeRegistry::Register<GameStartEntry, Engine::Behaviour, Engine::Component, Engine::Object>(
+        "GameFramework.GameStartEntry");
+    Engine::RegisterFields<GameStartEntry>();
     // The start-up road's scene request and the start entry's configuration load go
     // through the queued resource loading.
     GameFrameworkLoad::LoadGameScene = [](const std::string& scene) {

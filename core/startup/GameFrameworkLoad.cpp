@@ -30,15 +30,20 @@ void GameFrameworkLoad::OnDestroy() {
 void GameFrameworkLoad::Start() {
     // The platform's name becomes folders: only one safe path component; an empty
     // name keeps the "no game" fallback of the driver's table.
+    // A name the SDK manager kept from an early callback comes back at once, while
+    // this step still has to shut the previous modules down: it is only stored
+    // then, and the entry table below starts the game once.
     if (ZelSDKManager* sdk = ZelSDKManager::Instance()) {
+        handingOver_ = true;
         sdk->AdddStartGameAction([](const std::string& name) {
             if (!name.empty() && !IsSafePathComponent(name)) {
                 CLog::Error("showVantorGame: 游戏名不可用作文件夹名，已拒绝 len=" + std::to_string(name.size()));
                 return;
             }
             GlobalData::MineAppName = name;
-            if (current_) current_->StartQvnGame();
+            if (current_ && !current_->handingOver_) current_->StartQvnGame();
         });
+        handingOver_ = false;
     }
     CLog::Log("进入到GameFrameworkLoad场景");
     GameFrameEntry::Shutdown();

@@ -57,6 +57,8 @@ private:
     void GameFrameInitOver();
     void StartMineGame();
     static inline GameFrameworkLoad* current_ = nullptr;
+    // The start action is being handed to the SDK manager.
+    bool handingOver_ = false;
 };
 
 }  // namespace GameFramework

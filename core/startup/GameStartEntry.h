@@ -10,6 +10,7 @@
 
 #include "core/events/ObjectArray.h"
 #include "core/settings/LangTypes.h"
+#include "platform/Fields.h"
 #include "platform/GameObject.h"
 
 namespace GameFramework {
@@ -40,7 +41,9 @@ public:
     void InitConfigOver();
 };
 
-class GameStartEntry : public Engine::Behaviour {
+// Placed in a game scene's content as "GameFramework.GameStartEntry"; the scene
+// sets the fields described below, and its IGameStart sits on the same object.
+class GameStartEntry : public Engine::Cloneable<GameStartEntry> {
 public:
     static constexpr const char* kConfigBundle = "data/config";
     // Loads the configuration bundle through queued bundle loading and calls back
@@ -91,5 +94,8 @@ private:
     void OnExitGame(ObjectArray* args);
     void SaveAll() const;
 };
+
+BOOST_DESCRIBE_STRUCT(GameStartEntry, (),
+                      (isShowInitGameLog, AppName, gameCode, langLibrary, appDefaultLangType, m_Fastmode, m_AutoSaveData))
 
 }  // namespace GameFramework

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/json.hpp>
+
 #include <chrono>
+#include <functional>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -23,19 +26,25 @@ namespace {
 // one pipe.
 class App {
 public:
-    explicit App(const std::vector<std::string>& args) {
+    // With env, the child's whole environment ("NAME=value" entries); else ours.
+    explicit App(const std::vector<std::string>& args, const std::vector<std::string>* env = nullptr,
+                 const char* exe = GF_APP_EXE) {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-        std::vector<std::string> all = {GF_APP_EXE};
+        std::vector<std::string> all = {exe};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
-        const int rc = posix_spawn(&pid_, GF_APP_EXE, &actions, nullptr, argv.data(), environ);
+        std::vector<std::string> envCopy = env ? *env : std::vector<std::string>{};
+        std::vector<char*> envp;
+        for (std::string& e : envCopy) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const int rc = posix_spawn(&pid_, exe, &actions, nullptr, argv.data(), env ? envp.data() : environ);
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
         fd_ = fds[0];
@@ -104,8 +113,8 @@ struct Result {
     std::string output;
 };
 
-Result RunApp(const std::vector<std::string>& args) {
-    App app(args);
+Result RunApp(const std::vector<std::string>& args, const std::vector<std::string>* env = nullptr) {
+    App app(args, env);
     const int status = app.Wait();
     return {status, app.output()};
 }
@@ -118,21 +127,192 @@ size_t Lines(const std::string& text) {
     return n;
 }
 
+// The error lines of a run's output ("E " lines).
+std::vector<std::string> ErrorLines(const std::string& output) {
+    std::vector<std::string> errors;
+    size_t at = 0;
+    while (at < output.size()) {
+        size_t end = output.find('\n', at);
+        if (end == std::string::npos) end = output.size();
+        if (output.compare(at, 2, "E ") == 0) errors.push_back(output.substr(at, end - at));
+        at = end + 1;
+    }
+    return errors;
+}
+
+// The one line of the output that holds the text, or "".
+std::string LineWith(const std::string& output, const std::string& text) {
+    const size_t at = output.find(text);
+    if (at == std::string::npos) return {};
+    const size_t begin = output.rfind('\n', at);
+    const size_t end = output.find('\n', at);
+    const size_t from = begin == std::string::npos ? 0 : begin + 1;
+    return output.substr(from, (end == std::string::npos ? output.size() : end) - from);
+}
+
 class MainTest : public ::testing::Test {
 protected:
     std::string data() const { return (dir_.path() / "data").string(); }
     std::string userDataFile() const { return data() + "/LocalFile/UserData/UserData.txt"; }
+
+    // A copy of the packaged app data, to alter; its path.
+    std::string CopyAppData() {
+        const fs::path copy = dir_.path() / "app_data";
+        fs::remove_all(copy);
+        fs::copy(GF_APP_DATA_DIR, copy, fs::copy_options::recursive);
+        return copy.string();
+    }
+    static std::string GameFolder(const std::string& appData) { return appData + "/assets/Android/PuzzleGame"; }
+    // The stand-in Android library's profile of the copy with another scenario.
+    static void SetScenario(const std::string& appData, const std::string& scenarioJson) {
+        const std::string file = appData + "/AndroidDevice.json";
+        boost::json::object profile = boost::json::parse(TestSupport::ReadFile(file)).as_object();
+        profile["scenario"] = boost::json::parse(scenarioJson);
+        TestSupport::WriteFile(file, boost::json::serialize(profile));
+    }
+    // Packs the game into the copy again from its build description without the bundle.
+    void RepackWithout(const std::string& appData, const std::string& bundlePath) {
+        const std::string source = TestSupport::SourceDir() + "/content/puzzle";
+        boost::json::object d = boost::json::parse(TestSupport::ReadFile(source + "/build.json")).as_object();
+        boost::json::array kept;
+        for (const auto& b : d["bundles"].as_array())
+            if (b.as_object().at("path").as_string() != bundlePath) kept.push_back(b);
+        d["bundles"] = kept;
+        d["source"] = source + "/assets";
+        const std::string description = (dir_.path() / "build.json").string();
+        TestSupport::WriteFile(description, boost::json::serialize(d));
+        fs::remove_all(GameFolder(appData));
+        App pack({"--game", description, "--settings", TestSupport::SourceDir() + "/content/FrameworkSettings.json",
+                  "--out", appData},
+                 nullptr, GF_PACK_EXE);
+        ASSERT_EQ(ExitCode(pack.Wait()), 0) << pack.output();
+    }
     TestSupport::TempDir dir_;
 };
 
-const char* const kLaunchLine = "启动次数";
+// Printed before the start-up is done (with --verbose), just before the launch is counted.
+const char* const kStartedLine = "开始游戏";
 const char* const kStoredLaunch = R"({"Key":"AppLaunchCount","StrVar":null,"IntVar":1,)";
 }  // namespace
 
-TEST_F(MainTest, ARunEndsThroughTheQuitSave) {
-    const Result r = RunApp({"--data-dir", data(), "--frames", "3"});
+// From a fresh HOME, twice: the road to "MineGameMain", its summary with the
+// step lines' stamps, no error line, and the launch count kept across runs.
+TEST_F(MainTest, ACleanBootWalksTheRoadAndSumsItUp) {
+    const std::string home = (dir_.path() / "home").string();
+    const std::vector<std::string> env = {"HOME=" + home, "PATH=/usr/bin:/bin"};
+    for (int launch = 1; launch <= 2; ++launch) {
+        const Result r = RunApp({"--frames", "3"}, &env);
+        EXPECT_EQ(ExitCode(r.status), 0) << r.output;
+        EXPECT_TRUE(ErrorLines(r.output).empty()) << r.output;
+        EXPECT_EQ(Lines(r.output), 5u) << r.output;  // warnings and errors only, then the summary
+        for (const char* step : {"InitAppInfo: Android, release bundles, SDK layer and lifecycle object up",
+                                 "showVantorGame \"PuzzleGame\"; the three resource modules begun at frames ",
+                                 "模块Initialize完成: \"MineGameMain\" requested from its scene bundle",
+                                 "开始游戏: config bundle data/config, 3 tables; 11 modules started"}) {
+            const std::string line = LineWith(r.output, step);
+            EXPECT_EQ(line.rfind('[', 0), 0u) << step << "\n" << r.output;  // the step line's own stamp first
+        }
+        EXPECT_NE(r.output.find("done: game \"PuzzleGame\", scene \"MineGameMain\", 0 errors, launch " +
+                                std::to_string(launch) + "\n"),
+                  std::string::npos)
+            << r.output;
+    }
+    EXPECT_TRUE(fs::exists(home + "/.local/share/vantor_puzzle/LocalFile/UserData/UserData.txt"));
+}
+
+// Every tagged line with --verbose, among them the hooks' lines in their order.
+TEST_F(MainTest, VerboseShowsEveryLine) {
+    const Result r = RunApp({"--data-dir", data(), "--frames", "1", "--verbose"});
     EXPECT_EQ(ExitCode(r.status), 0) << r.output;
-    EXPECT_NE(r.output.find("结束, 3"), std::string::npos) << r.output;
+    size_t at = 0;
+    for (const char* line : {"InitAppInfo", "IsReleaseAB", "初始化GameFrameWorkQorv", "App打包版本：2412262015",
+                             "进入到GameFrameworkLoad场景", "模块Initialize完成", "开始游戏", "结束"}) {
+        at = r.output.find(line, at);
+        EXPECT_NE(at, std::string::npos) << line << "\n" << r.output;
+        if (at == std::string::npos) break;
+    }
+}
+
+// The platform's start-game callback early, with a given name, never, or with a
+// name that has no bundles or is no folder name; a road that waits ends with 3
+// and the line naming where it stopped.
+TEST_F(MainTest, StartGameScenarios) {
+    struct Case {
+        const char* name;
+        const char* scenario;
+        int status;
+        const char* stopped;    // the time-out line's place, or the done line
+        const char* lastError;  // within the time-out line
+    };
+    const Case cases[] = {
+        {"early", R"([{"frame":1,"method":"showVantorGame","payload":{"gameName":"${gameName}"}}])", 0,
+         "done: game \"PuzzleGame\"", ""},
+        {"given name, later", R"([{"frame":6,"method":"showVantorGame","payload":"{\"gameName\":\"PuzzleGame\"}"}])", 0,
+         "done: game \"PuzzleGame\"", ""},
+        {"never", "[]", 3, "stopped at the start-game callback \"showVantorGame\"", "last error: none"},
+        {"no such game", R"([{"frame":2,"method":"showVantorGame","payload":{"gameName":"Elsewhere"}}])", 3,
+         "stopped at module VersionMondule", "加载ABFileStreaming错误"},
+        {"no folder name", R"([{"frame":2,"method":"showVantorGame","payload":{"gameName":"../x"}}])", 3,
+         "stopped at the start-game callback \"showVantorGame\"", "showVantorGame: 游戏名不可用作文件夹名"},
+    };
+    for (const Case& c : cases) {
+        const std::string appData = CopyAppData();
+        SetScenario(appData, c.scenario);
+        fs::remove_all(data());
+        const Result r = RunApp({"--data-dir", data(), "--app-data", appData, "--frames", "2", "--timeout", "1"});
+        EXPECT_EQ(ExitCode(r.status), c.status) << c.name << "\n" << r.output;
+        const std::string line = LineWith(r.output, c.stopped);
+        EXPECT_FALSE(line.empty()) << c.name << "\n" << r.output;
+        if (c.status == 3) {
+            EXPECT_EQ(line.rfind("vantor_puzzle: start-up not done after 1 s: ", 0), 0u) << c.name << "\n" << line;
+            EXPECT_NE(line.find(c.lastError), std::string::npos) << c.name << "\n" << line;
+        }
+    }
+}
+
+// Packaged data the road cannot pass: the bundle list unreadable or damaged, the UI
+// root's bundle left out; each waits where the framework waits, and the run ends
+// with 3 within its time-out.
+TEST_F(MainTest, BrokenPackagedDataEndsWith3NamingWhereItStopped) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> alter;
+        const char* stopped;
+        const char* lastError;
+    };
+    const std::vector<Case> cases = {
+        {"no bundle list", [](const std::string& d) { fs::remove(GameFolder(d) + "/ABFiles.txt"); },
+         "stopped at module VersionMondule", "加载ABFileStreaming错误"},
+        {"damaged bundle list",
+         [](const std::string& d) { TestSupport::WriteFile(GameFolder(d) + "/ABFiles.txt", "not a list"); },
+         "stopped at module VersionMondule", "last error: ["},
+        {"no UI root", [this](const std::string& d) { RepackWithout(d, "UI/UIRoot.prefab"); },
+         "stopped at entry step: module UIModule", "UI/UIRoot 未能加载"},
+        {"no game scene", [this](const std::string& d) { RepackWithout(d, "Scene/MineGameMain.vantor"); },
+         "stopped at scene load \"MineGameMain\"", "last error: "},
+    };
+    for (const Case& c : cases) {
+        const std::string appData = CopyAppData();
+        c.alter(appData);
+        const Result r = RunApp({"--data-dir", data(), "--app-data", appData, "--timeout", "1"});
+        EXPECT_EQ(ExitCode(r.status), 3) << c.name << "\n" << r.output;
+        const std::string line = LineWith(r.output, "vantor_puzzle: start-up not done after 1 s: " + std::string(c.stopped));
+        EXPECT_FALSE(line.empty()) << c.name << "\n" << r.output;
+        EXPECT_NE(line.find(c.lastError), std::string::npos) << c.name << "\n" << line;
+        EXPECT_EQ(r.output.find("done: "), std::string::npos) << c.name;
+    }
+}
+
+// The frames run after the start-up is done, then the quit moment saves the store.
+TEST_F(MainTest, ARunEndsThroughTheQuitSave) {
+    const Result r = RunApp({"--data-dir", data(), "--frames", "3", "--verbose"});
+    EXPECT_EQ(ExitCode(r.status), 0) << r.output;
+    // "[HH:mm:ss:fff-F][TAG:] 开始游戏": the start-up was done in frame F.
+    const std::string started = LineWith(r.output, std::string("] ") + kStartedLine);
+    const size_t dash = started.find('-');
+    ASSERT_NE(dash, std::string::npos) << r.output;
+    const int frame = std::stoi(started.substr(dash + 1));
+    EXPECT_NE(r.output.find("结束, " + std::to_string(frame + 3) + "\n"), std::string::npos) << r.output;
     EXPECT_NE(TestSupport::ReadFile(userDataFile()).find(kStoredLaunch), std::string::npos);
 }
 
@@ -141,7 +321,11 @@ TEST_F(MainTest, BadArgumentsExit2WithTheUsageLine) {
         {"--frames", "abc"}, {"--frames", "-5"},    {"--frames", "99999999999999999999"},
         {"--frames", "100000001"}, {"--frames", "0"}, {"--frames", "12x"},
         {"--frames", ""},    {"--frames"},          {"--data-dir"},
-        {"--data-dir", ""},  {"-5"},                {"--verbose"},
+        {"--data-dir", ""},  {"-5"},                {"--verbosity"},
+        {"--timeout", "0"},  {"--timeout", "-1"},   {"--timeout", "abc"},
+        {"--timeout", "inf"}, {"--timeout", "nan"}, {"--timeout", "1e3"},
+        {"--timeout", "86401"}, {"--timeout", ""},  {"--timeout"},
+        {"--app-data", ""},  {"--app-data"},
     };
     for (std::vector<std::string> args : cases) {
         std::string shown;
@@ -181,8 +365,8 @@ TEST_F(MainTest, AnUnusableDataFolderExits1WithOneLine) {
 TEST_F(MainTest, QuitSignalsSaveThenEnd) {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         fs::remove_all(data());
-        App app({"--data-dir", data(), "--frames", "100000000"});
-        ASSERT_TRUE(app.WaitFor(kLaunchLine)) << app.output();
+        App app({"--data-dir", data(), "--frames", "100000000", "--verbose"});
+        ASSERT_TRUE(app.WaitFor(kStartedLine)) << app.output();
         app.Signal(signal);
         const int status = app.Wait();
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << ": " << status;
@@ -192,8 +376,8 @@ TEST_F(MainTest, QuitSignalsSaveThenEnd) {
 }
 
 TEST_F(MainTest, AFailedQuitSaveExitsNonZero) {
-    App app({"--data-dir", data(), "--frames", "100000000"});
-    ASSERT_TRUE(app.WaitFor(kLaunchLine)) << app.output();
+    App app({"--data-dir", data(), "--frames", "100000000", "--verbose"});
+    ASSERT_TRUE(app.WaitFor(kStartedLine)) << app.output();
     // The store's folder turns into a file: the quit save cannot write.
     const fs::path folder = fs::path(userDataFile()).parent_path();
     fs::remove_all(folder);
@@ -202,4 +386,26 @@ TEST_F(MainTest, AFailedQuitSaveExitsNonZero) {
     const int status = app.Wait();
     EXPECT_EQ(ExitCode(status), 1) << status;
     EXPECT_NE(app.output().find("vantor_puzzle: the quit save failed"), std::string::npos) << app.output();
+}
+
+TEST_F(MainTest, AnUnusableAppDataFolderExits1WithOneLine) {
+    TestSupport::WriteFile(dir_.path() / "file", "x");
+    for (const fs::path& dir : {dir_.path() / "missing", dir_.path() / "file"}) {
+        const Result r = RunApp({"--data-dir", data(), "--app-data", dir.string()});
+        EXPECT_EQ(ExitCode(r.status), 1) << dir << r.output;
+        EXPECT_EQ(r.output.rfind("vantor_puzzle: cannot use the app data " + dir.string() + ": ", 0), 0u) << r.output;
+        EXPECT_EQ(Lines(r.output), 1u) << r.output;
+    }
+}
+
+// A quit signal while the road waits ends the run by that signal, not with 3.
+TEST_F(MainTest, AQuitSignalWhileTheRoadWaitsEndsByIt) {
+    const std::string appData = CopyAppData();
+    SetScenario(appData, "[]");
+    App app({"--data-dir", data(), "--app-data", appData, "--verbose"});
+    ASSERT_TRUE(app.WaitFor("进入到GameFrameworkLoad场景")) << app.output();
+    app.Signal(SIGTERM);
+    const int status = app.Wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(app.output().find("start-up not done"), std::string::npos) << app.output();
 }

@@ -172,6 +172,9 @@ TEST_F(AndroidLibraryTest, TheDefaultProfileStartsTheGame) {
         << error;
     auto* r = GameObject::Create("ZelSDKManager")->AddComponent<Receiver>();
     r->accepts = "showVantorGame";
+    // At the second frame: after the load scene's driver has handed over its action.
+    EngineLoop::Step();
+    EXPECT_TRUE(r->got.empty());
     EngineLoop::Step();
     ASSERT_EQ(r->got.size(), 1u);
     EXPECT_NE(r->got[0].find("\"gameName\":\"" + AndroidLibrary::GameName() + "\""), std::string::npos);

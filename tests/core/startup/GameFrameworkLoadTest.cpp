@@ -4,7 +4,10 @@
 // several threads.
 #include <gtest/gtest.h>
 
+#include <boost/json.hpp>
+
 #include <atomic>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,9 +25,14 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
 #include "platform/TypeRegistry.h"
 #include "sdk/ZelSDKManager.h"
 #include "tests/support/FrameworkTest.h"
+#include "tools/packer/GamePacker.h"
+#include "resources/bundles/VersionMondule.h"
+#include "resources/queued/ResourcesModule.h"
+#include "resources/task/AssetbundleModule.h"
 
 namespace LoadSceneTests {
 namespace {
@@ -167,6 +175,13 @@ TEST_F(GameFrameworkLoadTest, AnEarlyNameStillStarts) {
     Frames(4);
     EXPECT_EQ(AppSetting::MineGameName(), "early");
     EXPECT_EQ(Calls().back().rfind("scene MineGameMain", 0), 0u);
+    // Started once, after the registry was emptied: nothing begun twice or shut down.
+    EXPECT_EQ(std::count_if(Calls().begin(), Calls().end(),
+                            [](const std::string& c) { return c.rfind("VersionMondule@", 0) == 0; }),
+              1);
+    EXPECT_EQ(std::count_if(Calls().begin(), Calls().end(),
+                            [](const std::string& c) { return c.rfind("shutdown ", 0) == 0; }),
+              0);
 }
 
 TEST_F(GameFrameworkLoadTest, AnUnsafeNameIsRefused) {
@@ -242,6 +257,78 @@ TEST_F(GameFrameworkLoadTest, ReEntryShutsThePreviousGameDown) {
     ASSERT_GE(Calls().size(), 4u);
     EXPECT_EQ(std::vector<std::string>(Calls().begin(), Calls().begin() + 4), down);
     EXPECT_EQ(AppSetting::MineGameName(), "def");
+}
+
+// The road over the real resource modules and a small packed game "abc" (release
+// bundles, the list enciphered): the hooks as the engine runs them, the platform
+// naming the game, the three modules begun one after another, and "MineGameMain"
+// loaded from its own scene bundle.
+class RoadOverPackedBundlesTest : public TestSupport::FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        Engine::Application::setPlatform(Engine::RuntimePlatform::Android);
+        const std::map<std::string, std::string> files = {
+            {"Data/Config/LevelConfig.json", R"([{"id":1}])"},
+            {"Scene/MineGameMain.vantor/MineGameMain.unity", R"([{"name":"GameMarker"}])"}};
+        const std::filesystem::path source = root_.path() / "content";
+        for (const auto& [path, text] : files) TestSupport::WriteFile(source / "assets" / path, text);
+        boost::json::object d{{"game", "abc"},       {"platform", "Android"}, {"version", 1},
+                              {"versionData", "1.0.0"}, {"encrypted", true},  {"seed", "Road1234"},
+                              {"cipherList", true},  {"source", "assets"}};
+        d["bundles"] = boost::json::array{boost::json::object{{"path", "Data/Config"}},
+                                          boost::json::object{{"path", "Scene/MineGameMain.vantor"}}};
+        TestSupport::WriteFile(source / "build.json", boost::json::serialize(d));
+        std::string reason;
+        ASSERT_TRUE(Packer::PackGame((source / "build.json").string(),
+                                     TestSupport::SourceDir() + "/content/FrameworkSettings.json", dataDir(), reason))
+            << reason;
+    }
+};
+
+TEST_F(RoadOverPackedBundlesTest, FromTheHookToTheGameSceneFromItsBundle) {
+    Engine::LogCapture log;
+    Engine::EngineLoop::AddStartupHook(Engine::StartupHook::BeforeSceneLoad, [] { APPInfo::InitializeApp(); });
+    Engine::EngineLoop::AddStartupHook(Engine::StartupHook::AfterSceneLoad, [] { AppBuildVersion::ShowAppBuildVersion(); });
+    GameFrameworkLoad::RegisterScene();
+    Engine::EngineLoop::Boot(GameFrameworkLoad::kSceneName);
+    EXPECT_TRUE(AppSetting::IsReleaseAB());
+    EXPECT_FALSE(AppSetting::IsMiniGamePlayer());
+    EXPECT_NE(ZelSDKManager::Instance(), nullptr);
+    EXPECT_TRUE(GameFrameWorkQorv::Instance()->IsInit);
+    // The frame at which each resource module began (its completion callback stored).
+    std::vector<int64_t> begun(3, 0);
+    const int hook = Engine::EngineLoop::AddPhaseHook(Engine::Phase::Render, [&] {
+        const std::shared_ptr<GameFrameModule> modules[3] = {GameFrameEntry::HaveModule<GameFramework::VersionMondule>(),
+                                                             GameFrameEntry::HaveModule<GameFramework::AssetbundleModule>(),
+                                                             GameFrameEntry::HaveModule<GameFramework::ResourcesModule>()};
+        for (size_t i = 0; i < 3; ++i)
+            if (!begun[i] && modules[i] && modules[i]->InitCallback) begun[i] = Engine::Time::frameCount();
+    });
+    Engine::EngineLoop::RunFrames(2);
+    EXPECT_FALSE(GameFrameEntry::HaveModule<GameFramework::VersionMondule>());  // waiting for the platform
+    Engine::AndroidLibrary::SendCallback(ZelSDKManager::adsObjName, "showVantorGame", R"({"gameName":"abc"})");
+    const bool loaded = Engine::EngineLoop::RunUntil(
+        [] { return Engine::SceneManager::GetActiveScene()->name() == GameFrameworkLoad::kGameSceneName; }, 200);
+    Engine::EngineLoop::RemovePhaseHook(hook);
+    ASSERT_TRUE(loaded) << ::testing::PrintToString(log.Lines());
+    EXPECT_EQ(AppSetting::MineGameName(), "abc");
+    EXPECT_TRUE(Engine::GameObject::Find("GameMarker"));
+    EXPECT_GT(begun[0], 0);
+    EXPECT_LT(begun[0], begun[1]);
+    EXPECT_LT(begun[1], begun[2]);
+    size_t at = 0;
+    for (const char* line : {"InitAppInfo", "IsReleaseAB", "初始化GameFrameWorkQorv", "App打包版本：2412262015",
+                             "进入到GameFrameworkLoad场景", "模块Initialize完成"}) {
+        const auto lines = log.Lines();
+        const auto it = std::find_if(lines.begin() + static_cast<std::ptrdiff_t>(at), lines.end(),
+                                     [&](const std::string& l) { return l.find(line) != std::string::npos; });
+        ASSERT_NE(it, lines.end()) << line;
+        at = static_cast<size_t>(it - lines.begin());
+    }
+    EXPECT_EQ(log.Count("模块Initialize完成"), 1u);
+    EXPECT_EQ(log.Count("当前平台为微信小游戏平台"), 0u);
+    EXPECT_TRUE(log.Lines(Engine::LogType::Error).empty()) << ::testing::PrintToString(log.Lines(Engine::LogType::Error));
 }
 
 TEST(EventBridgeForInitTest, ChangedFromSeveralThreadsWhileItDispatches) {
