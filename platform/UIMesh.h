@@ -54,7 +54,8 @@ private:
 };
 
 // Base of mesh effects: the toolkit calls ModifyMesh with the graphic's buffer at
-// every rebuild; enabling or disabling the effect asks its graphic for a rebuild.
+// every rebuild of the graphic's mesh (Graphic::Rebuild); enabling or disabling the
+// effect asks the graphic of its object for a rebuild (Graphic::SetVerticesDirty).
 class BaseMeshEffect : public Behaviour {
 public:
     virtual void ModifyMesh(VertexHelper& vh) = 0;
@@ -62,12 +63,15 @@ public:
     // The rebuilds asked for so far.
     int rebuildRequests = 0;
 
-    void OnEnable() override { ++rebuildRequests; }
-    void OnDisable() override { ++rebuildRequests; }
+    void OnEnable() override { AskForRebuild(); }
+    void OnDisable() override { AskForRebuild(); }
 
 protected:
     BaseMeshEffect() = default;
     BaseMeshEffect(const BaseMeshEffect&) = default;
+
+private:
+    void AskForRebuild();
 };
 
 namespace UIMesh {
@@ -76,6 +80,8 @@ namespace UIMesh {
 void BuildText(const Text& text, VertexHelper& vh);
 // Builds the text's mesh and lets every mesh effect of its object edit it, in order.
 void Rebuild(const Text& text, VertexHelper& vh);
+// The mesh effects of an object edit a buffer, in component order.
+void ModifyByEffects(const GameObject& go, VertexHelper& vh);
 }  // namespace UIMesh
 
 }  // namespace Engine
