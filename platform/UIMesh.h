@@ -17,13 +17,6 @@ namespace Engine {
 class Graphic;
 class Text;
 
-struct Color32 {
-    uint8_t r = 0, g = 0, b = 0, a = 255;
-    constexpr bool operator==(const Color32&) const = default;
-    // Each channel clamped to 0..1, times 255, rounded to the nearest (halves to even).
-    static Color32 From(const Color& c);
-};
-
 struct UIVertex {
     Vector3 position;
     Vector3 normal;

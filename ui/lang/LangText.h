@@ -4,6 +4,7 @@
 // texts, MLangImage puts the image table's atlas sprite on an engine UI image. The
 // text or sprite is set at the first frame and changes only through Key, Value or
 // Refresh.
+#include <boost/describe.hpp>
 #include <string>
 #include <vector>
 
@@ -103,5 +104,12 @@ struct LangImageServerConfig {
     std::string id;
     std::vector<std::string> zh_cn, zh_tw, en, ja, ko, ru, sp, fr, po, ge, ar, It, Ma, Vi;
 };
+
+BOOST_DESCRIBE_STRUCT(LangTextBase, (), (key, textTarget))
+BOOST_DESCRIBE_STRUCT(UILangText, (LangTextBase), ())
+BOOST_DESCRIBE_STRUCT(GFUILangText, (LangTextBase), ())
+BOOST_DESCRIBE_STRUCT(ZuntLangText, (), (key))
+BOOST_DESCRIBE_STRUCT(MLangImage, (), (key, target, autoSetSize))
+BOOST_DESCRIBE_STRUCT(LocalLangLibrary, (), (localLibrary))
 
 }  // namespace GameFramework

@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/RichText.h"
+#include "platform/Template.h"
 #include "platform/Texture.h"
 #include "platform/UI.h"
 #include "resources/queued/ResourcesInfo.h"
@@ -114,6 +115,31 @@ TEST_F(LangTextTest, RichTexts) {
     late->Refresh();
     EXPECT_EQ(added->text(), "こんにちは");
     EXPECT_EQ(late->Value(), "こんにちは");
+}
+
+TEST_F(LangTextTest, BoundComponentsFromATemplate) {
+    const char* json = R"({"name":"panel","transform":{"kind":"rect"},
+      "children":[
+        {"name":"title","transform":{"kind":"rect"},"components":[
+          {"type":"Engine.Text","fields":{"text":"template"}},
+          {"type":"GameFramework.UILangText","fields":{"key":"hello","textTarget":{"ref":"title#Engine.Text"}}}]},
+        {"name":"rich","transform":{"kind":"rect"},"components":[
+          {"type":"Engine.RichText"},
+          {"type":"GameFramework.ZuntLangText","fields":{"key":"bye"}}]},
+        {"name":"logo","transform":{"kind":"rect"},"components":[
+          {"type":"Engine.Image"},
+          {"type":"GameFramework.MLangImage","fields":{"key":"Logo","autoSetSize":false}}]}]})";
+    auto tmpl = Engine::ObjectTemplates::Read(json, nullptr, "panel");
+    ASSERT_NE(tmpl, nullptr);
+    Engine::GameObject* panel = Engine::GameObject::Instantiate(tmpl.get());
+    auto* title = panel->transform()->Find("title")->gameObject();
+    EXPECT_EQ(title->GetComponent<UILangText>()->textTarget.get(), title->GetComponent<Engine::Text>());
+    auto* image = panel->transform()->Find("logo")->gameObject()->GetComponent<MLangImage>();
+    EXPECT_EQ(image->key, "Logo");
+    EXPECT_FALSE(image->autoSetSize);
+    Engine::EngineLoop::Step();
+    EXPECT_EQ(title->GetComponent<Engine::Text>()->text, "Hello\nthere");
+    EXPECT_EQ(panel->transform()->Find("rich")->gameObject()->GetComponent<Engine::RichText>()->text(), "Bye");
 }
 
 TEST_F(LangTextTest, WithoutATextComponent) {
