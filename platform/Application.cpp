@@ -26,6 +26,16 @@ std::string Application::streamingAssetsPath() {
     }
 }
 
-void Application::ResetForTests() { s_ = ApplicationState{}; }
+void Application::ResetForTests() {
+    s_ = ApplicationState{};
+    QualitySettings::ResetForTests();
+    PhysicsSettings::ResetForTests();
+}
+
+void QualitySettings::SetQualityLevel(int level, bool applyExpensiveChanges) {
+    s_.qualityLevel = level < 0 ? 0 : level >= levelCount() ? levelCount() - 1 : level;
+    s_.lastSwitchAppliedExpensiveChanges = applyExpensiveChanges;
+    ++s_.levelSwitches;
+}
 
 }  // namespace Engine

@@ -2,6 +2,8 @@
 // Platform identity, folders and the engine's settings sinks.
 #include <string>
 
+#include "platform/Math.h"
+
 namespace Engine {
 
 enum class RuntimePlatform {
@@ -66,7 +68,7 @@ public:
     static void Quit() { s_.quitRequested = true; }
     static bool quitRequested() { return s_.quitRequested; }
 
-    // Back to the start values (tests).
+    // Back to the start values, the quality and physics settings with them (tests).
     static void ResetForTests();
 
 private:
@@ -74,20 +76,84 @@ private:
     static inline ApplicationState s_{};
 };
 
-// Render, quality and physics settings that the framework sets; the stand-in keeps them.
-struct QualitySettings {
-    static inline int vSyncCount = 1;
-    static inline int qualityLevel = 0;
-    static inline int shadows = 2;  // 0 off, 1 hard only, 2 all
-    static inline float shadowDistance = 40;
-    static inline int antiAliasing = 0;
+// Render and quality settings that the framework sets; the stand-in keeps them.
+enum class ShadowQuality { Disable = 0, HardOnly = 1, All = 2 };
+enum class ShadowResolution { Low = 0, Medium = 1, High = 2, VeryHigh = 3 };
+enum class ShadowmaskMode { Shadowmask = 0, DistanceShadowmask = 1 };
+
+struct QualityState {
+    int qualityLevel = 0;
+    // Whether the last level switch asked for the expensive changes (anti-aliasing
+    // and the like) to be applied at once.
+    bool lastSwitchAppliedExpensiveChanges = false;
+    int levelSwitches = 0;
+    int vSyncCount = 1;
+    int pixelLightCount = 4;
+    ShadowmaskMode shadowmaskMode = ShadowmaskMode::DistanceShadowmask;
+    ShadowQuality shadows = ShadowQuality::All;
+    ShadowResolution shadowResolution = ShadowResolution::Medium;
+    float shadowDistance = 40;
+    float shadowNearPlaneOffset = 2;
+    int antiAliasing = 0;
 };
 
-struct PhysicsSettings {
-    static inline float gravityX = 0, gravityY = -9.81f, gravityZ = 0;
-    static inline float sleepThreshold = 0.005f;
-    static inline int defaultSolverIterations = 6;
-    static inline bool autoSimulation = true;
+class QualitySettings {
+public:
+    // The stand-in's quality levels, 0 to levelCount() - 1.
+    static constexpr int levelCount() { return 6; }
+    static int qualityLevel() { return s_.qualityLevel; }
+    // Switches the level (clamped into the level range); with applyExpensiveChanges
+    // false the expensive changes wait for a later moment.
+    static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
+    static bool lastSwitchAppliedExpensiveChanges() { return s_.lastSwitchAppliedExpensiveChanges; }
+    static int levelSwitches() { return s_.levelSwitches; }
+
+    static int vSyncCount() { return s_.vSyncCount; }
+    static void setVSyncCount(int v) { s_.vSyncCount = v; }
+    static int pixelLightCount() { return s_.pixelLightCount; }
+    static void setPixelLightCount(int v) { s_.pixelLightCount = v; }
+    static ShadowmaskMode shadowmaskMode() { return s_.shadowmaskMode; }
+    static void setShadowmaskMode(ShadowmaskMode v) { s_.shadowmaskMode = v; }
+    static ShadowQuality shadows() { return s_.shadows; }
+    static void setShadows(ShadowQuality v) { s_.shadows = v; }
+    static ShadowResolution shadowResolution() { return s_.shadowResolution; }
+    static void setShadowResolution(ShadowResolution v) { s_.shadowResolution = v; }
+    static float shadowDistance() { return s_.shadowDistance; }
+    static void setShadowDistance(float v) { s_.shadowDistance = v; }
+    static float shadowNearPlaneOffset() { return s_.shadowNearPlaneOffset; }
+    static void setShadowNearPlaneOffset(float v) { s_.shadowNearPlaneOffset = v; }
+    static int antiAliasing() { return s_.antiAliasing; }
+    static void setAntiAliasing(int v) { s_.antiAliasing = v; }
+
+    static void ResetForTests() { s_ = QualityState{}; }
+
+private:
+    static inline QualityState s_{};
+};
+
+// Physics settings that the framework sets; the stand-in keeps them.
+struct PhysicsState {
+    Vector3 gravity{0, -9.81f, 0};
+    float sleepThreshold = 0.005f;
+    int defaultSolverIterations = 6;
+    bool autoSimulation = true;
+};
+
+class PhysicsSettings {
+public:
+    static Vector3 gravity() { return s_.gravity; }
+    static void setGravity(Vector3 v) { s_.gravity = v; }
+    static float sleepThreshold() { return s_.sleepThreshold; }
+    static void setSleepThreshold(float v) { s_.sleepThreshold = v; }
+    static int defaultSolverIterations() { return s_.defaultSolverIterations; }
+    static void setDefaultSolverIterations(int v) { s_.defaultSolverIterations = v; }
+    static bool autoSimulation() { return s_.autoSimulation; }
+    static void setAutoSimulation(bool v) { s_.autoSimulation = v; }
+
+    static void ResetForTests() { s_ = PhysicsState{}; }
+
+private:
+    static inline PhysicsState s_{};
 };
 
 struct Screen {

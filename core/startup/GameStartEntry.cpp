@@ -13,9 +13,11 @@
 #include "data/userdata/GlobalData.h"
 #include "data/userdata/UserDataPrefs.h"
 #include "media/MediaModules.h"
+#include "platform/Application.h"
 #include "platform/Object.h"
 #include "platform/Time.h"
 #include "sdk/SDKToolManager.h"
+#include "ui/lang/LangModule.h"
 
 namespace GameFramework {
 
@@ -90,6 +92,8 @@ void GameStartEntry::OnCoreModulesInitOver() {
     LogInit("核心模块初始化完成");
     GamePath::Instance().FindMineGamePath();
     IsResourcesUpdate = true;
+    if (auto lang = std::dynamic_pointer_cast<LangModule>(GameFrameEntry::GetModule(moduleNamespace + ".LangModule")))
+        lang->SetLocalLangLibrary(langLibrary, appDefaultLangType);
     MsgDispatcher::SendMessage(GlobalEventType::GF_InitFinish);
     gameStart->InitPatchManager();
 }
@@ -114,14 +118,16 @@ void GameStartEntry::OnConfigLoadOver(const std::shared_ptr<ResourcesInfo>& conf
 
 void GameStartEntry::StartGameLogic() {
     LogInit("开始初始化进游戏前的逻辑");
+    if (AppSetting::IsGameColletion()) ApplyPhysicsQualityDefaults();
     gameStart->SetLayerCollisionMatrix();
     gameStart->MnieGameProjectSetting();
     gameStart->RegisterProcedure();
     gameStart->RegisterLogicCtr();
     AudioManager::Instance().InitAudioManager();
-    if (!m_Fastmode) {
-        if (auto logic = GameFrameEntry::HaveModule<MineGameLogicModule>()) logic->InitCtrl(true);
-    }
+    // A fast start still starts the data-model pool, without models or controllers.
+    if (auto logic = std::dynamic_pointer_cast<MineGameLogicModule>(
+            GameFrameEntry::GetModule(moduleNamespace + ".MineGameLogicModule")))
+        logic->InitCtrl(!m_Fastmode);
     IsRunUpdate = true;
     IsResourcesUpdate = false;
     LogInit("开始游戏");
@@ -129,6 +135,21 @@ void GameStartEntry::StartGameLogic() {
     if (ReportManager* report = ReportManager::Instance()) report->StartMineGame();
     MsgDispatcher::AddEventListener(GlobalEventType::ExitGame, MsgDispatcher::EventHandler(this, &GameStartEntry::OnExitGame));
     gameStart->StartGame();
+}
+
+void GameStartEntry::ApplyPhysicsQualityDefaults() {
+    using namespace Engine;
+    PhysicsSettings::setGravity(Vector3(0, -9.81f, 0));
+    PhysicsSettings::setSleepThreshold(0.005f);
+    Time::setFixedDeltaTime(0.02f);
+    QualitySettings::SetQualityLevel(0, false);
+    QualitySettings::setPixelLightCount(0);
+    QualitySettings::setShadowmaskMode(ShadowmaskMode::Shadowmask);
+    QualitySettings::setShadows(ShadowQuality::Disable);
+    QualitySettings::setShadowResolution(ShadowResolution::Low);
+    QualitySettings::setShadowDistance(50);
+    QualitySettings::setShadowNearPlaneOffset(3);
+    QualitySettings::setVSyncCount(0);
 }
 
 void GameStartEntry::Update() {

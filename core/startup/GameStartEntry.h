@@ -72,6 +72,13 @@ public:
     void LoadConfig();
     void StartGameLogic();
 
+    // The engine's physics and quality defaults of a game in a game collection:
+    // gravity 9.81 downwards, sleep threshold 0.005, fixed step 0.02 s, quality
+    // level 0 without the expensive changes, no pixel lights, plain shadow mask,
+    // shadows off at low resolution, shadow distance 50, near-plane offset 3, no
+    // vertical sync.
+    static void ApplyPhysicsQualityDefaults();
+
 private:
     void LogInit(const std::string& text) const;
     void Initialize(const char* moduleName, std::function<void()> next, const ObjectArray& args = {});

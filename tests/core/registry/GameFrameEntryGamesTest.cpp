@@ -2,6 +2,7 @@
 // settings and the resource collection's domain-group check.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,39 @@ TEST_F(GameFrameEntryGamesTest, CommonSettingsScreenDpi) {
         Engine::Screen::resolution.dpi = dpi;
         GameFrameEntry::CommonSettings();
         EXPECT_EQ(Utility::Converter::ScreenDpi, dpi > 0 ? dpi : 96.0f) << dpi;
+    }
+}
+
+// The common settings load the built-in asset and check its group, unless the app
+// runs in the mini-game environment or ships no asset.
+TEST_F(GameFrameEntryGamesTest, CommonSettingsCheckTheShippedDomainGroup) {
+    struct Case {
+        const char* name;
+        bool asset;
+        EReleasePlatform platform;
+        bool checked;
+    };
+    const Case cases[] = {
+        {"asset", true, EReleasePlatform::RPAndroid, true},
+        {"no asset", false, EReleasePlatform::RPAndroid, false},
+        {"mini-game environment", true, EReleasePlatform::RPWebGL_DY, false},
+    };
+    const std::string file = dataDir() + "/Resources/ResourceCollection.json";
+    for (const Case& c : cases) {
+        FrameworkTypes::ResetForTests();
+        StartSdkLayer();
+        Engine::AndroidLibrary::Answer("getGameNetGroup", Engine::AndroidText("B"));
+        Engine::AndroidLibrary::Answer("isSupportLogStatic", true);  // the check's line stays visible
+        std::filesystem::remove(file);
+        if (c.asset) TestSupport::WriteFile(file, R"({"domainGroup":2})");
+        AppSetting::SetEPlatformType(c.platform);
+        Engine::AndroidLibrary::ClearCalls();
+        Engine::LogCapture log;
+        GameFrameEntry::CommonSettings();
+        EXPECT_EQ(log.Count("检测域名是否合规"), c.checked ? 1u : 0u) << c.name;
+        EXPECT_EQ(Engine::AndroidLibrary::CallsOf("getGameNetGroup").size(), c.checked ? 1u : 0u) << c.name;
+        EXPECT_EQ(log.Count("域名不合法"), 0u) << c.name;
+        CLog::SetIsShowLog(true);
     }
 }
 

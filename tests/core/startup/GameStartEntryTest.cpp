@@ -4,6 +4,7 @@
 
 #include <any>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,15 +15,25 @@
 #include "core/registry/GameFrameEntry.h"
 #include "core/registry/GameFrameModule.h"
 #include "core/settings/AppSetting.h"
+#include "core/startup/FrameworkTypes.h"
 #include "core/startup/GameStartEntry.h"
+#include "data/models/DataManagerPool.h"
+#include "data/models/IControl.h"
+#include "data/models/MineGameLogicModule.h"
+#include "data/userdata/GlobalData.h"
 #include "data/userdata/UserDataPrefs.h"
+#include "media/MediaModules.h"
+#include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/Time.h"
 #include "platform/TypeRegistry.h"
 #include "resources/queued/ResourcesModule.h"
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/TwelveModules.h"
+#include "ui/lang/LangModule.h"
 
 namespace StartEntryTests {
 namespace {
@@ -33,31 +44,48 @@ struct Record {
     std::vector<std::string> calls;
     int step = 0;  // the frame step of each module begin, as "name@step"
     bool holdProcedures = false;
+    std::function<void()> atProjectSetting;  // run by the game's MnieGameProjectSetting
 };
 Record& Rec() {
     static Record r;
     return r;
 }
 
-class ChainModule : public GameFrameModule {
+template <class Base>
+class ChainModule : public Base {
 public:
     virtual const char* Name() const = 0;
     void Init(const ObjectArray&) override {
         Rec().calls.push_back(std::string("init ") + Name() + "@" + std::to_string(Rec().step));
         if (std::string(Name()) == "ProcedureManager" && Rec().holdProcedures) return;
-        CompleteInit();
+        this->CompleteInit();
     }
     void Start() override {}
     void Update(float, float) override { Rec().calls.push_back(std::string("tick ") + Name()); }
-    void Shutdown() override { IsInitialized = false; }
-    void Complete() { CompleteInit(); }
+    void Shutdown() override { this->IsInitialized = false; }
+    void Complete() { this->CompleteInit(); }
 };
 
-#define CHAIN_MODULE(NAME, PRIORITY)                              \
-    class NAME final : public ChainModule {                       \
-    public:                                                       \
-        int Priority() const override { return PRIORITY; }       \
-        const char* Name() const override { return #NAME; }       \
+// The chain's language module (priority 30) and logic module (12) are real ones
+// underneath, so that the entry can hand them the language library and the start.
+template <int Priority>
+struct ChainBase {
+    using type = GameFrameModule;
+};
+template <>
+struct ChainBase<30> {
+    using type = GameFramework::LangModule;
+};
+template <>
+struct ChainBase<12> {
+    using type = GameFramework::MineGameLogicModule;
+};
+
+#define CHAIN_MODULE(NAME, PRIORITY)                                                   \
+    class NAME final : public ChainModule<ChainBase<PRIORITY>::type> {                 \
+    public:                                                                            \
+        int Priority() const override { return PRIORITY; }                            \
+        const char* Name() const override { return #NAME; }                            \
     };
 GF_TWELVE_MODULES(CHAIN_MODULE)
 #undef CHAIN_MODULE
@@ -67,7 +95,10 @@ public:
     void InitPatchManager() override { Rec().calls.push_back("InitPatchManager"); }
     void InitConfig(const std::shared_ptr<ResourcesInfo>&) override { Rec().calls.push_back("InitConfig"); }
     void StartGame() override { Rec().calls.push_back("StartGame"); }
-    void MnieGameProjectSetting() override { Rec().calls.push_back("MnieGameProjectSetting"); }
+    void MnieGameProjectSetting() override {
+        Rec().calls.push_back("MnieGameProjectSetting");
+        if (Rec().atProjectSetting) Rec().atProjectSetting();
+    }
     void RegisterProcedure() override { Rec().calls.push_back("RegisterProcedure"); }
     void RegisterLogicCtr() override { Rec().calls.push_back("RegisterLogicCtr"); }
     void SetLayerCollisionMatrix() override { Rec().calls.push_back("SetLayerCollisionMatrix"); }
@@ -103,7 +134,7 @@ protected:
         FrameworkTest::TearDown();
     }
     // The entry's object: the start component (unless without), then the entry.
-    GameStartEntry* Create(bool withStart = true) {
+    GameStartEntry* Create(bool withStart = true, const std::function<void(GameStartEntry&)>& configure = nullptr) {
         Engine::GameObject* go = Engine::GameObject::Create("Entry");
         go->SetActive(false);
         if (withStart) start_ = go->AddComponent<TestStart>();
@@ -111,6 +142,7 @@ protected:
         entry_->moduleNamespace = kNamespace;
         entry_->AppName = "puzzle";
         entry_->gameCode = "code7";
+        if (configure) configure(*entry_);
         go->SetActive(true);
         return entry_;
     }
@@ -130,7 +162,10 @@ protected:
 };
 
 TEST_F(GameStartEntryTest, ChainOrderAndHandOver) {
+    int initFinish = 0;
+    auto listener = MsgDispatcher::AddScopedEventListener(GlobalEventType::GF_InitFinish, [&](ObjectArray*) { ++initFinish; });
     Create();
+    EXPECT_EQ(initFinish, 1);
     EXPECT_EQ(AppSetting::MineGameName(), "puzzle");
     EXPECT_EQ(AppSetting::GameCode(), "code7");
     const std::vector<std::string> chain = {
@@ -149,6 +184,141 @@ TEST_F(GameStartEntryTest, ChainOrderAndHandOver) {
                                                      "RegisterLogicCtr", "StartGame"}));
     EXPECT_TRUE(entry_->IsRunUpdate);
     EXPECT_FALSE(entry_->IsResourcesUpdate);
+    // The sound table and the common settings of a game start.
+    EXPECT_TRUE(AudioManager::Instance().IsInit());
+    EXPECT_EQ(Engine::Application::targetFrameRate(), 60);
+    EXPECT_EQ(Engine::Screen::sleepTimeout, -1);
+    EXPECT_TRUE(MsgDispatcher::HasEventListener(GlobalEventType::ExitGame));
+}
+
+TEST_F(GameStartEntryTest, TheEntryOrTheCollectionNamesTheGameAndItsLanguages) {
+    struct Case {
+        bool collection;
+        const char* name;
+        LocalELangLibrary library;
+        ELangType defaultLang;
+    };
+    using L = LocalELangLibrary;
+    for (const Case c : {Case{false, "puzzle", L::EN, ELangType::EN}, Case{true, "fromMenu", L::JA, ELangType::JA}}) {
+        FrameworkTypes::ResetForTests();
+        Rec() = Record();
+        AppSetting::SetIsGameColletion(c.collection);
+        GlobalData::MineAppName = "fromMenu";
+        GlobalData::localELangLibrary = L::JA;
+        GlobalData::appDefaultLangType = ELangType::JA;
+        Create(true, [](GameStartEntry& e) {
+            e.langLibrary = L::EN;
+            e.appDefaultLangType = ELangType::EN;
+            e.m_AutoSaveData = true;
+        });
+        const std::string name = c.collection ? "collection" : "single game";
+        EXPECT_EQ(AppSetting::MineGameName(), c.name) << name;
+        EXPECT_EQ(entry_->AppName, c.name) << name;
+        EXPECT_TRUE(AppSetting::AutoSaveData()) << name;
+        // The core modules are ready: the language module has the library.
+        EXPECT_EQ(LangModule::LangLibraryStatic, c.library) << name;
+        EXPECT_EQ(LangModule::DefaultLangTypeStatic, c.defaultLang) << name;
+        EXPECT_EQ(GlobalData::localELangLibrary, c.library) << name;
+        Engine::Object::Destroy(entry_->gameObject());
+        Frame();
+    }
+}
+
+// Each engine sink the defaults write: a value unlike the default to start from,
+// its reading and the default.
+TEST_F(GameStartEntryTest, PhysicsAndQualityDefaultsOnlyInAGameCollection) {
+    using namespace Engine;
+    struct Sink {
+        const char* name;
+        std::function<void()> setOther;
+        std::function<double()> read;
+        double expected;
+    };
+    const std::vector<Sink> sinks = {
+        {"gravity x", [] { PhysicsSettings::setGravity({1, 2, 3}); }, [] { return PhysicsSettings::gravity().x; }, 0},
+        {"gravity y", nullptr, [] { return PhysicsSettings::gravity().y; }, -9.81f},
+        {"gravity z", nullptr, [] { return PhysicsSettings::gravity().z; }, 0},
+        {"sleep threshold", [] { PhysicsSettings::setSleepThreshold(0.5f); }, [] { return PhysicsSettings::sleepThreshold(); }, 0.005f},
+        {"fixed step", [] { Time::setFixedDeltaTime(0.05f); }, [] { return Time::fixedDeltaTime(); }, 0.02f},
+        {"quality level", [] { QualitySettings::SetQualityLevel(4, true); }, [] { return QualitySettings::qualityLevel(); }, 0},
+        {"expensive changes", nullptr, [] { return QualitySettings::lastSwitchAppliedExpensiveChanges() ? 1 : 0; }, 0},
+        {"pixel lights", [] { QualitySettings::setPixelLightCount(4); }, [] { return QualitySettings::pixelLightCount(); }, 0},
+        {"shadow mask", [] { QualitySettings::setShadowmaskMode(ShadowmaskMode::DistanceShadowmask); },
+         [] { return static_cast<int>(QualitySettings::shadowmaskMode()); }, 0},
+        {"shadows", [] { QualitySettings::setShadows(ShadowQuality::All); },
+         [] { return static_cast<int>(QualitySettings::shadows()); }, 0},
+        {"shadow resolution", [] { QualitySettings::setShadowResolution(ShadowResolution::High); },
+         [] { return static_cast<int>(QualitySettings::shadowResolution()); }, 0},
+        {"shadow distance", [] { QualitySettings::setShadowDistance(10); }, [] { return QualitySettings::shadowDistance(); }, 50},
+        {"near-plane offset", [] { QualitySettings::setShadowNearPlaneOffset(1); },
+         [] { return QualitySettings::shadowNearPlaneOffset(); }, 3},
+        {"vertical sync", [] { QualitySettings::setVSyncCount(2); }, [] { return QualitySettings::vSyncCount(); }, 0},
+    };
+    for (const bool collection : {false, true}) {
+        FrameworkTypes::ResetForTests();
+        Rec() = Record();
+        AppSetting::SetIsGameColletion(collection);
+        Create();
+        for (const Sink& sink : sinks)
+            if (sink.setOther) sink.setOther();
+        std::vector<double> before;
+        for (const Sink& sink : sinks) before.push_back(sink.read());
+        start_->LoadingUIShow();
+        start_->InitConfigOver();
+        for (size_t i = 0; i < sinks.size(); ++i) {
+            const std::string name = std::string(sinks[i].name) + (collection ? " (collection)" : " (single game)");
+            EXPECT_FLOAT_EQ(sinks[i].read(), collection ? sinks[i].expected : before[i]) << name;
+        }
+        Engine::Object::Destroy(entry_->gameObject());
+        Frame();
+    }
+}
+
+TEST_F(GameStartEntryTest, TheGamesProjectSettingsComeAfterTheDefaults) {
+    AppSetting::SetIsGameColletion(true);
+    Create();
+    Rec().atProjectSetting = [] {
+        Engine::QualitySettings::setPixelLightCount(2);
+        Engine::QualitySettings::SetQualityLevel(3, true);
+    };
+    start_->LoadingUIShow();
+    start_->InitConfigOver();
+    EXPECT_EQ(Engine::QualitySettings::pixelLightCount(), 2);
+    EXPECT_EQ(Engine::QualitySettings::qualityLevel(), 3);
+    EXPECT_EQ(Engine::QualitySettings::levelSwitches(), 2);
+}
+
+TEST_F(GameStartEntryTest, FastModeStartsThePoolWithoutTheControllers) {
+    struct Control final : IControl {
+        int inits = 0;
+        bool ActiveUpdate() const override { return true; }
+        void SetActiveUpdate(bool) override {}
+        void OnInit() override { ++inits; }
+        void Updata(float, float) override {}
+        void OnDispose() override {}
+    };
+    for (const bool fast : {false, true}) {
+        FrameworkTypes::ResetForTests();
+        Rec() = Record();
+        Create(true, [fast](GameStartEntry& e) { e.m_Fastmode = fast; });
+        auto logic = std::dynamic_pointer_cast<MineGameLogicModule>(
+            GameFrameEntry::GetModule(std::string(kNamespace) + ".MineGameLogicModule"));
+        ASSERT_NE(logic, nullptr);
+        Control control;
+        logic->controls = std::vector<IControl*>{&control};
+        DataManagerPool::Instance().isAutoCreate = fast;
+        CLog::SetIsShowLog(true);  // the previous start's common settings may have turned it off
+        Engine::LogCapture log;
+        start_->LoadingUIShow();
+        start_->InitConfigOver();
+        const char* name = fast ? "fast" : "full";
+        EXPECT_EQ(control.inits, fast ? 0 : 1) << name;
+        EXPECT_EQ(log.Count("框架急速模式启动"), fast ? 1u : 0u) << name;
+        EXPECT_EQ(DataManagerPool::Instance().isAutoCreate, !fast) << name;
+        logic->controls.reset();
+        Engine::Object::Destroy(entry_->gameObject());
+        Frame();
+    }
 }
 
 TEST_F(GameStartEntryTest, WithoutAStartComponentNothingRuns) {
@@ -168,7 +338,7 @@ TEST_F(GameStartEntryTest, ResourceTicksUntilTheGameStartsThenTheWholeRegistry) 
     EXPECT_FALSE(GameFrameEntry::IsStarted());
     EXPECT_TRUE(Ticks().empty());
     auto procedures = GameFrameEntry::GetModule(std::string(kNamespace) + ".Procedure.ProcedureManager");
-    std::static_pointer_cast<ChainModule>(procedures)->Complete();
+    std::static_pointer_cast<ChainModule<GameFrameModule>>(procedures)->Complete();
     Frame();
     // Only the resource module is ticked (the real one, created by the tick).
     EXPECT_TRUE(Ticks().empty());
