@@ -1,6 +1,8 @@
 #pragma once
 // The aspect-ratio fitter of the engine stand-in: a layout component that keeps
 // its rect at an aspect ratio, one side controlling the other.
+#include <boost/describe.hpp>
+
 #include "platform/GameObject.h"
 
 namespace Engine {
@@ -11,5 +13,7 @@ public:
     AspectMode aspectMode = AspectMode::None;
     float aspectRatio = 1;
 };
+
+BOOST_DESCRIBE_STRUCT(AspectRatioFitter, (), (aspectMode, aspectRatio))
 
 }  // namespace Engine

@@ -6,6 +6,11 @@
 
 namespace Engine {
 
+float Camera::aspect() const {
+    const int h = Screen::height();
+    return h > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(h) : 0.0f;
+}
+
 float Camera::UnitsPerPixel(float distance) const {
     const float halfHeight =
         orthographic ? orthographicSize : distance * std::tan(fieldOfView * 0.5f * 0.017453292f);

@@ -18,6 +18,9 @@ public:
     float farClipPlane = 1000;
     float depth = 0;
 
+    // Width over height of the view: the screen's (0 while the screen has no height).
+    float aspect() const;
+
     Vector3 ScreenToWorldPoint(const Vector3& screen) const;
     Vector3 WorldToScreenPoint(const Vector3& world) const;
     // World units per screen pixel at a distance along the axis.

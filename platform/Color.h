@@ -1,5 +1,7 @@
 #pragma once
-// A colour with float channels 0..1.
+// A colour with float channels 0..1, and one with 8-bit channels.
+#include <cstdint>
+
 namespace Engine {
 struct Color {
     float r = 0, g = 0, b = 0, a = 1;
@@ -10,5 +12,12 @@ struct Color {
     static constexpr Color white() { return {1, 1, 1, 1}; }
     static constexpr Color black() { return {0, 0, 0, 1}; }
     constexpr bool operator==(const Color&) const = default;
+};
+
+struct Color32 {
+    uint8_t r = 0, g = 0, b = 0, a = 255;
+    constexpr bool operator==(const Color32&) const = default;
+    // Each channel clamped to 0..1, times 255, rounded to the nearest (halves to even).
+    static Color32 From(const Color& c);
 };
 }  // namespace Engine

@@ -348,7 +348,8 @@ void EngineLoop::Step(float dt) {
     SceneManager::ProcessPendingLoads();
     ProcessDestroyQueue();
 
-    // 9. render
+    // 9. render: the canvas update first
+    CanvasUpdateRegistry::PerformUpdate();
     RunHooks(Phase::Render);
 }
 
@@ -422,6 +423,7 @@ void EngineLoop::ResetForTests() {
     Resources::ResetForTests();
     Tweens::ResetForTests();
     SortingLayer::ResetForTests();
+    CanvasUpdateRegistry::ResetForTests();
     SpriteAtlasManager::ResetForTests();
     SetImageLimits({});
     SetTemplateLimits({});

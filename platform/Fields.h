@@ -11,7 +11,8 @@
 //   RegisterFields<Coin>();
 //
 // Field kinds and their data form: integers and enumerations (numbers), float,
-// bool, text, Vector2/3/4, Color, Rect, Quaternion (arrays of numbers), references
+// bool, text, Vector2/3/4, Color, Rect, Quaternion (arrays of numbers), Color32 (four
+// whole numbers 0..255), references
 // to objects and components of the same tree ({"ref":"a/b"} or {"ref":"a/b#Full.Type"},
 // the path from the root, "" the root itself), assets ({"asset":"path"}, as
 // std::shared_ptr of an asset class) and lists of these (arrays).
@@ -100,6 +101,16 @@ bool Read(const boost::json::value& v, M& out, const FieldContext& ctx, std::str
         constexpr size_t n = sizeof(M) / sizeof(float);
         if (!Numbers(v, tmp, n, error)) return false;
         std::memcpy(static_cast<void*>(&out), tmp, sizeof(M));
+        return true;
+    } else if constexpr (std::is_same_v<M, Color32>) {
+        float tmp[4] = {};
+        if (!Numbers(v, tmp, 4, error)) return false;
+        uint8_t* channels[4] = {&out.r, &out.g, &out.b, &out.a};
+        for (int i = 0; i < 4; ++i) {
+            if (!(tmp[i] >= 0 && tmp[i] <= 255) || tmp[i] != static_cast<float>(static_cast<int>(tmp[i])))
+                return error = "expected four whole numbers 0..255", false;
+            *channels[i] = static_cast<uint8_t>(tmp[i]);
+        }
         return true;
     } else if constexpr (IsRef<M>::value) {
         using T = typename IsRef<M>::Target;

@@ -84,6 +84,17 @@ Vector2 RectTransform::WorldPoint(const Vector2& local) const {
     return Vector2{base.x, base.y} + anchoredPosition + scaled;
 }
 
+void RectTransform::MovePivotTo(const Vector3& world) {
+    // The pivot's world point is affine in the anchored position, one axis each.
+    const Vector2 start = anchoredPosition;
+    const Vector2 at = WorldPoint({0, 0});
+    anchoredPosition = start + Vector2{1, 1};
+    const Vector2 step = WorldPoint({0, 0}) - at;
+    anchoredPosition = start;
+    if (step.x != 0) anchoredPosition.x += (world.x - at.x) / step.x;
+    if (step.y != 0) anchoredPosition.y += (world.y - at.y) / step.y;
+}
+
 Rect RectTransform::worldRect() const {
     const Rect r = rect();
     const Vector2 a = WorldPoint({r.x, r.y}), b = WorldPoint({r.xMax(), r.yMax()});
@@ -93,6 +104,25 @@ Rect RectTransform::worldRect() const {
 
 bool RectContains(const Rect& r, const Vector2& p) {
     return p.x >= r.x && p.y >= r.y && p.x <= r.xMax() && p.y <= r.yMax();
+}
+
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
+                                                              const Camera* cam, Vector3& worldPoint) {
+    worldPoint = Vector3::zero();
+    if (!rect) return false;
+    const float planeZ = rect->position().z;
+    const Canvas* canvas = nullptr;
+    for (const Transform* t = rect; t && !canvas; t = t->parent())
+        if (const Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) canvas = c->rootCanvas();
+    if (!canvas || canvas->renderMode != RenderMode::WorldSpace || !cam) {
+        worldPoint = {screenPoint.x, screenPoint.y, planeZ};
+        return true;
+    }
+    const float distance = planeZ - cam->transform()->position().z;
+    if (distance < 0) return false;
+    worldPoint = cam->ScreenToWorldPoint({screenPoint.x, screenPoint.y, distance});
+    worldPoint.z = planeZ;
+    return true;
 }
 
 // ----- sorting layers -----
@@ -164,6 +194,10 @@ Vector2 Canvas::rootSize() const {
     return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
 }
 
+Vector2 Canvas::renderingDisplaySize() const {
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
 float CanvasScaler::ScaleFor(float sw, float sh) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || sw <= 0 || sh <= 0) return 1;
@@ -186,6 +220,56 @@ Canvas* Graphic::canvas() const {
 }
 
 RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+
+namespace {
+std::vector<Ref<Graphic>>& PendingRebuilds() {
+    static std::vector<Ref<Graphic>> pending;
+    return pending;
+}
+}  // namespace
+
+void Graphic::SetVerticesDirty() {
+    if (mesh_.dirty) return;
+    Ref<Graphic> self(this);
+    if (!self) return;  // not owned by an object yet
+    mesh_.dirty = true;
+    PendingRebuilds().push_back(self);
+}
+
+void Graphic::Rebuild() {
+    mesh_.dirty = false;
+    ++mesh_.rebuilds;
+    mesh_.vh.Clear();
+    OnPopulateMesh(mesh_.vh);
+    if (gameObject()) UIMesh::ModifyByEffects(*gameObject(), mesh_.vh);
+}
+
+void Graphic::OnPopulateMesh(VertexHelper& vh) const {
+    const RectTransform* rt = rectTransform();
+    const Rect r = rt ? rt->rect() : Rect{};
+    const Color32 c = Color32::From(color);
+    UIVertex quad[4];
+    const float xs[4] = {r.x, r.xMax(), r.xMax(), r.x}, ys[4] = {r.yMax(), r.yMax(), r.y, r.y};
+    const float us[4] = {0, 1, 1, 0}, vs[4] = {1, 1, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        quad[i].position = {xs[i], ys[i], 0};
+        quad[i].color = c;
+        quad[i].uv0 = {us[i], vs[i], 0, 0};
+    }
+    vh.AddUIVertexQuad(quad);
+}
+
+void Text::OnPopulateMesh(VertexHelper& vh) const { UIMesh::BuildText(*this, vh); }
+
+void CanvasUpdateRegistry::PerformUpdate() {
+    // Rebuilds may ask for more; those wait for the next update.
+    std::vector<Ref<Graphic>> pending;
+    pending.swap(PendingRebuilds());
+    for (const Ref<Graphic>& g : pending)
+        if (g && g->verticesDirty()) g->Rebuild();
+}
+
+void CanvasUpdateRegistry::ResetForTests() { PendingRebuilds().clear(); }
 
 bool Graphic::HitBy(const Vector2& screen) const {
     if (!isActiveAndEnabled() || !raycastTarget) return false;

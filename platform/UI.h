@@ -15,6 +15,7 @@
 #include "platform/EventData.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/UIMesh.h"
 
 namespace Engine {
 
@@ -47,6 +48,9 @@ public:
     Rect worldRect() const;
     // A point of the object's own space in world space.
     Vector2 WorldPoint(const Vector2& local) const;
+    // Moves the anchored position so that the pivot lies at a world point (x and y;
+    // an axis whose world scale is zero stays).
+    void MovePivotTo(const Vector3& world);
 
     std::shared_ptr<Component> CloneComponent() const override { return std::make_shared<RectTransform>(*this); }
 
@@ -91,6 +95,8 @@ public:
     int renderOrder() const;
     // Size of a root canvas's rect: the screen divided by the scale factor.
     Vector2 rootSize() const;
+    // The size in pixels of the display the canvas renders to: the screen's.
+    Vector2 renderingDisplaySize() const;
 };
 
 class CanvasScaler : public Cloneable<CanvasScaler> {
@@ -144,9 +150,43 @@ public:
     std::shared_ptr<Material> materialForRendering();
     void SetMaterialDirty() { shouldRecalculateStencil = true; }
 
+    // The mesh as last rebuilt (UIMesh.h): the graphic's own vertices, then every
+    // mesh effect of its object, in component order, edits them.
+    const VertexHelper& mesh() const { return mesh_.vh; }
+    // Asks for a rebuild before the frame is drawn (the canvas update at the start
+    // of the render phase); enabling the graphic asks for one too.
+    void SetVerticesDirty();
+    bool verticesDirty() const { return mesh_.dirty; }
+    // Builds the mesh now.
+    void Rebuild();
+    int meshRebuilds() const { return mesh_.rebuilds; }
+    void OnEnable() override { SetVerticesDirty(); }
+
 protected:
     Graphic() = default;
     Graphic(const Graphic&) = default;
+    // The graphic's own vertices: its rect as one quad in its colour.
+    virtual void OnPopulateMesh(VertexHelper& vh) const;
+
+private:
+    // A copy starts without a mesh and without a rebuild asked for.
+    struct MeshState {
+        VertexHelper vh;
+        bool dirty = false;
+        int rebuilds = 0;
+        MeshState() = default;
+        MeshState(const MeshState&) {}
+        MeshState& operator=(const MeshState&) { return *this; }
+    };
+    MeshState mesh_;
+};
+
+// The canvas update: rebuilds the meshes of the graphics that asked for it, once
+// each, in the order they asked; destroyed ones are skipped.
+class CanvasUpdateRegistry {
+public:
+    static void PerformUpdate();
+    static void ResetForTests();
 };
 
 class Image : public Cloneable<Image, Graphic> {
@@ -178,6 +218,10 @@ public:
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool supportRichText = true;
+
+protected:
+    // One quad per glyph (UIMesh::BuildText).
+    void OnPopulateMesh(VertexHelper& vh) const override;
 };
 
 // Ray casts a pointer against the graphics it owns: those whose nearest enabled
@@ -235,6 +279,17 @@ std::vector<Graphic*> RaycastGraphics(const Vector2& screen);
 
 // Whether the rect holds the point (edges included).
 bool RectContains(const Rect& r, const Vector2& p);
+
+class RectTransformUtility {
+public:
+    // The world point on the rect's plane under a screen point. Under a screen-space
+    // canvas the UI's world space is the screen's pixels, so the point is the screen
+    // point itself (z: the rect's). Under a world-space canvas the camera's ray
+    // through the point meets the plane z = the rect's world z (without a camera the
+    // ray runs straight along z); false when the plane lies behind the camera.
+    static bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
+                                                   const Camera* cam, Vector3& worldPoint);
+};
 
 // Registers the toolkit's components under their full names ("Engine.Canvas", ...)
 // with their described fields, and the templates' rect transform kind "rect":

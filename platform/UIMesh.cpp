@@ -48,6 +48,11 @@ void VertexHelper::Clear() {
 
 Graphic* BaseMeshEffect::graphic() const { return GetComponent<Graphic>(); }
 
+void BaseMeshEffect::AskForRebuild() {
+    ++rebuildRequests;
+    if (Graphic* g = graphic()) g->SetVerticesDirty();
+}
+
 namespace UIMesh {
 
 void BuildText(const Text& text, VertexHelper& vh) {
@@ -75,7 +80,11 @@ void BuildText(const Text& text, VertexHelper& vh) {
 
 void Rebuild(const Text& text, VertexHelper& vh) {
     BuildText(text, vh);
-    for (BaseMeshEffect* effect : text.gameObject()->GetComponents<BaseMeshEffect>()) effect->ModifyMesh(vh);
+    ModifyByEffects(*text.gameObject(), vh);
+}
+
+void ModifyByEffects(const GameObject& go, VertexHelper& vh) {
+    for (BaseMeshEffect* effect : go.GetComponents<BaseMeshEffect>()) effect->ModifyMesh(vh);
 }
 
 }  // namespace UIMesh

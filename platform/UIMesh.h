@@ -17,13 +17,6 @@ namespace Engine {
 class Graphic;
 class Text;
 
-struct Color32 {
-    uint8_t r = 0, g = 0, b = 0, a = 255;
-    constexpr bool operator==(const Color32&) const = default;
-    // Each channel clamped to 0..1, times 255, rounded to the nearest (halves to even).
-    static Color32 From(const Color& c);
-};
-
 struct UIVertex {
     Vector3 position;
     Vector3 normal;
@@ -54,7 +47,8 @@ private:
 };
 
 // Base of mesh effects: the toolkit calls ModifyMesh with the graphic's buffer at
-// every rebuild; enabling or disabling the effect asks its graphic for a rebuild.
+// every rebuild of the graphic's mesh (Graphic::Rebuild); enabling or disabling the
+// effect asks the graphic of its object for a rebuild (Graphic::SetVerticesDirty).
 class BaseMeshEffect : public Behaviour {
 public:
     virtual void ModifyMesh(VertexHelper& vh) = 0;
@@ -62,12 +56,15 @@ public:
     // The rebuilds asked for so far.
     int rebuildRequests = 0;
 
-    void OnEnable() override { ++rebuildRequests; }
-    void OnDisable() override { ++rebuildRequests; }
+    void OnEnable() override { AskForRebuild(); }
+    void OnDisable() override { AskForRebuild(); }
 
 protected:
     BaseMeshEffect() = default;
     BaseMeshEffect(const BaseMeshEffect&) = default;
+
+private:
+    void AskForRebuild();
 };
 
 namespace UIMesh {
@@ -76,6 +73,8 @@ namespace UIMesh {
 void BuildText(const Text& text, VertexHelper& vh);
 // Builds the text's mesh and lets every mesh effect of its object edit it, in order.
 void Rebuild(const Text& text, VertexHelper& vh);
+// The mesh effects of an object edit a buffer, in component order.
+void ModifyByEffects(const GameObject& go, VertexHelper& vh);
 }  // namespace UIMesh
 
 }  // namespace Engine

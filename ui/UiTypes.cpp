@@ -16,6 +16,9 @@
 #include "ui/widgets/SmallWidgets.h"
 #include "ui/widgets/UIExtension.h"
 #include "ui/lang/LangModule.h"
+#include "ui/lang/LangText.h"
+#include "ui/widgets/ScreenAdaptation.h"
+#include "ui/widgets/TextVerticalGradient.h"
 #include "ui/widgets/RedDotModule.h"
 #include "ui/window/ConfirmTips.h"
 #include "ui/window/TransitionAnima.h"
@@ -24,6 +27,14 @@
 #include "ui/window/UITemplateLoader.h"
 
 namespace GameFramework {
+namespace {
+// A scene component with its described fields, under its full name.
+template <class T>
+void RegisterComponent(const char* fullName) {
+    Engine::TypeRegistry::Register<T, Engine::Behaviour, Engine::Component, Engine::Object>(fullName);
+    Engine::RegisterFields<T>();
+}
+}  // namespace
 
 void RegisterUiTypes() {
     using Engine::TypeRegistry;
@@ -47,6 +58,27 @@ void RegisterUiTypes() {
     TypeRegistry::Register<DruvWarpText, Engine::Behaviour, Engine::Component, Engine::Object>("GameFramework.DruvWarpText");
     TypeRegistry::Register<ZuntFontMaterialReference, Engine::Behaviour, Engine::Component, Engine::Object>(
         "GameFramework.ZuntFontMaterialReference");
+    // Language-bound components, screen adaptation and text gradients, as window
+    // templates and scenes carry them.
+    RegisterComponent<UILangText>("GameFramework.UILangText");
+    RegisterComponent<GFUILangText>("GameFramework.GFUILangText");
+    RegisterComponent<ZuntLangText>("GameFramework.ZuntLangText");
+    RegisterComponent<MLangImage>("GameFramework.MLangImage");
+    RegisterComponent<LocalLangLibrary>("GameFramework.LocalLangLibrary");
+    RegisterComponent<CanvasAdaptive>("GameFramework.CanvasAdaptive");
+    RegisterComponent<AdaptiveBangs>("GameFramework.AdaptiveBangs");
+    RegisterComponent<UIBGScaler>("GameFramework.UIBGScaler");
+    RegisterComponent<ScreenFitCamera>("GameFramework.ScreenFitCamera");
+    RegisterComponent<CameraAdjust>("GameFramework.CameraAdjust");
+    TypeRegistry::Register<Engine::AspectRatioFitter, Engine::Behaviour, Engine::Component, Engine::Object>(
+        "Engine.AspectRatioFitter");
+    Engine::RegisterFields<Engine::AspectRatioFitter>();
+    TypeRegistry::Register<TextVerticalGradientThreeColor, Engine::BaseMeshEffect, Engine::Behaviour, Engine::Component,
+                           Engine::Object>("GameFramework.TextVerticalGradientThreeColor");
+    Engine::RegisterFields<TextVerticalGradientThreeColor>();
+    TypeRegistry::Register<TextVerticalGradientTwoColor, Engine::BaseMeshEffect, Engine::Behaviour, Engine::Component,
+                           Engine::Object>("GameFramework.TextVerticalGradientTwoColor");
+    Engine::RegisterFields<TextVerticalGradientTwoColor>();
     TypeRegistry::Register<UIModule, GameFrameModule>("GameFramework.UIModule");
     TypeRegistry::Register<LangModule, GameFrameModule>("GameFramework.LangModule");
     TypeRegistry::Register<RedDotModule, GameFrameModule>("GameFramework.RedDotModule");

@@ -1,5 +1,6 @@
 // The UI mesh of the stand-in: vertex buffer operations, the triangle stream of a
-// quad, a text's glyph quads, mesh effects run at a rebuild and asking for one.
+// quad, a text's glyph quads, mesh effects run at a rebuild and asking for one, and
+// the graphics' meshes rebuilt by the canvas update when asked.
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
@@ -75,6 +76,77 @@ TEST_F(UIMeshObjects, GlyphQuadsAndEffects) {
     effect->setEnabled(false);
     effect->setEnabled(true);
     EXPECT_EQ(effect->rebuildRequests, asked + 2);
+}
+
+// Tints every vertex while enabled; counts the buffers it was handed.
+class TintEffect : public Cloneable<TintEffect, BaseMeshEffect> {
+public:
+    int calls = 0;
+    int lastCount = -1;
+    void ModifyMesh(VertexHelper& vh) override {
+        ++calls;
+        lastCount = vh.currentVertCount();
+        if (!isActiveAndEnabled()) return;
+        for (int i = 0; i < vh.currentVertCount(); ++i) {
+            UIVertex v;
+            vh.PopulateUIVertex(v, i);
+            v.color = {0, 0, 255, 255};
+            vh.SetUIVertex(v, i);
+        }
+    }
+};
+
+TEST_F(UIMeshObjects, EffectsEnabledOrDisabledRebuildTheMesh) {
+    GameObject* go = GameObject::CreateWith<RectTransform>("label");
+    auto* text = go->AddComponent<Text>();
+    text->text = "ab";
+    text->color = Color::white();
+    EXPECT_TRUE(text->verticesDirty());  // enabling the graphic asks for its mesh
+    EngineLoop::Step();
+    EXPECT_EQ(text->meshRebuilds(), 1);
+    ASSERT_EQ(text->mesh().currentVertCount(), 8);
+    EXPECT_EQ(text->mesh().vertices()[0].color, (Color32{255, 255, 255, 255}));
+
+    // Adding (enabling) an effect: rebuilt once at the frame's canvas update, the
+    // effect's step handed the text's own vertices.
+    auto* effect = go->AddComponent<TintEffect>();
+    EXPECT_TRUE(text->verticesDirty());
+    EXPECT_EQ(text->meshRebuilds(), 1);
+    EngineLoop::Step();
+    EXPECT_EQ(text->meshRebuilds(), 2);
+    EXPECT_EQ(effect->calls, 1);
+    EXPECT_EQ(effect->lastCount, 8);
+    EXPECT_EQ(text->mesh().vertices()[0].color, (Color32{0, 0, 255, 255}));
+    EngineLoop::Step();  // nothing asked: no rebuild
+    EXPECT_EQ(text->meshRebuilds(), 2);
+
+    // Disabling it gives back the plain mesh; several requests in a frame rebuild once.
+    effect->setEnabled(false);
+    effect->setEnabled(true);
+    effect->setEnabled(false);
+    EngineLoop::Step();
+    EXPECT_EQ(text->meshRebuilds(), 3);
+    EXPECT_EQ(text->mesh().vertices()[0].color, (Color32{255, 255, 255, 255}));
+    go->SetActive(false);  // the effect's disable on an inactive object
+    go->SetActive(true);
+    EngineLoop::Step();
+    EXPECT_EQ(text->meshRebuilds(), 4);
+}
+
+TEST_F(UIMeshObjects, ImagesAreOneQuadAndDestroyedGraphicsAreSkipped) {
+    GameObject* go = GameObject::CreateWith<RectTransform>("img");
+    static_cast<RectTransform*>(go->transform())->sizeDelta = {20, 10};
+    auto* img = go->AddComponent<Image>();
+    img->Rebuild();
+    ASSERT_EQ(img->mesh().currentVertCount(), 4);
+    EXPECT_EQ(img->mesh().vertices()[0].position, (Vector3{-10, 5, 0}));  // upper-left around the pivot
+    EXPECT_EQ(img->mesh().vertices()[2].position, (Vector3{10, -5, 0}));
+    EXPECT_FALSE(img->verticesDirty());  // the rebuild answered the pending request
+    GameObject* gone = GameObject::CreateWith<RectTransform>("gone");
+    gone->AddComponent<Text>()->text = "x";
+    Object::Destroy(gone);
+    EngineLoop::Step();
+    EXPECT_EQ(img->meshRebuilds(), 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The UI toolkit of the stand-in: rect layout in the parent, the canvas rect from
-// the screen through the scaler, sort keys, ray casts against graphics, the
+// the screen through the scaler (also when the screen changes mid-run), sort keys,
+// ray casts against graphics, screen points to world points on a rect, the
 // registered component names and references kept inside an instantiated tree.
 #include <gtest/gtest.h>
 
@@ -143,6 +144,97 @@ TEST_F(UIToolkitTest, ScalerGivesTheCanvasRectFromTheScreen) {
     }
     scaler->uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
     EXPECT_FLOAT_EQ(Rect(canvas)->rect().width, 2880);
+}
+
+TEST_F(UIToolkitTest, ScreenChangedMidRunReachesCanvasesAndCameras) {
+    GameObject* canvas = ScreenCanvas("Canvas", 0);
+    auto* c = canvas->GetComponent<Canvas>();
+    auto* camera = GameObject::Create("cam")->AddComponent<Camera>();
+    Image* img = ImageUnder(canvas, "img", {0, 0}, {100, 100});
+    struct Frame {
+        int w, h;
+        float canvasWidth, aspect;
+    };
+    for (const Frame f : {Frame{1080, 1920, 720, 0.5625f}, Frame{1440, 1920, 960, 0.75f}, Frame{2560, 1440, 2275.5557f, 1.7777778f}}) {
+        Screen::resolution.width = f.w;
+        Screen::resolution.height = f.h;
+        EngineLoop::Step();
+        SCOPED_TRACE(std::to_string(f.w) + "x" + std::to_string(f.h));
+        EXPECT_NEAR(Rect(canvas)->rect().width, f.canvasWidth, 1e-2);
+        EXPECT_EQ(c->renderingDisplaySize(), (Vector2{static_cast<float>(f.w), static_cast<float>(f.h)}));
+        EXPECT_FLOAT_EQ(camera->aspect(), f.aspect);
+        // The canvas's centre stays the screen's centre.
+        const Engine::Rect r = img->rectTransform()->worldRect();
+        EXPECT_NEAR(r.x + r.width / 2, f.w / 2.0f, 1e-2);
+    }
+    Screen::resolution.height = 0;
+    EXPECT_EQ(camera->aspect(), 0);
+}
+
+TEST_F(UIToolkitTest, ScreenPointsToWorldPointsOnARect) {
+    GameObject* camGo = GameObject::Create("cam");
+    camGo->transform()->setLocalPosition({0, 0, -10});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 9.6f;  // 1920 px high: 100 px per unit
+    // Screen-space canvases: the UI's world is the screen's pixels, camera or not.
+    GameObject* screen = ScreenCanvas("Screen", 0);
+    screen->GetComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceCamera;
+    RectTransform* onScreen = ImageUnder(screen, "a", {0, 0}, {10, 10})->rectTransform();
+    // A world-space canvas 20 units in front of the camera.
+    GameObject* world = GameObject::CreateWith<RectTransform>("World");
+    world->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    world->transform()->setLocalPosition({0, 0, 10});
+    RectTransform* inWorld = Rect(world);
+    struct Case {
+        const char* what;
+        RectTransform* rect;
+        const Camera* cam;
+        Vector2 screenPoint;
+        bool ok;
+        Vector3 expected;
+    };
+    const Case cases[] = {
+        {"screen space with a camera", onScreen, cam, {540, 960}, true, {540, 960, 0}},
+        {"screen space without one", onScreen, nullptr, {0, 0}, true, {0, 0, 0}},
+        {"world space through the camera", inWorld, cam, {640, 1060}, true, {1, 1, 10}},
+        {"world space, straight along z", inWorld, nullptr, {640, 1060}, true, {640, 1060, 10}},
+        {"no rect", nullptr, cam, {1, 1}, false, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Vector3 out{7, 7, 7};
+        EXPECT_EQ(RectTransformUtility::ScreenPointToWorldPointInRectangle(c.rect, c.screenPoint, c.cam, out), c.ok)
+            << c.what;
+        EXPECT_NEAR(out.x, c.expected.x, 1e-3) << c.what;
+        EXPECT_NEAR(out.y, c.expected.y, 1e-3) << c.what;
+        EXPECT_NEAR(out.z, c.expected.z, 1e-3) << c.what;
+    }
+    // A plane behind the camera is never met.
+    camGo->transform()->setLocalPosition({0, 0, 20});
+    Vector3 out;
+    EXPECT_FALSE(RectTransformUtility::ScreenPointToWorldPointInRectangle(inWorld, {1, 1}, cam, out));
+}
+
+TEST_F(UIToolkitTest, MovingThePivotToAWorldPoint) {
+    GameObject* canvas = ScreenCanvas("Canvas", 0);  // 1.5 px per canvas unit
+    GameObject* parent = ImageUnder(canvas, "parent", {30, -20}, {200, 200})->gameObject();
+    parent->transform()->setLocalScale({2, 2, 1});
+    Image* child = ImageUnder(parent, "child", {0, 0}, {10, 10});
+    RectTransform* rt = child->rectTransform();
+    rt->pivot = {0, 1};
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 0};
+    for (const Vector3 target : {Vector3{100, 200, 0}, Vector3{540, 960, 5}, Vector3{-3.5f, 0, 0}}) {
+        rt->MovePivotTo(target);
+        const Vector2 at = rt->WorldPoint({0, 0});
+        EXPECT_NEAR(at.x, target.x, 1e-2);
+        EXPECT_NEAR(at.y, target.y, 1e-2);
+    }
+    // An axis without world scale stays where it is.
+    parent->transform()->setLocalScale({0, 1, 1});
+    const Vector2 before = rt->anchoredPosition;
+    rt->MovePivotTo({1, 2, 0});
+    EXPECT_EQ(rt->anchoredPosition.x, before.x);
 }
 
 TEST_F(UIToolkitTest, NestedCanvasSortsWithItsRootUnlessItOverrides) {

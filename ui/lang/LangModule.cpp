@@ -106,23 +106,37 @@ void LangModule::LoadImageTable() {
     isImageDataLoaded_ = true;
 }
 
-std::string LangModule::Get(const std::string& key) { return SplitLines(Get(key, langType_)); }
-
-std::string LangModule::Get(const std::string& key, ELangType lang) {
+const std::string* LangModule::Find(const std::string& key, ELangType lang) {
     LoadLangTable();
     if (!langDataDict_) {
         FileErrors::ReportClientError(1003, "多语言集合为空");
-        return key;
+        return nullptr;
     }
     const auto it = langDataDict_->find(key);
-    lastLangData_ = it == langDataDict_->end() ? nullptr : it->second.get();
-    if (it == langDataDict_->end()) return key;
+    if (it == langDataDict_->end()) {
+        lastLangData_ = nullptr;
+        return nullptr;
+    }
+    lastLangData_ = it->second.get();
     if (!lastLangData_) {
         FileErrors::ReportClientError(1004, Utility::Text::Format("多语言配置为空，当前语种{0}", LangName(lang)));
-        return key;
+        return nullptr;
     }
     const int column = static_cast<int>(lang);
-    return ValidLang(column) ? lastLangData_->Text(column) : key;
+    return ValidLang(column) ? &lastLangData_->Text(column) : nullptr;
+}
+
+std::string LangModule::Get(const std::string& key) {
+    const std::string* found = Find(key, langType_);
+    const std::string& text = found ? *found : key;
+    // One copy of the stored text; the line breaks only where there are any.
+    if (text.find("\\n") == std::string::npos) return text;
+    return SplitLines(text);
+}
+
+std::string LangModule::Get(const std::string& key, ELangType lang) {
+    const std::string* found = Find(key, lang);
+    return found ? *found : key;
 }
 
 std::string LangModule::GetFormat(const std::string& key, ELangType lang, const std::vector<std::string>& args) {

@@ -88,6 +88,9 @@ public:
     static void ResetForTests();
 
 private:
+    // The stored text of a key in a language after the lazy load, leaving the row in
+    // lastLangData; null when the lookup answers the key itself.
+    const std::string* Find(const std::string& key, ELangType lang);
     void LoadLangTable();
     void LoadImageTable();
 

@@ -104,12 +104,29 @@ void UIBGScaler::Start() {
         height = std::ceil(th * width / tw);
     }
     rect->sizeDelta = {width, height};
+
+    // Centred on the canvas: the display's centre under a canvas with a camera, the
+    // screen's origin without one, converted with the parent at scale 1.
+    Engine::Camera* camera = canvas->worldCamera.get();
+    Engine::Vector2 screenPoint{0, 0};
+    if (camera) {
+        const Engine::Vector2 display = canvas->renderingDisplaySize();
+        screenPoint = {display.x * 0.5f, display.y * 0.5f};
+    }
+    Engine::Transform* parent = transform()->parent();
+    const Engine::Vector3 parentScale = parent->localScale();
+    parent->setLocalScale(Engine::Vector3::one());
+    Engine::Vector3 world;
+    if (Engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(canvasRect, screenPoint, camera, world))
+        rect->MovePivotTo(world);
+    parent->setLocalScale(parentScale);
 }
 
 void ScreenFitCamera::Start() {
     Engine::Camera* camera = GetComponent<Engine::Camera>();
     if (!camera) return;
-    const float a = ScreenWidth() / ScreenHeight();
+    const float a = camera->aspect();
+    if (a <= 0) return;  // no screen yet
     if (devWidth > 2 * camera->orthographicSize * a) camera->orthographicSize = devWidth / (2 * a);
 }
 

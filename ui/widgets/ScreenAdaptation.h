@@ -4,6 +4,8 @@
 // screens (AdaptiveBangs), and cameras fitted to a design size (ScreenFitCamera,
 // CameraAdjust). Their results other parts read are AppSetting's IsPortrait,
 // isHeightCtrWidthFixedWidth, BangsPixel and IsBangs.
+#include <boost/describe.hpp>
+
 #include "platform/AspectRatioFitter.h"
 #include "platform/Camera.h"
 #include "platform/Routine.h"
@@ -71,5 +73,13 @@ public:
 
     void Start() override;
 };
+
+BOOST_DESCRIBE_STRUCT(CanvasAdaptive, (),
+                      (aspect, canvas, AspectWhRatio, whRatioConst, widthControlsHeightFactor, heightControlsWidthFactor,
+                       isHeightCtrWidthFixedWidth))
+BOOST_DESCRIBE_STRUCT(AdaptiveBangs, (), (IsNeedAdaptiveBangs, IsDoubleEnded))
+BOOST_DESCRIBE_STRUCT(UIBGScaler, (), (textureOriginSize, horizontalAnchor, verticalAnchor))
+BOOST_DESCRIBE_STRUCT(ScreenFitCamera, (), (devHeight, devWidth))
+BOOST_DESCRIBE_STRUCT(CameraAdjust, (), (ManualWidth, ManualHeight))
 
 }  // namespace GameFramework

@@ -3,6 +3,7 @@
 // each glyph quad into five horizontal bands (at 10, 30, 50 and 85 per cent of the
 // glyph's height); the two-colour effect recolours the whole text from its lowest
 // to its highest vertex. Both do nothing unless active and enabled.
+#include <boost/describe.hpp>
 #include <vector>
 
 #include "platform/UIMesh.h"
@@ -42,5 +43,9 @@ public:
 private:
     std::vector<Engine::UIVertex> vertices_;
 };
+
+BOOST_DESCRIBE_STRUCT(TextVerticalGradientThreeColor, (),
+                      (colorTop, colorCenterTop, colorCenter, colorBottomTop, colorBottom, MultiplyTextColor, centerPoint))
+BOOST_DESCRIBE_STRUCT(TextVerticalGradientTwoColor, (), (topColor, bottomColor, center))
 
 }  // namespace GameFramework

@@ -4,6 +4,7 @@
 
 #include "core/settings/AppSetting.h"
 #include "platform/Application.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "tests/support/FrameworkTest.h"
@@ -121,18 +122,22 @@ TEST_F(ScreenAdaptationTest, CanvasReadaptsAndLogsTheDesign) {
 
 TEST_F(ScreenAdaptationTest, BackgroundCoversTheRootCanvas) {
     struct Case {
-        Engine::Vector2 canvas, texture, size;
+        int w, h;     // the screen
+        float scale;  // screen pixels per canvas unit
+        Engine::Vector2 texture, size;
     };
     const std::vector<Case> cases = {
-        {{1080, 1920}, {2048, 2048}, {1920, 1920}},
-        {{1920, 1080}, {2048, 2048}, {1920, 1920}},
-        {{1080, 1920}, {1000, 3000}, {1080, 3240}},
-        {{1080.4f, 1920}, {2048, 1024}, {3840, 1920}},
+        {1080, 1920, 1, {2048, 2048}, {1920, 1920}},
+        {1920, 1080, 1, {2048, 2048}, {1920, 1920}},
+        {1080, 1920, 1, {1000, 3000}, {1080, 3240}},
+        {2161, 3840, 2, {2048, 1024}, {3840, 1920}},  // a canvas of 1080.5 x 1920
+        {2161, 3840, 2, {1000, 3000}, {1081, 3243}},  // both sides rounded up
     };
     for (const Case& c : cases) {
+        ScreenSize(c.w, c.h);
         Engine::GameObject* root = Engine::GameObject::CreateWith<Engine::RectTransform>("canvas");
         root->AddComponent<Engine::Canvas>();
-        static_cast<Engine::RectTransform*>(root->transform())->sizeDelta = c.canvas;
+        root->AddComponent<Engine::CanvasScaler>()->scaleFactor = c.scale;
         // A nested canvas between them is not the root.
         Engine::GameObject* middle = Engine::GameObject::CreateWith<Engine::RectTransform>("middle");
         middle->transform()->SetParent(root->transform(), false);
@@ -142,8 +147,61 @@ TEST_F(ScreenAdaptationTest, BackgroundCoversTheRootCanvas) {
         go->AddComponent<UIBGScaler>()->textureOriginSize = c.texture;
         Engine::EngineLoop::Step();
         auto* rect = static_cast<Engine::RectTransform*>(go->transform());
-        EXPECT_EQ(rect->sizeDelta, c.size) << c.canvas.x << "x" << c.canvas.y;
+        EXPECT_EQ(rect->sizeDelta, c.size) << c.w << "x" << c.h << " / " << c.scale;
         EXPECT_EQ(rect->anchorMin, (Engine::Vector2{0.5f, 0.5f}));
+        EXPECT_EQ(rect->anchorMax, (Engine::Vector2{0.5f, 0.5f}));
+        Engine::Object::Destroy(root);
+        Engine::EngineLoop::Step();
+    }
+}
+
+TEST_F(ScreenAdaptationTest, BackgroundFindsItsRootCanvasAlsoWhileInactive) {
+    Engine::GameObject* root = Engine::GameObject::CreateWith<Engine::RectTransform>("root");
+    auto* rootCanvas = root->AddComponent<Engine::Canvas>();
+    Engine::GameObject* middle = Engine::GameObject::CreateWith<Engine::RectTransform>("middle");
+    middle->transform()->SetParent(root->transform(), false);
+    middle->AddComponent<Engine::Canvas>();
+    Engine::GameObject* go = Engine::GameObject::CreateWith<Engine::RectTransform>("bg");
+    go->transform()->SetParent(middle->transform(), false);
+    auto* bg = go->AddComponent<UIBGScaler>();
+    root->SetActive(false);
+    EXPECT_EQ(bg->RootCanvas(), rootCanvas);
+    rootCanvas->setEnabled(false);  // a disabled canvas makes the nested one the root
+    EXPECT_EQ(bg->RootCanvas(), middle->GetComponent<Engine::Canvas>());
+    auto* loose = Engine::GameObject::CreateWith<Engine::RectTransform>("loose")->AddComponent<UIBGScaler>();
+    EXPECT_EQ(loose->RootCanvas(), nullptr);
+    Engine::EngineLoop::Step();  // no canvas: nothing to cover
+    EXPECT_EQ(static_cast<Engine::RectTransform*>(loose->transform())->sizeDelta, (Engine::Vector2{100, 100}));
+}
+
+TEST_F(ScreenAdaptationTest, BackgroundSitsOnTheDisplayCentreThroughTheCanvasCamera) {
+    ScreenSize(1080, 1920);
+    struct Case {
+        bool camera;
+        float parentScale;
+        Engine::Vector2 pivot;  // where the pivot lands with the parent at scale 1
+    };
+    for (const Case c : {Case{true, 1, {540, 960}}, Case{true, 2, {540, 960}}, Case{false, 1, {0, 0}}}) {
+        Engine::GameObject* root = Engine::GameObject::CreateWith<Engine::RectTransform>("canvas");
+        auto* canvas = root->AddComponent<Engine::Canvas>();
+        if (c.camera) {
+            canvas->renderMode = Engine::RenderMode::ScreenSpaceCamera;
+            canvas->worldCamera = Engine::GameObject::Create("UICamera")->AddComponent<Engine::Camera>();
+        }
+        Engine::GameObject* parent = Engine::GameObject::CreateWith<Engine::RectTransform>("panel");
+        parent->transform()->SetParent(root->transform(), false);
+        auto* panel = static_cast<Engine::RectTransform*>(parent->transform());
+        panel->anchoredPosition = {100, -50};
+        panel->setLocalScale({c.parentScale, c.parentScale, 1});
+        Engine::GameObject* go = Engine::GameObject::CreateWith<Engine::RectTransform>("bg");
+        go->transform()->SetParent(parent->transform(), false);
+        go->AddComponent<UIBGScaler>();
+        Engine::EngineLoop::Step();
+        EXPECT_EQ(panel->localScale(), (Engine::Vector3{c.parentScale, c.parentScale, 1}));  // restored
+        panel->setLocalScale(Engine::Vector3::one());
+        const Engine::Vector2 at = static_cast<Engine::RectTransform*>(go->transform())->WorldPoint({0, 0});
+        EXPECT_NEAR(at.x, c.pivot.x, 1e-2) << c.camera << " " << c.parentScale;
+        EXPECT_NEAR(at.y, c.pivot.y, 1e-2) << c.camera << " " << c.parentScale;
         Engine::Object::Destroy(root);
         Engine::EngineLoop::Step();
     }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Template.h"
 #include "platform/UI.h"
 #include "tests/support/FrameworkTest.h"
 #include "ui/widgets/TextVerticalGradient.h"
@@ -134,6 +136,40 @@ TEST_F(GradientTest, InactiveEffectsAndEmptyTextsLeaveTheMesh) {
     Engine::UIMesh::Rebuild(*text, vh);
     EXPECT_EQ(vh.currentVertCount(), 0);
     EXPECT_EQ(vh.currentIndexCount(), 0);
+}
+
+TEST_F(GradientTest, FromATemplateAndRebuiltWhenSwitched) {
+    const char* json = R"({"name":"label","transform":{"kind":"rect"},"components":[
+        {"type":"Engine.Text","fields":{"text":"ab","fontSize":10}},
+        {"type":"GameFramework.TextVerticalGradientTwoColor",
+         "fields":{"topColor":[255,0,0,255],"bottomColor":[0,0,255,255],"center":0.5}}]})";
+    auto tmpl = Engine::ObjectTemplates::Read(json, nullptr, "label");
+    ASSERT_NE(tmpl, nullptr);
+    Engine::GameObject* label = Engine::GameObject::Instantiate(tmpl.get());
+    auto* text = label->GetComponent<Engine::Text>();
+    auto* two = label->GetComponent<TextVerticalGradientTwoColor>();
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->topColor, (Color32{255, 0, 0, 255}));
+    Engine::EngineLoop::Step();  // the canvas update builds the mesh through the effect
+    ASSERT_EQ(text->mesh().currentVertCount(), 8);
+    EXPECT_EQ(text->mesh().vertices()[0].color, (Color32{255, 0, 0, 255}));  // upper-left: top
+    EXPECT_EQ(text->mesh().vertices()[3].color, (Color32{0, 0, 255, 255}));  // lower-left: bottom
+    two->setEnabled(false);
+    Engine::EngineLoop::Step();
+    EXPECT_EQ(text->mesh().vertices()[0].color, (Color32{255, 255, 255, 255}));  // the text's own
+    two->setEnabled(true);
+    Engine::EngineLoop::Step();
+    EXPECT_EQ(text->mesh().vertices()[0].color, (Color32{255, 0, 0, 255}));
+
+    // An 8-bit colour out of range: an error line, the field keeps its default.
+    Engine::LogCapture log;
+    auto bad = Engine::ObjectTemplates::Read(
+        R"({"name":"x","components":[{"type":"GameFramework.TextVerticalGradientTwoColor",
+            "fields":{"topColor":[256,0,0,255]}}]})",
+        nullptr, "bad");
+    ASSERT_NE(bad, nullptr);
+    EXPECT_EQ(bad->GetComponent<TextVerticalGradientTwoColor>()->topColor, (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(log.Count("expected four whole numbers 0..255"), 1u);
 }
 
 }  // namespace
