@@ -153,7 +153,9 @@ DomainData Parse(const std::string& text) {
     return std::move(*table);
 }
 
-DomainData Read(std::span<const uint8_t> bytes) { return Parse(FileCryptoHelper::DecryptToString(bytes)); }
+std::string Decipher(std::span<const uint8_t> bytes) { return FileCryptoHelper::DecryptToString(bytes); }
+
+DomainData Read(std::span<const uint8_t> bytes) { return Parse(Decipher(bytes)); }
 
 }  // namespace DomainTable
 

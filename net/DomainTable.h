@@ -23,6 +23,9 @@ inline constexpr const char* kAddressSetting = "DomainTable.Address";
 // Deciphers, parses and checks the rows; throws std::runtime_error with the reason
 // when the bytes are no table.
 DomainData Read(std::span<const uint8_t> bytes);
+// Deciphers the bytes under the file key into text; throws when they are no
+// ciphertext of it.
+std::string Decipher(std::span<const uint8_t> bytes);
 // Parses and checks a deciphered text (as Read).
 DomainData Parse(const std::string& text);
 

@@ -24,7 +24,8 @@ void RegisterNetTypes() {
     };
     LifecycleHooks::LogRemoteInitInfo = [] { RemoteLogManager::Instance()->LogInitInfo(); };
     LifecycleHooks::DomainTableAddress = [] { return DomainTable::Address(); };
-    LifecycleHooks::ReadDomainTable = [](std::span<const uint8_t> bytes) { return DomainTable::Read(bytes); };
+    LifecycleHooks::DecipherDomainTable = [](std::span<const uint8_t> bytes) { return DomainTable::Decipher(bytes); };
+    LifecycleHooks::ParseDomainTable = [](const std::string& text) { return DomainTable::Parse(text); };
     DownloadQueue& downloads = DownloadQueue::Hook();
     downloads.HaveDownTask = [](const std::string& url) -> std::optional<int> {
         const int serial = DownloadManager::Instance().HaveDownTask(url);

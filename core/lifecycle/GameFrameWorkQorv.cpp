@@ -24,12 +24,22 @@ auto Ask(const F& hook, auto fallback, const A&... args) {
     return hook ? hook(args...) : fallback;
 }
 
-// A whole number in the text, or none (no sign but '-', no spaces, no rest).
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// A whole number in the text, or none: blanks around it and one leading sign are
+// allowed, nothing else (no rest, no fraction, nothing beyond the int range).
 std::optional<int> ParseWhole(const std::string& text) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    while (begin != end && IsBlank(*begin)) ++begin;
+    while (end != begin && IsBlank(end[-1])) --end;
+    if (begin != end && *begin == '+') {
+        ++begin;
+        if (begin != end && *begin == '-') return std::nullopt;
+    }
     int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (begin == end || ec != std::errc() || ptr != end) return std::nullopt;
     return value;
 }
 
@@ -140,17 +150,22 @@ Engine::Routine GameFrameWorkQorv::ReadDomainConfig(std::string address) {
     co_await request->SendWebRequest();
     if (request->result() != Engine::WebRequestResult::Success || request->data().size() > maxBytes) co_return;
     try {
-        if (!LifecycleHooks::ReadDomainTable) throw std::runtime_error("no domain table reader");
-        DomainData table = LifecycleHooks::ReadDomainTable(request->data());
+        if (!LifecycleHooks::DecipherDomainTable || !LifecycleHooks::ParseDomainTable)
+            throw std::runtime_error("no domain table reader");
+        const std::string text = LifecycleHooks::DecipherDomainTable(request->data());
         CLog::GFDefaultLog("加载域名表成功");
-        domainData = std::move(table);
+        domainData = LifecycleHooks::ParseDomainTable(text);
     } catch (const std::exception& e) {
         Engine::Debug::LogError(std::string("加载域名错误:") + e.what());
     }
 }
 
+std::string GameFrameWorkQorv::GetDomainValue(const std::string& gameName, DType kind, const std::string& businessName) {
+    return Instance()->domainData.GetValue(gameName, kind, businessName);
+}
+
 std::string GameFrameWorkQorv::GetDomainValue(const std::string& gameName, int dType, const std::string& businessName) {
-    return Instance()->domainData.GetValue(gameName, static_cast<DType>(dType), businessName);
+    return GetDomainValue(gameName, static_cast<DType>(dType), businessName);
 }
 
 void GameFrameWorkQorv::ResetForTests() {

@@ -40,8 +40,10 @@ struct LifecycleHooks {
     static inline std::function<void()> LogRemoteInitInfo;
     // The domain table's address, deciphered; empty when none is set or it is refused.
     static inline std::function<std::string()> DomainTableAddress;
-    // Deciphers and parses downloaded table bytes; throws with the reason.
-    static inline std::function<DomainData(std::span<const uint8_t>)> ReadDomainTable;
+    // Deciphers downloaded table bytes into text, then parses and checks that text;
+    // each throws with the reason.
+    static inline std::function<std::string(std::span<const uint8_t>)> DecipherDomainTable;
+    static inline std::function<DomainData(const std::string&)> ParseDomainTable;
 };
 
 class GameFrameWorkQorv : public Engine::Behaviour {
@@ -71,7 +73,8 @@ public:
 
     // Starts the routine that downloads the domain table on the instance.
     static void LoadDomainTable();
-    // The loaded table's value (DomainData::GetValue); the kind as its number.
+    // The loaded table's value (DomainData::GetValue); the kind also as its number.
+    static std::string GetDomainValue(const std::string& gameName, DType kind, const std::string& businessName);
     static std::string GetDomainValue(const std::string& gameName, int dType, const std::string& businessName);
 
     void OnApplicationFocus(bool focus) override;

@@ -378,10 +378,16 @@ TEST_F(MainTest, QuitSignalsSaveThenEnd) {
 TEST_F(MainTest, AFailedQuitSaveExitsNonZero) {
     App app({"--data-dir", data(), "--frames", "100000000", "--verbose"});
     ASSERT_TRUE(app.WaitFor(kStartedLine)) << app.output();
-    // The store's folder turns into a file: the quit save cannot write.
-    const fs::path folder = fs::path(userDataFile()).parent_path();
-    fs::remove_all(folder);
-    TestSupport::WriteFile(folder, "x");
+    // The store's file turns into a folder that is not empty: no later save can put
+    // its file in place, whether the game's start has saved before this or not (the
+    // line waited for comes before the start's own saves).
+    const fs::path file = userDataFile();
+    for (int attempt = 0; attempt < 100 && !fs::is_directory(file); ++attempt) {
+        std::error_code ec;
+        fs::remove(file, ec);
+        fs::create_directories(file / "x", ec);
+    }
+    ASSERT_TRUE(fs::is_directory(file));
     app.Signal(SIGTERM);
     const int status = app.Wait();
     EXPECT_EQ(ExitCode(status), 1) << status;

@@ -98,7 +98,7 @@ protected:
         Engine::EngineLoop::RunFrames(4);
     }
     static std::string Value(const char* game, DType kind, const char* business) {
-        return GameFrameWorkQorv::GetDomainValue(game, static_cast<int>(kind), business);
+        return GameFrameWorkQorv::GetDomainValue(game, kind, business);
     }
     Answer answer_;
     std::vector<std::string> urls_;
@@ -126,8 +126,11 @@ TEST_F(DomainTableTest, RowsLoadAndTheLastMatchingRowAnswers) {
                           Case{"puzzle", DType::RTD, "login", "https://r2.example.com:8443/x"},
                           Case{"puzzle", DType::RD, "login", ""}, Case{"Puzzle", DType::RTD, "login", ""},
                           Case{"puzzle", DType::TD, "", "nobn.example.com"}, Case{"puzzle", DType::TD, "Login", ""},
-                          Case{"other", DType::TD, "login", ""}})
+                          Case{"other", DType::TD, "login", ""}}) {
         EXPECT_EQ(Value(c.game, c.kind, c.business), c.value) << c.game << static_cast<int>(c.kind) << c.business;
+        // The SDK layer may pass the kind as its number.
+        EXPECT_EQ(GameFrameWorkQorv::GetDomainValue(c.game, static_cast<int>(c.kind), c.business), c.value) << c.game;
+    }
 }
 
 TEST_F(DomainTableTest, FailuresKeepThePreviousTable) {
@@ -136,17 +139,19 @@ TEST_F(DomainTableTest, FailuresKeepThePreviousTable) {
     ASSERT_EQ(Value("puzzle", DType::TD, "login"), "t2.example.com");
     FrameworkSettings::Set(GameFrameWorkQorv::kDomainMaxBytesSetting, "100");
     const std::string small = R"({"Datas":[{"GN":"puzzle","BN":"login","TD":"x.example.com"}]})";
+    // The success line follows the deciphering, before the text is parsed.
     struct Case {
         const char* name;
         Answer answer;
         bool errorLine;
+        bool deciphered;
     };
     const std::vector<Case> cases = {
-        {"not found", Fail(Engine::WebRequestResult::ProtocolError, 404), false},
-        {"no server", Fail(Engine::WebRequestResult::ConnectionError, 0), false},
-        {"bad bytes", Ok({1, 2, 3, 4, 5, 6, 7, 8, 9}), true},
-        {"not a table", Ok(Encipher("[1,2]")), true},
-        {"over the limit", Ok(Encipher(small + std::string(64, ' '))), false},
+        {"not found", Fail(Engine::WebRequestResult::ProtocolError, 404), false, false},
+        {"no server", Fail(Engine::WebRequestResult::ConnectionError, 0), false, false},
+        {"bad bytes", Ok({1, 2, 3, 4, 5, 6, 7, 8, 9}), true, false},
+        {"not a table", Ok(Encipher("[1,2]")), true, true},
+        {"over the limit", Ok(Encipher(small + std::string(64, ' '))), false, false},
     };
     for (const Case& c : cases) {
         Engine::LogCapture log;
@@ -154,7 +159,7 @@ TEST_F(DomainTableTest, FailuresKeepThePreviousTable) {
         EXPECT_EQ(Value("puzzle", DType::TD, "login"), "t2.example.com") << c.name;
         EXPECT_EQ(log.Count("加载域名错误:"), c.errorLine ? 1u : 0u) << c.name;
         EXPECT_EQ(log.Lines(Engine::LogType::Error).size(), c.errorLine ? 1u : 0u) << c.name;
-        EXPECT_EQ(log.Count("加载域名表成功"), 0u) << c.name;
+        EXPECT_EQ(log.Count("加载域名表成功"), c.deciphered ? 1u : 0u) << c.name;
     }
     Load(Ok(Encipher(small)));  // within the limit
     EXPECT_EQ(Value("puzzle", DType::TD, "login"), "x.example.com");

@@ -145,6 +145,12 @@ TEST_F(GameFrameWorkQorvTest, NetReportSampling) {
         {"threshold from the platform", 19, "10", 10, true},
         {"malformed threshold", 1, "abc", 0, true},
         {"threshold with a rest", 1, "30x", 0, true},
+        {"threshold between blanks", 29, " 30 ", 30, false},
+        {"threshold with a plus sign", 30, "+30", 30, true},
+        {"negative threshold", 1, "-5", -5, true},
+        {"two signs", 1, "+-5", 0, true},
+        {"fractional threshold", 1, "1.5", 0, true},
+        {"threshold beyond the int range", 1, "99999999999", 0, true},
         {"threshold 101", 100, "101", 101, false},
         {"drawn once", -1, "101", 101, false},
     };

@@ -90,10 +90,24 @@ struct ChainBase<12> {
 GF_TWELVE_MODULES(CHAIN_MODULE)
 #undef CHAIN_MODULE
 
+// The package-loading module, which records the arguments it is given.
+class YOResourcesModule final : public ChainModule<GameFrameModule> {
+public:
+    int Priority() const override { return 120; }
+    const char* Name() const override { return "YOResourcesModule"; }
+    void Init(const ObjectArray& args) override {
+        std::string call = std::string("init YOResourcesModule@") + std::to_string(Rec().step);
+        for (const std::any& a : args) call += " " + std::any_cast<std::string>(a);
+        Rec().calls.push_back(call);
+        CompleteInit();
+    }
+};
+
 class TestStart : public IGameStart {
 public:
     void InitPatchManager() override { Rec().calls.push_back("InitPatchManager"); }
     void InitConfig(const std::shared_ptr<ResourcesInfo>&) override { Rec().calls.push_back("InitConfig"); }
+    void InitConfig_newRes() override { Rec().calls.push_back("InitConfig_newRes"); }
     void StartGame() override { Rec().calls.push_back("StartGame"); }
     void MnieGameProjectSetting() override {
         Rec().calls.push_back("MnieGameProjectSetting");
@@ -119,6 +133,7 @@ protected:
         };
 #define REGISTER_CHAIN_MODULE(NAME, PRIORITY) Engine::TypeRegistry::Register<NAME, GameFrameModule>(name(#NAME));
         GF_TWELVE_MODULES(REGISTER_CHAIN_MODULE)
+        REGISTER_CHAIN_MODULE(YOResourcesModule, 120)
 #undef REGISTER_CHAIN_MODULE
         Rec() = Record();
         saveLoader_ = GameStartEntry::ConfigBundleLoader;
@@ -189,6 +204,26 @@ TEST_F(GameStartEntryTest, ChainOrderAndHandOver) {
     EXPECT_EQ(Engine::Application::targetFrameRate(), 60);
     EXPECT_EQ(Engine::Screen::sleepTimeout, -1);
     EXPECT_TRUE(MsgDispatcher::HasEventListener(GlobalEventType::ExitGame));
+}
+
+// With package loading on, the package module takes the asset module's link with
+// its play mode and team, the queued ResourcesModule is skipped, and the game reads
+// its configuration itself instead of the bundle load.
+TEST_F(GameStartEntryTest, PackageLoadingReplacesTheAssetModulesAndTheBundleLoad) {
+    AppSetting::SetUseNewRes(true);
+    Create();
+    const std::vector<std::string> chain = {
+        "init VersionMondule@0", "init YOResourcesModule@0 HostPlayMode Team3", "init UIModule@0",
+        "init LangModule@0", "init FsmManager@0", "init MineGameLogicModule@0", "init TimeModule@0",
+        "init EffectModule@0", "init ObjectPoolManager@0", "init ProcedureManager@0", "InitPatchManager"};
+    EXPECT_EQ(Rec().calls, chain);
+    Rec().calls.clear();
+    start_->LoadingUIShow();
+    EXPECT_EQ(Rec().calls, std::vector<std::string>{"InitConfig_newRes"});
+    Rec().calls.clear();
+    start_->InitConfigOver();
+    EXPECT_EQ(Rec().calls.back(), "StartGame");
+    EXPECT_TRUE(entry_->IsRunUpdate);
 }
 
 TEST_F(GameStartEntryTest, TheEntryOrTheCollectionNamesTheGameAndItsLanguages) {
