@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/settings/FrameworkSettings.h"
+#include "core/settings/GameConst.h"
 #include "core/settings/PathComponent.h"
 #include "platform/AsciiText.h"
 #include "platform/AssetBundle.h"
@@ -77,6 +78,38 @@ void WriteBytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out.good()) throw Refused("cannot write " + file.string());
 }
+
+// The app's keyword map beside the game folders: one line name "|" folder per
+// game. The packed game's line replaces its earlier one; other games' lines stay.
+void WriteKeywordMap(const fs::path& platformDir, const std::string& game, const std::string& folder) {
+    const fs::path mapFile = platformDir / GameConst::KeywordEncryption;
+    std::map<std::string, std::string> entries;
+    if (fs::exists(mapFile)) {
+        std::string text;
+        try {
+            const std::vector<uint8_t> bytes = ReadBytes(mapFile);
+            text = FileCryptoHelper::DecryptToString(bytes);
+        } catch (const std::exception& e) {
+            throw Refused("the keyword map " + mapFile.string() + " cannot be read: " + e.what());
+        }
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            const std::string line = text.substr(start, end - start);
+            const size_t bar = line.find('|');
+            if (bar != std::string::npos && line.find('|', bar + 1) == std::string::npos)
+                entries.emplace(line.substr(0, bar), line.substr(bar + 1));
+            start = end + 1;
+        }
+    }
+    entries[game] = folder;
+    std::string text;
+    for (const auto& [name, to] : entries) text += (text.empty() ? "" : "\n") + name + "|" + to;
+    WriteBytes(mapFile, std::vector<uint8_t>(text.begin(), text.end()));
+    FileCryptoHelper::EncryptFile(mapFile.string());
+}
+
 
 // An asset path of the description: relative, plain segments, no list separators.
 void CheckAssetPath(const std::string& path) {
@@ -290,6 +323,7 @@ bool PackGame(const std::string& descriptionFile, const std::string& settingsFil
         const fs::path listFile = out / "ABFiles.txt";
         WriteBytes(listFile, std::vector<uint8_t>(listText.begin(), listText.end()));
         if (cipherList) FileCryptoHelper::EncryptFile(listFile.string());
+        WriteKeywordMap(out.parent_path(), game, folder);
 
         const fs::path resources = fs::path(appDataDir) / "Resources";
         fs::create_directories(resources);

@@ -4,6 +4,10 @@
 //   <app>/assets/<platform>/<game folder>/<stored name>   every bundle and the
 //                                                         game's manifest bundle
 //   <app>/assets/<platform>/<game folder>/ABFiles.txt     the bundle list
+//   <app>/assets/<platform>/buildpackege                  the keyword map (game "|"
+//                                                         folder lines, enciphered under
+//                                                         the file key; other games'
+//                                                         lines kept)
 //   <app>/Resources/firstpack.json                        the first pack's bundle names
 //
 // The description:

@@ -9,6 +9,7 @@
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/Texture.h"
+#include "core/settings/KeywordEncryption.h"
 #include "resources/bundles/PatchManifest.h"
 #include "serialization/crypto/MD5Utils.h"
 #include "serialization/files/FileCryptoHelper.h"
@@ -41,7 +42,8 @@ TEST_F(GamePackerTest, TheSameInputGivesTheSameBytes) {
     const auto first = Snapshot();
     ASSERT_TRUE(Pack(WithFirstPack(GameDescription(true)), GameFiles()));
     EXPECT_EQ(Snapshot(), first);
-    EXPECT_EQ(first.size(), 7u);  // three bundles, the first pack, the manifest, the list, firstpack.json
+    // three bundles, the first pack, the manifest, the list, the keyword map, firstpack.json
+    EXPECT_EQ(first.size(), 8u);
 }
 
 TEST_F(GamePackerTest, PlainAndEncryptedBuildsAndTheirList) {
@@ -112,6 +114,32 @@ TEST_F(GamePackerTest, EveryKindOpensThroughTheCoreFromAnEncipheredList) {
     auto names = Engine::Resources::LoadText("firstpack");
     ASSERT_TRUE(names);
     EXPECT_EQ(names->text(), R"(["prefabs/tile.prefab.vantor3d","data/config.vantor3d"])");
+}
+
+// Each packed game adds its own line to the app's keyword map, which the boot
+// reads to find the game's folder.
+TEST_F(GamePackerTest, TheKeywordMapNamesEveryPackedGamesFolder) {
+    const std::string mapFile = streamingDir() + "/Android/buildpackege";
+    auto other = GameDescription(false);
+    other["game"] = "Other";
+    other["folder"] = "other_folder";
+    ASSERT_TRUE(Pack(other, GameFiles()));
+    ASSERT_TRUE(Pack(GameDescription(true), GameFiles()));
+    ASSERT_TRUE(Pack(other, GameFiles()));  // packed again: its line is replaced, not doubled
+    const std::string cipher = TestSupport::ReadFile(mapFile);
+    EXPECT_EQ(FileCryptoHelper::DecryptToString(std::vector<uint8_t>(cipher.begin(), cipher.end())),
+              "Other|other_folder\npuzzle|puzzle");
+
+    auto load = Engine::StartRoutine(KeywordEncryption::LoadKeywordTable());
+    ASSERT_TRUE(EngineLoop::RunUntil([&] { return !load.running(); }, 30));
+    EXPECT_EQ(KeywordEncryption::GetValue("Other"), "other_folder");
+    EXPECT_EQ(KeywordEncryption::GetValue("puzzle"), "puzzle");
+
+    // A map that is not ours is left alone: the pack is refused.
+    TestSupport::WriteFile(mapFile, "\x01\x02\x03");
+    std::string error;
+    EXPECT_FALSE(Pack(other, GameFiles(), &error));
+    EXPECT_NE(error.find("keyword map"), std::string::npos) << error;
 }
 
 TEST_F(GamePackerTest, RefusedInputs) {
