@@ -98,6 +98,7 @@ void UiTypes::ResetForTests() {
     LangModule::ResetForTests();
     GameFrameWorkLang::ResetForTests();
     RedDotModule::TriggerClasses().clear();
+    AdaptiveBangs::currScreenRote = 0;
 }
 
 }  // namespace GameFramework
