@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -149,7 +150,9 @@ struct TweenCore {
             }
         } else {
             if (!startTaken) TakeStart();
-            const double u = invDuration > 0 ? std::min(active * invDuration, 1.0) : 1.0;
+            // Within the slack of its end a tween ends on its end value.
+            const bool ends = active + kEndSlack >= duration;
+            const double u = invDuration > 0 && !ends ? std::min(active * invDuration, 1.0) : 1.0;
             Apply(EaseAt(ease, static_cast<float>(u), overshoot));
         }
         if (active + kEndSlack >= duration) {
@@ -182,23 +185,43 @@ std::vector<Hot>& HotList();
 
 namespace {
 
-// The running tweens in start order, and beside each what the pass reads of it:
-// a tween eased inline costs the pass one read of this list and one write.
+// The running tweens in start order, and beside each what the pass reads of it.
+// A started single-field tween without target is eased from its Hot record alone
+// (40 bytes, so that ten thousand of them stay in a core's cache beside their
+// fields); the rest of what the pass may need lies in HotRest, read only for
+// delayed tweens and on the way to the end.
 std::vector<std::shared_ptr<TweenCore>>& Running() {
     static std::vector<std::shared_ptr<TweenCore>> list;
     return list;
 }
+enum HotFlags : uint8_t { kLive = 1, kInline = 2, kUnscaled = 4, kDelayed = 8 };
 struct Hot {
-    double elapsed = 0, delay = 0, invDuration = 0, duration = 0;
+    double elapsed = 0;
+    // 1 / duration for a tween eased from this record; NaN otherwise, so that the
+    // progress test of the tight loop fails for it.
+    double fastInv = std::numeric_limits<double>::quiet_NaN();
     float* direct = nullptr;
     float from0 = 0, delta0 = 0, overshoot = kBackOvershoot;
     Ease ease = kDefaultEase;
-    bool live = true, inlinePath = false, unscaled = false, hasTarget = false;
+    uint8_t flags = kLive;
+};
+static_assert(sizeof(Hot) <= 40);
+struct HotRest {
+    double delay = 0, duration = 0, invDuration = 0;
 };
 std::vector<Hot>& HotList() {
     static std::vector<Hot> list;
     return list;
 }
+std::vector<HotRest>& HotRestList() {
+    static std::vector<HotRest> list;
+    return list;
+}
+
+// Below this progress a tween eased from its record is surely short of its end (for
+// durations over kFastMinDuration); the rest of the way is checked exactly.
+constexpr double kFastBelow = 1.0 - 1.0 / 4096;
+constexpr double kFastMinDuration = detail::kEndSlack * 8192;
 
 std::shared_ptr<TweenCore> NewCore(const Object* target, float duration) {
     auto c = std::make_shared<TweenCore>();
@@ -210,6 +233,7 @@ std::shared_ptr<TweenCore> NewCore(const Object* target, float duration) {
     c->slot = static_cast<int>(Running().size());
     Running().push_back(c);
     HotList().push_back(Hot{});
+    HotRestList().push_back(HotRest{});
     return c;
 }
 
@@ -218,24 +242,28 @@ std::shared_ptr<TweenCore> NewCore(const Object* target, float duration) {
 void detail::Unlist(TweenCore& c) {
     if (c.slot < 0) return;
     auto& hot = HotList();
-    if (static_cast<size_t>(c.slot) < hot.size()) hot[static_cast<size_t>(c.slot)].live = false;
+    if (static_cast<size_t>(c.slot) < hot.size()) {
+        Hot& h = hot[static_cast<size_t>(c.slot)];
+        h.flags = static_cast<uint8_t>(h.flags & ~kLive);
+        h.fastInv = std::numeric_limits<double>::quiet_NaN();
+    }
     c.slot = -1;
 }
 
 namespace {
 // Copies what the inline path needs of a started tween.
-void TakeHot(Hot& h, const TweenCore& c) {
-    h.delay = c.delay;
-    h.invDuration = c.invDuration;
-    h.duration = c.duration;
+void TakeHot(Hot& h, HotRest& r, const TweenCore& c) {
+    r.delay = c.delay;
+    r.invDuration = c.invDuration;
+    r.duration = c.duration;
     h.direct = c.direct;
     h.from0 = c.from0;
     h.delta0 = c.delta0;
     h.overshoot = c.overshoot;
     h.ease = c.ease;
-    h.unscaled = c.unscaled;
-    h.hasTarget = c.hasTarget;
-    h.inlinePath = true;
+    h.flags = static_cast<uint8_t>(kLive | kInline | (c.unscaled ? kUnscaled : 0) | (c.delay != 0 ? kDelayed : 0));
+    // A target's liveness is checked each pass, and very short tweens take the exact way.
+    if (!c.hasTarget && c.duration > kFastMinDuration) h.fastInv = c.invDuration;
 }
 
 TweenValue Pack(float a, float b = 0, float c = 0, float d = 0) { return TweenValue{{a, b, c, d}}; }
@@ -445,41 +473,47 @@ int Tweens::Kill(const Object* target, bool complete) {
 void Tweens::Advance() {
     auto& list = Running();
     auto& hot = HotList();
+    auto& rest = HotRestList();
     size_t n = list.size();  // tweens started during the pass wait for the next frame
     const double scaled = Time::deltaTime(), real = Time::unscaledDeltaTime();
     bool ended = false;
     size_t i = 0;
     while (i < n) {
         // The common case in a tight run: started single-field tweens without target,
-        // short of their end, eased inline.
+        // short of their end, eased inline from their records.
         Hot* const run = hot.data();
+        const HotRest* const runRest = rest.data();
         for (; i < n; ++i) {
             Hot& h = run[i];
-            if (!h.live) {
-                ended = true;
-                continue;
-            }
-            if (!h.inlinePath || h.hasTarget) break;
-            const double t = h.elapsed + (h.unscaled ? real : scaled);
-            if (t - h.delay + detail::kEndSlack >= h.duration) break;
+            const double t = h.elapsed + ((h.flags & kUnscaled) ? real : scaled);
+            const double active = (h.flags & kDelayed) ? t - runRest[i].delay : t;
+            const double u = active * h.fastInv;
+            if (!(u < kFastBelow)) break;  // not eased from the record, ended, or near its end
             h.elapsed = t;
-            *h.direct = h.from0 + h.delta0 * EaseAt(h.ease, static_cast<float>((t - h.delay) * h.invDuration), h.overshoot);
+            *h.direct = h.from0 + h.delta0 * EaseAt(h.ease, static_cast<float>(u), h.overshoot);
         }
         if (i >= n) break;
         Hot& h = hot[i];
+        if (!(h.flags & kLive)) {
+            ended = true;
+            ++i;
+            continue;
+        }
         TweenCore* c = list[i].get();
-        const double t = h.elapsed + ((h.inlinePath ? h.unscaled : c->unscaled) ? real : scaled);
-        if (h.inlinePath && t - h.delay + detail::kEndSlack < h.duration && c->target.alive()) {
-            h.elapsed = t;  // a live target: still inline
-            *h.direct = h.from0 + h.delta0 * EaseAt(h.ease, static_cast<float>((t - h.delay) * h.invDuration), h.overshoot);
+        const bool inlinePath = (h.flags & kInline) != 0;
+        const double t = h.elapsed + ((inlinePath ? (h.flags & kUnscaled) != 0 : c->unscaled) ? real : scaled);
+        const HotRest& r = rest[i];
+        if (inlinePath && t - r.delay + detail::kEndSlack < r.duration && c->target.alive()) {
+            h.elapsed = t;  // short of the end (and a live target): still inline
+            *h.direct = h.from0 + h.delta0 * EaseAt(h.ease, static_cast<float>((t - r.delay) * r.invDuration), h.overshoot);
         } else {
             c->Goto(t);  // may start tweens (the lists may move)
             Hot& after = hot[i];
             after.elapsed = t;
-            if (!after.live)
+            if (!(after.flags & kLive))
                 ended = true;
-            else if (c->inlinePath && !after.inlinePath)
-                TakeHot(after, *c);
+            else if (c->inlinePath && !inlinePath)
+                TakeHot(after, rest[i], *c);
             n = std::min(n, list.size());
         }
         ++i;
@@ -487,16 +521,18 @@ void Tweens::Advance() {
     if (!ended) return;
     size_t kept = 0;
     for (size_t i = 0; i < list.size(); ++i) {
-        if (!hot[i].live) continue;
+        if (!(hot[i].flags & kLive)) continue;
         if (kept != i) {
             list[kept] = std::move(list[i]);
             hot[kept] = hot[i];
+            rest[kept] = rest[i];
         }
         list[kept]->slot = static_cast<int>(kept);
         ++kept;
     }
     list.resize(kept);
     hot.resize(kept);
+    rest.resize(kept);
 }
 
 size_t Tweens::RunningCount() {
@@ -510,6 +546,7 @@ void Tweens::ResetForTests() {
     for (auto& c : Running()) c->slot = -1;
     Running().clear();
     HotList().clear();
+    HotRestList().clear();
 }
 
 }  // namespace Engine

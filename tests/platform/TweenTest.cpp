@@ -250,3 +250,84 @@ TEST_F(TweenTest, PropertyShortcuts) {
 }
 
 }  // namespace
+
+// A field written in place without target takes the pass's shortest way; with a
+// target, or through a getter and setter, the long one. Every way gives the same
+// values on the same frames, to the end and the completion, whatever the settings.
+TEST_F(TweenTest, InPlaceWithoutTargetMatchesTheOtherWays) {
+    struct Case {
+        const char* what;
+        Ease ease;
+        float overshoot, duration, delay;
+        bool real, backwards, from;
+        float step, timeScale;
+    };
+    const Case cases[] = {
+        {"default ease", kDefaultEase, kBackOvershoot, 1, 0, false, false, false, 1.0f / 60, 1},
+        {"linear, a tenth per frame", Ease::Linear, kBackOvershoot, 1, 0, false, false, false, 0.1f, 1},
+        {"in-out back, own overshoot", Ease::InOutBack, 3.5f, 0.35f, 0, false, false, false, 1.0f / 60, 1},
+        {"out back, delayed", Ease::OutBack, kBackOvershoot, 0.5f, 0.25f, false, false, false, 1.0f / 60, 1},
+        {"in quad, delayed, half speed", Ease::InQuad, kBackOvershoot, 0.4f, 0.1f, false, false, false, 0.05f, 0.5f},
+        {"real time at half speed", Ease::InOutQuad, kBackOvershoot, 0.3f, 0.2f, true, false, false, 1.0f / 60, 0.5f},
+        {"backwards from a start", Ease::InBack, kBackOvershoot, 0.6f, 0, false, true, true, 1.0f / 30, 1},
+        {"a few microseconds", Ease::OutQuad, kBackOvershoot, 4e-6f, 0, false, false, false, 1e-6f, 1},
+        {"ends on a frame's edge", Ease::Linear, kBackOvershoot, 0.25f, 0, false, false, false, 0.0625f, 1},
+        {"no duration", Ease::Linear, kBackOvershoot, 0, 0.1f, false, false, false, 0.05f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Time::setTimeScale(c.timeScale);
+        float ways[3] = {-1, -1, -1};  // in place without target, with target, through a setter
+        Tween tweens[3] = {
+            Tweens::To(nullptr, &ways[0], 5, c.duration),
+            Tweens::To(holder, &ways[1], 5, c.duration),
+            Tweens::To(
+                nullptr, std::function<float()>([&] { return ways[2]; }), [&](float v) { ways[2] = v; }, 5,
+                c.duration),
+        };
+        std::vector<int64_t> completedAt(3, -1);
+        for (int w = 0; w < 3; ++w) {
+            tweens[w].SetEase(c.ease, c.overshoot).SetDelay(c.delay).SetUpdate(c.real).SetBackwards(c.backwards);
+            if (c.from) tweens[w].From(2.0f);
+            tweens[w].OnComplete([&completedAt, w] { completedAt[static_cast<size_t>(w)] = Time::frameCount(); });
+        }
+        for (int frame = 0; frame < 200 && Tweens::RunningCount() > 0; ++frame) {
+            EngineLoop::Step(c.step);
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            EXPECT_FLOAT_EQ(ways[0], ways[2]);
+            EXPECT_FLOAT_EQ(ways[1], ways[2]);
+            EXPECT_EQ(tweens[0].IsComplete(), tweens[2].IsComplete());
+            EXPECT_EQ(tweens[1].IsComplete(), tweens[2].IsComplete());
+        }
+        EXPECT_EQ(Tweens::RunningCount(), 0u);
+        EXPECT_NE(completedAt[2], -1);
+        EXPECT_EQ(completedAt[0], completedAt[2]);
+        EXPECT_EQ(completedAt[1], completedAt[2]);
+        EXPECT_FLOAT_EQ(ways[0], c.backwards ? 2.0f : 5.0f);
+    }
+    Time::setTimeScale(1);
+}
+
+// Many in-place tweens without target: killed ones keep their values, the others
+// run on in order; one that ends between them is completed on its frame.
+TEST_F(TweenTest, KillsAmongManyInPlaceTweensWithoutTarget) {
+    constexpr int kCount = 64;
+    std::vector<float> fields(kCount, 0.0f);
+    std::vector<Tween> tweens;
+    for (int i = 0; i < kCount; ++i)
+        tweens.push_back(Tweens::To(nullptr, &fields[static_cast<size_t>(i)], 1, i == 10 ? 0.2f : 1.0f)
+                             .SetEase(Ease::Linear));
+    EngineLoop::RunFrames(2, 0.1f);
+    for (int i = 0; i < kCount; i += 3) tweens[static_cast<size_t>(i)].Kill();
+    EngineLoop::RunFrames(3, 0.1f);
+    for (int i = 0; i < kCount; ++i) {
+        SCOPED_TRACE(i);
+        const float expected = i % 3 == 0 ? 0.2f : i == 10 ? 1.0f : 0.5f;
+        EXPECT_NEAR(fields[static_cast<size_t>(i)], expected, 1e-5);
+        EXPECT_EQ(tweens[static_cast<size_t>(i)].IsActive(), i % 3 != 0 && i != 10);
+    }
+    EXPECT_EQ(Tweens::RunningCount(), static_cast<size_t>(kCount - (kCount + 2) / 3 - 1));
+    EngineLoop::RunFrames(5, 0.1f);
+    EXPECT_EQ(Tweens::RunningCount(), 0u);
+    EXPECT_FLOAT_EQ(fields[1], 1.0f);
+}
