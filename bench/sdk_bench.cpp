@@ -25,7 +25,7 @@ const SdkText kName("interstitial_main");
 const SdkText kType("0");
 
 void Fresh(bool logging) {
-    Engine::EngineLoop::Reset();
+    Engine::EngineLoop::ResetForTests();
     SdkBridge::ResetForTests();
     Engine::AndroidLibrary::ResetForTests();
     Engine::Debug::SetStderrSink(false);
