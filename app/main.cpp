@@ -9,13 +9,23 @@
 // Log lines: warnings and errors as they come, every line with --verbose. At the
 // end the summary lines go to standard output, the last one
 // `done: game "<game>", scene "MineGameMain", <n> errors, launch <n>`.
+// The data folder is --data-dir, else $XDG_DATA_HOME/vantor_puzzle, else
+// $HOME/.local/share/vantor_puzzle; the run holds it for its whole length (an
+// exclusive flock on "vantor_puzzle.lock" in it, which the kernel drops when the
+// process ends, however it ends).
 // Exit status: 0 when the start-up was done, the frames ran and the quit save
-// succeeded; 1 when the data folder or the app data cannot be used or the quit
-// save failed (one line says which); 2 for bad arguments (with the usage line); 3
-// when the start-up was not done within the time-out (one line naming where the
-// road stopped and the last error line). SIGTERM, SIGINT and SIGHUP end the run at
-// the next frame through the engine's quit moment (so the quit save runs); the
-// process then ends by that signal, or with 1 when the quit save failed.
+// succeeded; 1 when there is no data folder, it is in use by another run, it or
+// the app data cannot be used, or the quit save failed (one line says which); 2
+// for bad arguments (with the usage line); 3 when the start-up was not done within
+// the time-out (one line naming where the road stopped and the last error line).
+// SIGTERM, SIGINT, SIGHUP and SIGQUIT end the run at the next frame through the
+// engine's quit moment (so the quit save runs); the process then ends by that
+// signal, or with 1 when the quit save failed. SIGPIPE is ignored: output to a
+// closed pipe is lost and the run goes on.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -67,10 +77,13 @@ struct Options {
     bool verbose = false;
 };
 
-std::string DefaultDataDir() {
+// The data folder under the user's own data home; none without XDG_DATA_HOME and
+// HOME (a fixed name in a shared folder such as /tmp could be planted by another
+// user).
+std::optional<std::string> DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/vantor_puzzle";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/vantor_puzzle";
-    return (std::filesystem::temp_directory_path() / "vantor_puzzle").string();
+    return std::nullopt;
 }
 
 // A frame count: decimal digits only, from 1 to kMaxFrames.
@@ -101,7 +114,6 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
         std::cerr << "vantor_puzzle: " << problem << "\n" << kUsage << "\n";
         return 2;
     };
-    options.dataDir = DefaultDataDir();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -137,6 +149,40 @@ bool Unusable(const std::string& what, const std::string& dir, const std::string
     return false;
 }
 
+constexpr const char* kLockFileName = "vantor_puzzle.lock";
+// The lock file's descriptor, open (and so the lock held) until the process ends.
+int g_dataFolderLock = -1;
+
+// Takes the data folder for this run: an exclusive flock on the lock file in it,
+// held by the open descriptor until the process ends (so a run that was killed
+// leaves no lock behind, only the empty file). False after one line when another
+// run holds it or the lock file cannot be used; a folder in use is left as it is.
+bool LockDataFolder(const std::string& dir) {
+    const std::string path = (std::filesystem::path(dir) / kLockFileName).string();
+    // Never through a link, never blocking on something planted there.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return Unusable("data folder", dir, path + ": " + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Unusable("data folder", dir, path + " is not a file");
+    }
+    int rc;
+    while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (rc != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) {
+            std::cerr << "vantor_puzzle: the data folder " << dir << " is in use by another run\n";
+            return false;
+        }
+        return Unusable("data folder", dir, path + ": " + std::strerror(err));
+    }
+    g_dataFolderLock = fd;
+    return true;
+}
+
 // The persistent-data folder, created when missing, and the framework's folders in
 // it (made by the path layout); false after one line saying why one is unusable.
 bool PrepareDataFolders(const std::string& dir) {
@@ -146,6 +192,8 @@ bool PrepareDataFolders(const std::string& dir) {
     if (ec) return Unusable(what, dir, ec.message());
     if (!std::filesystem::is_directory(dir, ec)) return Unusable(what, dir, "it is not a folder");
     if (::access(dir.c_str(), W_OK | X_OK) != 0) return Unusable(what, dir, std::strerror(errno));
+    // Before anything in the folder is made or read: a second run changes nothing.
+    if (!LockDataFolder(dir)) return false;
     try {
         const GamePath& paths = GamePath::Instance();
         for (const std::string& folder : {paths.RootPath(), paths.LogPath(), paths.UserDataPath()}) {
@@ -174,14 +222,15 @@ volatile std::sig_atomic_t g_quitSignal = 0;
 
 void OnQuitSignal(int signal) { g_quitSignal = signal; }
 
-// SIGTERM, SIGINT and SIGHUP ask for the quit moment once; a second one ends the
-// process at once (saves are atomic, so that loses at most the unsaved changes).
+// SIGTERM, SIGINT, SIGHUP and SIGQUIT ask for the quit moment once; a second one
+// ends the process at once (saves are atomic, so that loses at most the unsaved
+// changes).
 void InstallQuitSignals() {
     struct sigaction action {};
     action.sa_handler = OnQuitSignal;
     action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaction(signal, &action, nullptr);
 }
 
 // The engine's hooks: the framework's types and the app's, the bundle limits and
@@ -221,8 +270,19 @@ std::string Seconds(double s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A reader that went away (`| head`) must not end the run before its quit save:
+    // writes to the closed pipe fail instead, and their output is lost.
+    std::signal(SIGPIPE, SIG_IGN);
     Options options;
     if (const auto status = ParseArguments(argc, argv, options)) return *status;
+    if (options.dataDir.empty()) {
+        const std::optional<std::string> dir = DefaultDataDir();
+        if (!dir) {
+            std::cerr << "vantor_puzzle: no data folder: set HOME or XDG_DATA_HOME, or give --data-dir DIR\n";
+            return 1;
+        }
+        options.dataDir = *dir;
+    }
 
     Engine::Application::setPlatform(Engine::RuntimePlatform::Android);
     Engine::Application::setPersistentDataPath(options.dataDir);
@@ -266,6 +326,11 @@ int main(int argc, char** argv) {
     if (!saved) return 1;
     if (const int signal = g_quitSignal) {
         // Ends by the signal, as the parent asked (its handler is the default again).
+        // The run ended cleanly, so SIGQUIT leaves no core file, as SIGTERM.
+        if (signal == SIGQUIT) {
+            const rlimit none{0, 0};
+            ::setrlimit(RLIMIT_CORE, &none);
+        }
         std::signal(signal, SIG_DFL);
         std::raise(signal);
         return 128 + signal;

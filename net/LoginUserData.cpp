@@ -2,9 +2,11 @@
 
 #include <boost/json.hpp>
 #include <boost/mp11.hpp>
+#include <filesystem>
 
 #include "core/log/CLog.h"
 #include "core/settings/GamePath.h"
+#include "serialization/crypto/XXTEAHelper.h"
 #include "serialization/files/FileCryptoHelper.h"
 #include "serialization/files/FileManager.h"
 
@@ -68,16 +70,31 @@ std::string LoginUserInfoPath() { return GamePath::Instance().UserDataPath() + S
 std::optional<LoginUserData> ReadLoginUserInfo() {
     const std::string path = LoginUserInfoPath();
     if (!FileManager::IsFileExists(path)) return std::nullopt;
+    // A file that cannot be read or deciphered is moved aside, so that the next
+    // save cannot replace the stored login (or, when it cannot be moved, no save
+    // replaces it in this run; KeepUnreadable logs which).
     std::string text;
     try {
         text = FileCryptoHelper::ReadDecryptedText(path);
+    } catch (const std::filesystem::filesystem_error& e) {
+        CLog::Error(std::string("读取登陆用户数据失败：") + e.what());
+        (void)FileManager::KeepUnreadable(path);
+        return std::nullopt;
+    } catch (const XXTEADecryptError& e) {
+        CLog::Error(std::string("读取登陆用户数据失败：") + e.what());
+        (void)FileManager::KeepUnreadable(path);
+        return std::nullopt;
     } catch (const std::exception& e) {
+        // No file key: nothing is read, and the file stays for a start that has it.
         CLog::Error(std::string("读取登陆用户数据失败：") + e.what());
         return std::nullopt;
     }
     if (text.empty()) return std::nullopt;
     auto data = LoginUserFromJson(text);
-    if (!data) CLog::Error("读取登陆用户数据失败：文件不是加密的JSON对象 " + LengthAndDigest(text));
+    if (!data) {
+        CLog::Error("读取登陆用户数据失败：文件不是加密的JSON对象 " + LengthAndDigest(text));
+        (void)FileManager::KeepUnreadable(path);
+    }
     return data;
 }
 

@@ -4,8 +4,10 @@
 // without text as null; the password is never stored, always null), UTF-8,
 // enciphered whole with XXTEA under the framework settings' file key (the
 // enciphered-file store's file role: without that key nothing is read or written).
-// The file is replaced atomically; one that does not decipher to a JSON object reads
-// as none, with an error line, and stays where it is.
+// The file is replaced atomically. One that cannot be read or does not decipher to a
+// JSON object reads as none, with an error line, and is kept aside as
+// "LoginUserInfo.txt.bad" (FileManager::KeepUnreadable), so the next save does not
+// replace the stored login. Without the file key it is neither read nor moved.
 #include <boost/describe.hpp>
 #include <optional>
 #include <string>

@@ -126,7 +126,9 @@ private:
         } else if (code != CURLE_OK) {
             result = WebRequestResult::ConnectionError;
             error = t->error[0] ? t->error : curl_easy_strerror(code);
-        } else if (status >= 400) {
+        } else if (status < 200 || status > 299) {
+            // Only 2xx delivers the body: a redirect (never followed) or any other
+            // status is a failed request, its body dropped.
             result = WebRequestResult::ProtocolError;
             error = "HTTP/1.1 " + std::to_string(status);
         }

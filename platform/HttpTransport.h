@@ -2,9 +2,11 @@
 // The http(s) transport of the web request over libcurl: one worker thread drives
 // every transfer through a multi handle; results come back to the main thread in
 // the platform-message phase. Only http and https, certificates checked, no
-// redirects; a connect time-out, the request's total time-out (its `timeout`, else
-// the default) and a byte limit on the body (over it the request fails as a data
-// error). Quit and reset abort the transfers in flight (they never finish).
+// redirects; only a 2xx status is success (a 3xx or any other status fails as a
+// protocol error, without its body); a connect time-out, the request's total
+// time-out (its `timeout`, else the default) and a byte limit on the body (over it
+// the request fails as a data error). Quit and reset abort the transfers in flight
+// (they never finish).
 #include <cstdint>
 
 namespace Engine {

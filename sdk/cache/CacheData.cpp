@@ -73,12 +73,9 @@ void LoadOne(const std::string& path, T& record, const char* damagedLine, const 
 
 void SaveOne(const std::string& path, const std::string& text, const char* saveLine, const std::string& logged) {
     CLog::SDKLog(std::string(saveLine) + logged);
-    try {
-        (void)Tools::FileManager::Instance().SaveFile(path, text, true);
-    } catch (const std::exception& e) {
-        // The file store reported its own failures; an access error only comes here.
-        CLog::Error(std::string("存储数据发生异常：") + e.what());
-    }
+    // A failed save keeps the old file and leaves one error line and a client-error
+    // report each time (the toast alone shows once in 3 s).
+    (void)Tools::FileManager::SaveFileReported(path, text);
 }
 
 std::string Plain(std::string_view text) { return std::string(text); }

@@ -11,7 +11,9 @@
 // File form: one compact JSON object whose keys are the fields in declaration
 // order; lists are arrays, whole numbers integers, texts strings, a text without a
 // value null. UTF-8 without byte-order mark, not enciphered, written through the
-// file store's atomic save (a temporary file put in place in one step).
+// file store's atomic save (a temporary file put in place in one step). A failed
+// save keeps the old file and writes one error line each time, reported as client
+// error 1005 (FileManager::SaveFileReported).
 //
 // A file that cannot be read as its record is logged and ignored: the current
 // record stays, the damaged file is kept aside once as "<name>.bad" and the next

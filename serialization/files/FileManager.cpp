@@ -127,9 +127,19 @@ void FileManager::CheckWritable(const std::string& path) {
 }
 
 namespace {
+// The trace of a failed save that replaces a file: one error line and client
+// error 1005.
+void ReportFailedSave(const std::string& path, const std::exception& e) {
+    CLog::Error("存储数据发生异常：" + FileErrors::FullText(e));
+    FileErrors::ReportClientError(kAtomicSaveFailed, "path=" + path + "  tempFilePath=" + FileIO::TempPath(path) +
+                                                         " exceptionName=" + FileErrors::ShortName(e));
+}
+
 // SaveFile and SaveFileBytes: the atomic write; access errors go to the caller,
-// every other failure shows the toast and gives false.
-bool SaveWithToast(const std::string& path, std::span<const uint8_t> prefix, std::span<const uint8_t> bytes) {
+// every other failure (traced first when `trace` is given) shows the toast and
+// gives false.
+bool SaveWithToast(const std::string& path, std::span<const uint8_t> prefix, std::span<const uint8_t> bytes,
+                   void (*trace)(const std::string&, const std::exception&) = nullptr) {
     try {
         FileManager::CheckFileSavePath(path, false);
         FileManager::CheckWritable(path);
@@ -137,6 +147,7 @@ bool SaveWithToast(const std::string& path, std::span<const uint8_t> prefix, std
         return true;
     } catch (const fs::filesystem_error& e) {
         if (IsAccessError(e.code())) throw;
+        if (trace) trace(path, e);
         FileManager::ShowSaveErrorToast();
         return false;
     }
@@ -151,12 +162,21 @@ bool FileManager::SaveFileBytes(const std::string& path, std::span<const uint8_t
     return SaveWithToast(path, {}, bytes);
 }
 
+bool FileManager::SaveFileReported(const std::string& path, std::string_view text) {
+    try {
+        return SaveWithToast(path, {}, AsBytes(text), &ReportFailedSave);
+    } catch (const std::exception& e) {
+        // An access error, which SaveFile would hand to its caller.
+        ReportFailedSave(path, e);
+        return false;
+    }
+}
+
 void FileManager::ReplaceFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
     FileIO::ReplaceAtomically(path, bytes);
 }
 
 bool FileManager::SaveFileAtomic(const std::string& path, const Bytes* bytes) {
-    const std::string temp = FileIO::TempPath(path);
     try {
         CheckFileSavePath(path, false);
         if (!bytes) throw std::invalid_argument("Value cannot be null.");
@@ -164,9 +184,7 @@ bool FileManager::SaveFileAtomic(const std::string& path, const Bytes* bytes) {
         FileIO::ReplaceAtomically(path, *bytes);
         return true;
     } catch (const std::exception& e) {
-        CLog::Error("存储数据发生异常：" + FileErrors::FullText(e));
-        FileErrors::ReportClientError(kAtomicSaveFailed,
-                                      "path=" + path + "  tempFilePath=" + temp + " exceptionName=" + FileErrors::ShortName(e));
+        ReportFailedSave(path, e);
         // A file that this run must not replace: the player is told the save failed.
         if (KeptInPlace().count(path)) ShowSaveErrorToast();
         return false;

@@ -58,6 +58,12 @@ public:
     [[nodiscard]] static bool SaveFileAtomic(const std::string& path, const Bytes& bytes) {
         return SaveFileAtomic(path, &bytes);
     }
+    // SaveFile of a UTF-8 text (no byte-order mark) for a file whose every failed
+    // save must leave a trace: each failure is logged and reported as SaveFileAtomic
+    // does it ("存储数据发生异常：...", client error 1005); an input/output error also
+    // shows the toast as SaveFile does, an access error goes no further. The old
+    // file stays. True when the text reached the file.
+    [[nodiscard]] static bool SaveFileReported(const std::string& path, std::string_view text);
 
     // An unreadable stored file (it cannot be read, is too large or does not parse)
     // is moved aside, without being read, to the first free name of "<path>.bad",

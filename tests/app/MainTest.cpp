@@ -12,6 +12,7 @@
 #include <functional>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,15 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+        // The child starts with the default action of every signal the app handles,
+        // whatever this process ignores.
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        for (int signal : {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&defaults, signal);
+        posix_spawnattr_setsigdefault(&attr, &defaults);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
         std::vector<std::string> all = {exe};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
@@ -44,8 +54,9 @@ public:
         std::vector<char*> envp;
         for (std::string& e : envCopy) envp.push_back(e.data());
         envp.push_back(nullptr);
-        const int rc = posix_spawn(&pid_, exe, &actions, nullptr, argv.data(), env ? envp.data() : environ);
+        const int rc = posix_spawn(&pid_, exe, &actions, &attr, argv.data(), env ? envp.data() : environ);
         posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attr);
         ::close(fds[1]);
         fd_ = fds[0];
         if (rc != 0) throw std::runtime_error("spawn");
@@ -55,7 +66,7 @@ public:
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
         }
-        ::close(fd_);
+        if (fd_ >= 0) ::close(fd_);
     }
 
     // Reads output until it holds the text; false when the output ends or 30 s pass
@@ -84,11 +95,21 @@ public:
         return -1;
     }
     void Signal(int signal) { ::kill(pid_, signal); }
+    // Closes the reading end: every later write of the app to its output fails.
+    void CloseOutput() {
+        ::close(fd_);
+        fd_ = -1;
+        ended_ = true;
+    }
     const std::string& output() const { return output_; }
 
 private:
     // False at the end of the output or when nothing came within the time-out.
     bool ReadSome(int timeoutMs) {
+        if (fd_ < 0) {
+            if (timeoutMs > 0) ::poll(nullptr, 0, timeoutMs);
+            return false;
+        }
         pollfd p{fd_, POLLIN, 0};
         if (::poll(&p, 1, timeoutMs) <= 0) return false;
         char buf[65536];
@@ -361,15 +382,17 @@ TEST_F(MainTest, AnUnusableDataFolderExits1WithOneLine) {
 }
 
 // Each quit signal ends the run at the next frame through the quit moment: the
-// store is saved, then the process ends by that signal.
+// store is saved, then the process ends by that signal (SIGQUIT, as SIGTERM,
+// without a core dump).
 TEST_F(MainTest, QuitSignalsSaveThenEnd) {
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         fs::remove_all(data());
         App app({"--data-dir", data(), "--frames", "100000000", "--verbose"});
         ASSERT_TRUE(app.WaitFor(kStartedLine)) << app.output();
         app.Signal(signal);
         const int status = app.Wait();
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << ": " << status;
+        EXPECT_FALSE(WCOREDUMP(status)) << signal;
         EXPECT_NE(app.output().find("结束"), std::string::npos) << signal;
         EXPECT_NE(TestSupport::ReadFile(userDataFile()).find(kStoredLaunch), std::string::npos) << signal;
     }
@@ -414,4 +437,96 @@ TEST_F(MainTest, AQuitSignalWhileTheRoadWaitsEndsByIt) {
     const int status = app.Wait();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     EXPECT_EQ(app.output().find("start-up not done"), std::string::npos) << app.output();
+}
+
+// Output into a pipe nobody reads any more (`| head -2`): the writes fail, the run
+// goes on to its quit save and the launch is stored.
+TEST_F(MainTest, AClosedOutputPipeDoesNotEndTheRun) {
+    for (const bool verbose : {true, false}) {
+        SCOPED_TRACE(verbose ? "verbose" : "summary only");
+        fs::remove_all(data());
+        std::vector<std::string> args = {"--data-dir", data(), "--frames", "3"};
+        if (verbose) args.push_back("--verbose");
+        App app(args);
+        app.CloseOutput();  // before its first line
+        const int status = app.Wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_NE(TestSupport::ReadFile(userDataFile()).find(kStoredLaunch), std::string::npos);
+    }
+}
+
+namespace {
+// Every entry below the folder: its kind, its content and its time of change.
+std::map<std::string, std::string> FolderState(const fs::path& folder) {
+    std::map<std::string, std::string> state;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(e.path(), folder).string();
+        std::string& s = state[name];
+        s = std::to_string(static_cast<int>(e.symlink_status().type())) + " " +
+            std::to_string(e.last_write_time().time_since_epoch().count());
+        if (e.is_regular_file()) s += " " + TestSupport::ReadFile(e.path());
+    }
+    return state;
+}
+}  // namespace
+
+// A second run on a folder in use exits 1 with one line and changes nothing; the
+// first run's launch is not lost (the next run counts launch 2).
+TEST_F(MainTest, ASecondRunOnAFolderInUseExits1AndChangesNothing) {
+    App first({"--data-dir", data(), "--frames", "100000000", "--verbose"});
+    ASSERT_TRUE(first.WaitFor(kStartedLine)) << first.output();
+    first.Signal(SIGSTOP);  // holds the folder still while it is compared
+    const auto before = FolderState(data());
+    const Result second = RunApp({"--data-dir", data(), "--frames", "1"});
+    EXPECT_EQ(ExitCode(second.status), 1) << second.output;
+    EXPECT_EQ(second.output, "vantor_puzzle: the data folder " + data() + " is in use by another run\n");
+    EXPECT_EQ(FolderState(data()), before);
+    first.Signal(SIGCONT);
+    first.Signal(SIGTERM);
+    const int status = first.Wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    const Result next = RunApp({"--data-dir", data(), "--frames", "1"});
+    EXPECT_EQ(ExitCode(next.status), 0) << next.output;
+    EXPECT_NE(next.output.find(", launch 2\n"), std::string::npos) << next.output;
+}
+
+// The lock of a run killed with SIGKILL goes with the process: the next run starts.
+TEST_F(MainTest, ALockLeftByAKilledRunDoesNotBlockTheNext) {
+    {
+        App killed({"--data-dir", data(), "--frames", "100000000", "--verbose"});
+        ASSERT_TRUE(killed.WaitFor(kStartedLine)) << killed.output();
+        killed.Signal(SIGKILL);
+        const int status = killed.Wait();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    }
+    EXPECT_TRUE(fs::is_regular_file(data() + "/vantor_puzzle.lock"));
+    const Result r = RunApp({"--data-dir", data(), "--frames", "1"});
+    EXPECT_EQ(ExitCode(r.status), 0) << r.output;
+    EXPECT_NE(r.output.find("done: game \"PuzzleGame\""), std::string::npos) << r.output;
+}
+
+// Without HOME and XDG_DATA_HOME (unset or empty) and without --data-dir there is
+// no data folder: one line naming the three ways to give one, nothing written
+// (not in the temporary folder either).
+TEST_F(MainTest, WithoutHomeOrADataDirExits1NamingTheWays) {
+    const std::string tmp = (dir_.path() / "tmp").string();
+    fs::create_directories(tmp);
+    const std::vector<std::vector<std::string>> envs = {
+        {"PATH=/usr/bin:/bin", "TMPDIR=" + tmp},
+        {"PATH=/usr/bin:/bin", "TMPDIR=" + tmp, "HOME=", "XDG_DATA_HOME="},
+    };
+    for (const auto& env : envs) {
+        const Result r = RunApp({"--frames", "1"}, &env);
+        EXPECT_EQ(ExitCode(r.status), 1) << r.output;
+        EXPECT_EQ(r.output, "vantor_puzzle: no data folder: set HOME or XDG_DATA_HOME, or give --data-dir DIR\n");
+        EXPECT_TRUE(fs::is_empty(tmp));
+    }
+    // Each way gives the folder.
+    const std::string xdg = (dir_.path() / "xdg").string();
+    const std::vector<std::string> withXdg = {"PATH=/usr/bin:/bin", "TMPDIR=" + tmp, "XDG_DATA_HOME=" + xdg};
+    EXPECT_EQ(ExitCode(RunApp({"--frames", "1"}, &withXdg).status), 0);
+    EXPECT_TRUE(fs::exists(xdg + "/vantor_puzzle/LocalFile/UserData/UserData.txt"));
+    EXPECT_EQ(ExitCode(RunApp({"--frames", "1", "--data-dir", data()}, &envs[0]).status), 0);
+    EXPECT_TRUE(fs::exists(userDataFile()));
+    EXPECT_TRUE(fs::is_empty(tmp));
 }

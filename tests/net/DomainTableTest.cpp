@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -207,33 +208,59 @@ TEST_F(DomainTableTest, AStalledDownloadLeavesTheFramesGoing) {
     EXPECT_EQ(Value("puzzle", DType::TD, "login"), "");
 }
 
-// The table from a local HTTP server through the http transport.
+// The table from a local HTTP server through the http transport. Only a 2xx answer
+// is a table: a 404 or a redirect (never followed) whose body is an enciphered
+// table of its own is a failed download, which leaves the table as it was, silently.
 TEST_F(DomainTableTest, FromALocalServer) {
     httplib::Server server;
     const std::vector<uint8_t> body = Encipher(kTable);
+    const std::vector<uint8_t> moved = Encipher(R"({"Datas":[{"GN":"puzzle","BN":"login","TD":"moved.example.com"}]})");
     server.Get("/domain.bytes", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content(std::string(body.begin(), body.end()), "application/octet-stream");
     });
+    server.Get(R"(/moved/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
+        res.status = std::stoi(req.matches[1]);
+        res.set_header("Location", "/domain.bytes");
+        res.set_content(std::string(moved.begin(), moved.end()), "application/octet-stream");
+    });
+    std::atomic<int> answered{0};  // after each answer is written
+    server.set_logger([&](const httplib::Request&, const httplib::Response&) { ++answered; });
     const int port = server.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
     std::thread thread([&] { server.listen_after_bind(); });
     while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     Engine::HttpTransport::Install();
-    for (const char* path : {"/domain.bytes", "/missing"}) {
-        SetAddress("http://127.0.0.1:" + std::to_string(port) + path);
+    struct Case {
+        const char* path;
+        bool loads;
+    };
+    for (const Case& c : {Case{"/domain.bytes", true}, Case{"/missing", false}, Case{"/moved/301", false},
+                          Case{"/moved/302", false}, Case{"/moved/307", false}}) {
+        SetAddress("http://127.0.0.1:" + std::to_string(port) + c.path);
         Engine::LogCapture log;
+        const int before = answered;
         GameFrameWorkQorv::LoadDomainTable();
-        for (int i = 0; i < 300 && log.Count("加载域名表成功") == 0; ++i) {
+        // Until the answer has come back and had some frames to land in (a table
+        // taken from it would be logged within them).
+        auto settled = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        bool sent = false;
+        while (log.Count("加载域名表成功") == 0 && std::chrono::steady_clock::now() < settled) {
+            if (!sent && answered > before) {
+                sent = true;
+                settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             Engine::EngineLoop::Step();
         }
-        EXPECT_EQ(log.Lines(Engine::LogType::Error).size(), 0u) << path;
+        EXPECT_TRUE(sent || c.loads) << c.path;
+        EXPECT_EQ(log.Count("加载域名表成功"), c.loads ? 1u : 0u) << c.path;
+        EXPECT_EQ(log.Lines(Engine::LogType::Error).size(), 0u) << c.path;
+        // The failures left the table of the first download.
+        EXPECT_EQ(Value("puzzle", DType::TD, "login"), "t2.example.com") << c.path;
     }
     Engine::HttpTransport::Uninstall();
     server.stop();
     thread.join();
-    // The 404 left the table of the first download.
-    EXPECT_EQ(Value("puzzle", DType::TD, "login"), "t2.example.com");
 }
 
 TEST(DomainTableText, Base64) {

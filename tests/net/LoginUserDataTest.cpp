@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "core/log/CLog.h"
 #include "core/settings/FrameworkSettings.h"
@@ -10,6 +13,8 @@
 #include "core/settings/GamePath.h"
 #include "platform/Log.h"
 #include "serialization/crypto/XXTEAHelper.h"
+#include "serialization/files/FileManager.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/TestSupport.h"
 
 using namespace GameFramework;
@@ -26,7 +31,13 @@ protected:
     }
     void TearDown() override {
         GamePath::ResetForTests();
+        Tools::FileManager::ResetForTests();  // files kept from being replaced
         EngineTest::TearDown();
+    }
+    static std::string Enciphered(const std::string& plain, const char* key = "fileKeyT") {
+        const auto enc = XXTEAHelper::Encrypt(
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(plain.data()), plain.size()), key);
+        return std::string(enc.begin(), enc.end());
     }
 };
 
@@ -68,22 +79,93 @@ TEST_F(LoginUserDataTest, RoundTripWithoutPassword) {
     Util::DeleteLoginInfo();  // nothing there: nothing happens
 }
 
-TEST_F(LoginUserDataTest, UnreadableFileReadsAsNoneAndStays) {
+// A file that cannot be read or deciphered reads as none with an error line and is
+// kept aside as ".bad" with its bytes, so the next save (a new login) does not
+// replace the stored login. An empty file is no login and stays.
+TEST_F(LoginUserDataTest, AnUnreadableFileIsKeptAsideNotOverwritten) {
+    using Engine::FileIO::Op;
     const std::string path = Util::LoginUserInfoPath();
+    LoginUserData stored;
+    stored.userId = "u1";
+    const std::string storedBytes = Enciphered(Util::LoginUserJson(stored));
     struct Case {
-        const char* name;
-        std::string plain;
-        bool errorLine;
+        std::string name;
+        std::string bytes;  // the file
+        std::function<std::unique_ptr<TestSupport::ScopedFileFault>()> fault;
+        const char* readKey;  // the file key of the start that reads it
     };
-    for (const Case& c : {Case{"not json", "garbage", true}, Case{"an array", "[1]", true}, Case{"empty", "", false}}) {
-        const auto enc = XXTEAHelper::Encrypt(
-            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(c.plain.data()), c.plain.size()), "fileKeyT");
-        TestSupport::WriteFile(path, std::string(enc.begin(), enc.end()));
-        Engine::LogCapture log;
-        EXPECT_FALSE(Util::ReadLoginUserInfo().has_value()) << c.name;
-        EXPECT_EQ(log.Contains("读取登陆用户数据失败"), c.errorLine) << c.name;
-        EXPECT_TRUE(std::filesystem::exists(path)) << c.name;
+    const auto none = [] { return std::unique_ptr<TestSupport::ScopedFileFault>(); };
+    const auto fault = [](Op op, int err) {
+        return [op, err] { return std::make_unique<TestSupport::ScopedFileFault>(op, err, Util::SaveFileName); };
+    };
+    const std::vector<Case> cases = {
+        {"not json", Enciphered("garbage"), none, "fileKeyT"},
+        {"an array", Enciphered("[1]"), none, "fileKeyT"},
+        {"not enciphered", "plain bytes, not enciphered", none, "fileKeyT"},
+        {"wrong file key", storedBytes, none, "otherKey"},
+        {"read EIO", storedBytes, fault(Op::Read, EIO), "fileKeyT"},
+        {"read EACCES", storedBytes, fault(Op::Read, EACCES), "fileKeyT"},
+        {"read ENOMEM", storedBytes, fault(Op::Read, ENOMEM), "fileKeyT"},
+        {"open EIO", storedBytes, fault(Op::Open, EIO), "fileKeyT"},
+        {"open EMFILE", storedBytes, fault(Op::Open, EMFILE), "fileKeyT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path + ".bad");
+        TestSupport::WriteFile(path, c.bytes);
+        FrameworkSettings::Set(GameConst::FileKeySetting, c.readKey);
+        {
+            Engine::LogCapture log;
+            const auto injected = c.fault();
+            EXPECT_FALSE(Util::ReadLoginUserInfo().has_value());
+            EXPECT_TRUE(log.Contains("读取登陆用户数据失败"));
+            if (injected) EXPECT_GT(injected->injected(), 0);
+        }
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_EQ(TestSupport::ReadFile(path + ".bad"), c.bytes);
+        // The login of this start is saved; the stored one stays in the kept copy.
+        LoginUserData next;
+        next.userId = "u2";
+        EXPECT_TRUE(Util::SaveLoginUserInfo(next));
+        EXPECT_EQ(TestSupport::ReadFile(path + ".bad"), c.bytes);
     }
+    // With the right key again, the kept copy holds the stored login.
+    FrameworkSettings::Set(GameConst::FileKeySetting, "fileKeyT");
+    const std::string kept = TestSupport::ReadFile(path + ".bad");
+    EXPECT_EQ(kept, storedBytes);
+    const auto plain = XXTEAHelper::Decrypt(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(kept.data()), kept.size()), "fileKeyT");
+    EXPECT_EQ(Util::LoginUserFromJson(std::string(plain.begin(), plain.end())), stored);
+}
+
+// An empty file, and a file read without the file key: none, and the file stays.
+TEST_F(LoginUserDataTest, AnEmptyFileOrNoKeyReadsAsNoneAndTheFileStays) {
+    const std::string path = Util::LoginUserInfoPath();
+    for (const char* key : {"fileKeyT", ""}) {
+        SCOPED_TRACE(key);
+        const std::string bytes = *key ? std::string() : Enciphered("{\"userId\":\"u1\"}");
+        TestSupport::WriteFile(path, bytes);
+        FrameworkSettings::Set(GameConst::FileKeySetting, key);
+        Engine::LogCapture log;
+        EXPECT_FALSE(Util::ReadLoginUserInfo().has_value());
+        if (*key) EXPECT_TRUE(log.Lines(Engine::LogType::Error).empty());
+        EXPECT_EQ(TestSupport::ReadFile(path), bytes);
+        EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
+    }
+}
+
+// When the unreadable file cannot be moved aside (every ".bad" name holds another
+// content), no save replaces it in this run.
+TEST_F(LoginUserDataTest, AnUnreadableFileThatCannotBeMovedIsNotReplaced) {
+    const std::string path = Util::LoginUserInfoPath();
+    for (int i = 0; i < Tools::FileManager::MaxBadCopies; ++i)
+        TestSupport::WriteFile(path + (i == 0 ? std::string(".bad") : ".bad." + std::to_string(i)), "older " + std::to_string(i));
+    const std::string bytes = Enciphered("garbage");
+    TestSupport::WriteFile(path, bytes);
+    EXPECT_FALSE(Util::ReadLoginUserInfo().has_value());
+    LoginUserData next;
+    next.userId = "u2";
+    EXPECT_FALSE(Util::SaveLoginUserInfo(next));
+    EXPECT_EQ(TestSupport::ReadFile(path), bytes);
 }
 
 TEST_F(LoginUserDataTest, WithoutTheFileKeyNothingIsWritten) {

@@ -1,5 +1,6 @@
 // The libcurl transport of the web request against a local HTTP server (cpp-httplib
-// on 127.0.0.1 at a free port, on its own thread): bodies, statuses, refused
+// on 127.0.0.1 at a free port, on its own thread): bodies, statuses (only 2xx is
+// success; redirects are not followed and fail), refused
 // connections, the byte limit, the total time-out and the abort at reset.
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -33,6 +34,13 @@ protected:
             res.set_content("late", "text/plain");
         });
         server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "text/plain"); });
+        // Any status, with a body and a place to go to (never followed).
+        server_.Get(R"(/status/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+            res.status = std::stoi(req.matches[1]);
+            res.set_header("Location", Url("/ok"));
+            // 204 and 304 carry no body.
+            if (res.status != 204 && res.status != 304) res.set_content("body of " + std::string(req.matches[1]), "text/plain");
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -76,13 +84,24 @@ TEST_F(HttpTransportTest, Answers) {
         {"/ok", WebRequestResult::Success, 200, "hello"},
         {"/missing", WebRequestResult::ProtocolError, 404, ""},
         {"/big", WebRequestResult::DataProcessingError, 200, ""},  // over the 1024-byte limit
+        {"/status/201", WebRequestResult::Success, 201, "body of 201"},
+        {"/status/204", WebRequestResult::Success, 204, ""},
+        // A redirect with a body is a failed request: neither followed nor its body taken.
+        {"/status/301", WebRequestResult::ProtocolError, 301, ""},
+        {"/status/302", WebRequestResult::ProtocolError, 302, ""},
+        {"/status/303", WebRequestResult::ProtocolError, 303, ""},
+        {"/status/307", WebRequestResult::ProtocolError, 307, ""},
+        {"/status/308", WebRequestResult::ProtocolError, 308, ""},
+        {"/status/304", WebRequestResult::ProtocolError, 304, ""},
+        {"/status/500", WebRequestResult::ProtocolError, 500, ""},
     };
     for (const Case& c : cases) {
         auto r = WebRequest::Get(Url(c.path));
         ASSERT_TRUE(Await(r)) << c.path;
-        EXPECT_EQ(r->result(), c.result) << c.path;
+        EXPECT_EQ(r->result(), c.result) << c.path << ": " << r->error();
         EXPECT_EQ(r->responseCode(), c.code) << c.path;
         EXPECT_EQ(r->text(), c.body) << c.path;
+        EXPECT_EQ(r->error().empty(), c.result == WebRequestResult::Success) << c.path;
     }
     auto post = WebRequest::Post(Url("/echo"), "{\"a\":1}");
     ASSERT_TRUE(Await(post));

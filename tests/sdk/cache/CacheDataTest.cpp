@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 
@@ -13,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "serialization/files/FileManager.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/FrameworkTest.h"
 
 namespace {
@@ -166,6 +169,68 @@ TEST_F(CacheDataTest, AnEmptyOrNullDeviceIdGetsANewOne) {
     }
     // Two new ids differ.
     EXPECT_NE(Util::NewDeviceId().substr(0, 32), Util::NewDeviceId().substr(0, 32));
+}
+
+// Every failed save of either file leaves one error line and one client-error
+// report (the toast shows at most once in 3 s), and the old file stays whole.
+TEST_F(CacheDataTest, EveryFailedSaveLeavesOneErrorLineAndTheOldFile) {
+    using Engine::FileIO::Op;
+    StartSdkLayer();
+    Util::LoadSDKCacheData();
+    struct File {
+        const char* name;
+        std::string path;
+        void (*save)();
+        void (*change)();
+    };
+    const File files[] = {
+        {"per game", Util::CacheFilePath(), &Util::SaveSDKCacheData, [] { ++Util::SDKCacheData().RemoveAdsState; }},
+        {"shared", Util::GlobalCacheFilePath(), &Util::SaveSDKGlobalCacheData,
+         [] { Util::SDKGlobalCacheData().lastGameName += "x"; }},
+    };
+    struct Fault {
+        const char* name;
+        Op op;
+        int error;
+    };
+    const Fault faults[] = {{"ENOSPC", Op::Write, ENOSPC}, {"EIO", Op::Fsync, EIO}, {"EDQUOT", Op::Write, EDQUOT},
+                            {"EROFS", Op::Open, EROFS},    {"EACCES", Op::Open, EACCES}};
+    for (const File& f : files) {
+        f.save();
+        const std::string old = Read(f.path);
+        ASSERT_FALSE(old.empty()) << f.name;
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(std::string(f.name) + " / " + fault.name);
+            reports.ClearClientErrors();
+            log.Clear();
+            {
+                TestSupport::ScopedFileFault injected(fault.op, fault.error, f.path);
+                for (int save = 0; save < 2; ++save) {
+                    f.change();
+                    f.save();
+                }
+                EXPECT_EQ(injected.injected(), 2);
+            }
+            const std::vector<std::string> errors = log.Lines(Engine::LogType::Error);
+            ASSERT_EQ(errors.size(), 2u);
+            for (const std::string& line : errors) {
+                EXPECT_NE(line.find("]存储数据发生异常："), std::string::npos) << line;
+                EXPECT_NE(line.find(std::strerror(fault.error)), std::string::npos) << line;
+            }
+            const auto sent = reports.ClientErrors();
+            ASSERT_EQ(sent.size(), 2u);
+            EXPECT_EQ(sent[0].errorId, 1005);
+            EXPECT_EQ(sent[0].message.rfind("path=" + f.path + "  tempFilePath=" + f.path + ".temp ", 0), 0u)
+                << sent[0].message;
+            EXPECT_EQ(Read(f.path), old);
+            EXPECT_FALSE(fs::exists(f.path + ".temp"));
+        }
+        // The next save without a fault writes the changed record.
+        log.Clear();
+        f.save();
+        EXPECT_NE(Read(f.path), old) << f.name;
+        EXPECT_TRUE(log.Lines(Engine::LogType::Error).empty()) << f.name;
+    }
 }
 
 TEST_F(CacheDataTest, GuideCounters) {
