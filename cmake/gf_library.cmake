@@ -36,7 +36,7 @@ endfunction()
 # beside them for the test executables. GF_PCH=OFF builds without them, to see that
 # each file still includes what it uses.
 option(GF_PCH "Precompile the heaviest headers" ON)
-option(GF_UNITY_TESTS "Compile each test executable's files in batches" OFF)
+option(GF_UNITY_TESTS "Compile each test executable's files in batches" ON)
 set(GF_UNITY_BATCH 8 CACHE STRING "Test files per batch")
 set(GF_PCH_HEADERS
   <algorithm> <array> <chrono> <cstdint> <cstring> <filesystem> <functional> <map>
