@@ -6,6 +6,7 @@
 #include "core/log/CLog.h"
 #include "core/settings/GamePath.h"
 #include "serialization/files/FileCryptoHelper.h"
+#include "serialization/files/FileErrors.h"
 #include "serialization/files/FileManager.h"
 
 namespace GameFramework::Util {
@@ -77,7 +78,7 @@ std::optional<LoginUserData> ReadLoginUserInfo() {
     }
     if (text.empty()) return std::nullopt;
     auto data = LoginUserFromJson(text);
-    if (!data) CLog::Error("读取登陆用户数据失败：文件不是加密的JSON对象 " + LengthAndDigest(text));
+    if (!data) CLog::Error("读取登陆用户数据失败：文件不是加密的JSON对象 " + FileErrors::TextSummary(text));
     return data;
 }
 
