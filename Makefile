@@ -37,10 +37,10 @@ test: build
 run: build
 	@$(BUILD)/app/vantor_puzzle $(ARGS)
 
+# Builds build-bench (Release), runs every benchmark and ends with the table of
+# ours beside its peers (tools/bench_table.py; BENCH_ARGS="--only ui_bench" etc.).
 bench: setup
-	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DGF_BUILD_BENCH=ON >/dev/null
-	@cmake --build build-bench -j $(JOBS)
-	@for b in build-bench/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+	@python3 tools/bench_table.py --jobs $(JOBS) $(BENCH_ARGS)
 
 clean:
 	rm -rf build build-san build-clang build-clang-san build-bench build-fuzz

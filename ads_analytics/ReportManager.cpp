@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "ads_analytics/AdsManager.h"
 #include "core/events/MsgDispatcher.h"
@@ -13,6 +14,7 @@
 #include "sdk/SdkRoute.h"
 #include "sdk/Util.h"
 #include "sdk/cache/CacheData.h"
+#include "serialization/files/FileErrors.h"
 
 namespace GameFramework {
 
@@ -67,15 +69,35 @@ std::optional<VideFlag> ParseVideFlag(std::string_view text) {
     return std::nullopt;
 }
 
-// Events whose properties hold the player's stored login ids (the user store's
-// saves and id changes, the cloud-save synchronisation): their log lines carry the
-// JSON's length and digest only.
+// Events whose properties hold the player's ids or stored data: the user store's
+// saves and every record with a login id property (id changes, logins, the
+// cloud-save synchronisation). Their log lines carry the JSON's length alone.
 bool CarriesIds(std::string_view key) {
-    static constexpr std::string_view kKeys[] = {
-        "vantor_save_userdata",      "login_userid_change",          "login_startsyndata",
-        "login_SynDatachangeuser",   "login_focusupdate",            "login_focusupload",
-        "login_synData_needUpdateData", "login_syndata_needuploaddata", "login_syndata_actionsuccess"};
-    return std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys);
+    static const std::vector<std::string_view> keys = [] {
+        std::vector<std::string_view> out = {"vantor_save_userdata"};
+        for (const CatalogueEntry& e : Catalogue())
+            for (std::string_view p : e.properties)
+                if (p == "login_uid" || p == "login_lastuid" || p == "login_usreid") {
+                    out.push_back(e.record);
+                    break;
+                }
+        std::sort(out.begin(), out.end());
+        return out;
+    }();
+    return std::binary_search(keys.begin(), keys.end(), key);
+}
+
+// What a JSON event's log line writes for its properties: the length alone for the
+// events above; the net-info event's address without user information and query
+// values (the event itself carries the whole address).
+std::string LoggedProperties(const NewReportJsonProperties& record, const std::string& json) {
+    if (CarriesIds(record.GetEventKey())) return FileErrors::TextSummary(json);
+    if (const auto* net = dynamic_cast<const login_ReportGameNetInfo*>(&record); net && !net->login_url.empty()) {
+        login_ReportGameNetInfo shown = *net;
+        shown.login_url = Util::RedactedUrl(net->login_url);
+        return shown.ToJson();
+    }
+    return json;
 }
 
 }  // namespace
@@ -174,9 +196,9 @@ void ReportManager::SendJson(const NewReportJsonProperties* record, bool onlyOnc
     if (!record || !isUseNewReport()) return;
     const std::string key(record->GetEventKey());
     const std::string json = record->ToJson();
-    const std::string shown = CarriesIds(key) ? Util::LengthAndDigest(json) : json;
-    CLog::ReportLog(std::string(onlyOnce ? "上报：OnNewEventOnlyOnce:key[<b>" : "上报：OnNewEvent:key[<b>") + key +
-                    "</b>]--JsonProperties[" + shown + "]");
+    if (CLog::Passes(LogTAG::Report))
+        CLog::ReportLog(std::string(onlyOnce ? "上报：OnNewEventOnlyOnce:key[<b>" : "上报：OnNewEvent:key[<b>") + key +
+                        "</b>]--JsonProperties[" + LoggedProperties(*record, json) + "]");
     if (onlyOnce)
         OnNewEventOnlyOnce(key, json);
     else
@@ -341,7 +363,7 @@ void ReportManager::ReportGameNetInfo(int netType, const std::string& url, const
                                       const std::string& errorMsg, int time) {
     if (url.empty()) return;
     if (url.starts_with(FilterheadJar) || url.starts_with(FilterheadFile)) {
-        if (CLog::IsShowLog()) CLog::ReportLog("上报URL地址不合法：" + url);
+        if (CLog::IsShowLog()) CLog::ReportLog("上报URL地址不合法：" + Util::RedactedUrl(url));
         return;
     }
     if (GameFrameWorkQorv::IsSkipNetReport) return;

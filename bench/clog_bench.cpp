@@ -7,11 +7,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <spdlog/logger.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/null_sink.h>
 
+#include "bench/BenchMain.h"
 #include "core/lifecycle/GameFrameWorkQorv.h"
 #include "core/log/CLog.h"
 #include "platform/Log.h"
@@ -64,6 +66,85 @@ void RunByArity(benchmark::State& state, Log&& log) {
     }
 }
 
+// One call of the log with the arity's arguments (spdlog's forms take "null" for the
+// null text and a format string).
+template <class Log>
+void CallOnce(int64_t arity, Log&& log) {
+    const Args& x = A();
+    switch (arity) {
+        case 0:
+            log();
+            break;
+        case 3:
+            log(x.a, 42, x.b);
+            break;
+        default:
+            log(x.a, x.b, x.c, 1, 2.5, 3.5f, true, x.nullText, "lit", 'x');
+            break;
+    }
+}
+
+// spdlog has no text for a null argument, and writes a bool as "true": the
+// benchmarks pass "null" and "True" (CLog's texts) in their places.
+constexpr const char* kNullText = "null";
+constexpr const char* kTrueText = "True";
+
+template <class Logger>
+void SpdlogOnce(int64_t arity, Logger& logger) {
+    const Args& x = A();
+    const char* null = kNullText;
+    switch (arity) {
+        case 0:
+            logger.info("");
+            break;
+        case 3:
+            logger.info("{}, {}, {}", x.a, 42, x.b);
+            break;
+        default:
+            logger.info("{}, {}, {}, {}, {}, {}, {}, {}, {}, {}", x.a, x.b, x.c, 1, 2.5, 3.5f, kTrueText, null, "lit", 'x');
+            break;
+    }
+}
+
+// Keeps the message texts spdlog hands to its sink.
+class CapturingSink final : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
+public:
+    std::vector<std::string> payloads;
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override { payloads.emplace_back(msg.payload.data(), msg.payload.size()); }
+    void flush_() override {}
+};
+
+// The message texts spdlog writes for one call at the logger level.
+std::vector<std::string> SpdlogPayloads(int64_t arity, spdlog::level::level_enum level) {
+    auto sink = std::make_shared<CapturingSink>();
+    spdlog::logger logger("check", sink);
+    logger.set_level(level);
+    SpdlogOnce(arity, logger);
+    return sink->payloads;
+}
+
+// One call of ours writes the line spdlog writes (its message text after our head),
+// or nothing where spdlog filters the call out.
+template <class Log>
+bool SameAsSpdlog(benchmark::State& state, Log&& log, bool kept) {
+    const int64_t arity = state.range(0);
+    std::vector<std::string> ours;
+    {
+        Engine::LogCapture capture;
+        CallOnce(arity, log);
+        ours = capture.Lines();
+    }
+    const std::vector<std::string> peer = SpdlogPayloads(arity, kept ? spdlog::level::info : spdlog::level::warn);
+    if (!kept) return BenchSupport::Same(state, "lines written by a dropped call", ours.size(), peer.size());
+    if (!BenchSupport::Same(state, "lines written by a kept call", ours.size(), peer.size()) || peer.size() != 1) return false;
+    const std::string& line = ours.front();
+    const std::string& text = peer.front();
+    const bool ends = line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0;
+    return BenchSupport::Check(state, ends, "the kept line \"" + line + "\" does not end with spdlog's text \"" + text + "\"");
+}
+
 // ---- CLog ----
 
 struct LogState {
@@ -85,20 +166,30 @@ void CLogUI(const T&... args) {
     CLog::Log(LogTAG::UI, args...);
 }
 
+void VersusFiltered(benchmark::State& state) {
+    BenchSupport::Versus(state, BenchSupport::Arg("BM_Spdlog_LevelFilteredOut", state));
+}
+
 void BM_CLog_DroppedByMask(benchmark::State& state) {
     LogState s(true, LogTAG::Audio);
+    if (!SameAsSpdlog(state, [](const auto&... args) { CLogUI(args...); }, false)) return;
+    VersusFiltered(state);
     RunByArity(state, [](const auto&... args) { CLogUI(args...); });
 }
 BENCHMARK(BM_CLog_DroppedByMask)->Arg(0)->Arg(3)->Arg(10);
 
 void BM_CLog_DroppedBySwitch(benchmark::State& state) {
     LogState s(false, LogTAG(0xFFFFFF));
+    if (!SameAsSpdlog(state, [](const auto&... args) { CLogUI(args...); }, false)) return;
+    VersusFiltered(state);
     RunByArity(state, [](const auto&... args) { CLogUI(args...); });
 }
 BENCHMARK(BM_CLog_DroppedBySwitch)->Arg(0)->Arg(3)->Arg(10);
 
 void BM_CLog_WarningDroppedBySwitch(benchmark::State& state) {
     LogState s(false, LogTAG(0xFFFFFF));
+    if (!SameAsSpdlog(state, [](const auto&... args) { CLog::Warning(args...); }, false)) return;
+    VersusFiltered(state);
     RunByArity(state, [](const auto&... args) { CLog::Warning(args...); });
 }
 BENCHMARK(BM_CLog_WarningDroppedBySwitch)->Arg(0)->Arg(3)->Arg(10);
@@ -107,6 +198,9 @@ BENCHMARK(BM_CLog_WarningDroppedBySwitch)->Arg(0)->Arg(3)->Arg(10);
 // engine log, whose only sink (stderr) is off.
 void BM_CLog_KeptToNullSink(benchmark::State& state) {
     LogState s(true, LogTAG(0xFFFFFF));
+    if (!SameAsSpdlog(state, [](const auto&... args) { CLogUI(args...); }, true)) return;
+    BenchSupport::Versus(state, {{BenchSupport::Arg("BM_Spdlog_KeptToFormattingNullSink", state)},
+                                 {BenchSupport::Arg("BM_Spdlog_KeptToNullSink", state)}});
     RunByArity(state, [](const auto&... args) { CLogUI(args...); });
 }
 BENCHMARK(BM_CLog_KeptToNullSink)->Arg(0)->Arg(3)->Arg(10);
@@ -154,9 +248,6 @@ std::shared_ptr<spdlog::logger> MakeLogger(spdlog::sink_ptr sink, spdlog::level:
     return logger;
 }
 
-// spdlog has no text for a null argument; the benchmarks pass "null" in its place.
-constexpr const char* kNullText = "null";
-
 void BM_Spdlog_LevelFilteredOut(benchmark::State& state) {
     auto logger = MakeLogger(std::make_shared<spdlog::sinks::null_sink_st>(), spdlog::level::warn);
     const Args& x = A();
@@ -170,7 +261,7 @@ void BM_Spdlog_LevelFilteredOut(benchmark::State& state) {
             break;
         default:
             Run(state, [&] {
-                logger->info("{}, {}, {}, {}, {}, {}, {}, {}, {}, {}", x.a, x.b, x.c, 1, 2.5, 3.5f, true, null, "lit",
+                logger->info("{}, {}, {}, {}, {}, {}, {}, {}, {}, {}", x.a, x.b, x.c, 1, 2.5, 3.5f, kTrueText, null, "lit",
                              'x');
             });
             break;
@@ -192,7 +283,7 @@ void SpdlogKept(benchmark::State& state) {
             break;
         default:
             Run(state, [&] {
-                logger->info("{}, {}, {}, {}, {}, {}, {}, {}, {}, {}", x.a, x.b, x.c, 1, 2.5, 3.5f, true, null, "lit",
+                logger->info("{}, {}, {}, {}, {}, {}, {}, {}, {}, {}", x.a, x.b, x.c, 1, 2.5, 3.5f, kTrueText, null, "lit",
                              'x');
             });
             break;
@@ -209,4 +300,4 @@ BENCHMARK(BM_Spdlog_KeptToFormattingNullSink)->Arg(0)->Arg(3)->Arg(10);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+GF_BENCHMARK_MAIN();

@@ -79,17 +79,45 @@ std::string LevelTable(int rows) {
     return text + "]";
 }
 
+std::vector<LevelConfig> BoostRows(const std::string& text) {
+    const boost::json::value v = boost::json::parse(text);
+    return boost::json::value_to<std::vector<LevelConfig>>(v);
+}
+
+// The keyed table holds Boost.JSON's rows, in table order, each under its id.
+bool SameRows(const ConfigRead::Table<LevelConfig>& dict, const std::vector<LevelConfig>& rows) {
+    if (dict.size() != rows.size()) return false;
+    size_t i = 0;
+    for (const auto& [key, row] : dict) {
+        const LevelConfig& peer = rows[i++];
+        if (key != ConfigKey(peer.id) || row.id != peer.id || row.picture != peer.picture || row.pieces != peer.pieces ||
+            row.speed != peer.speed)
+            return false;
+    }
+    return true;
+}
+
 void BM_ConfigKeyedRead10k(benchmark::State& state) {
     Engine::Debug::SetStderrSink(false);
+    const std::string text = LevelTable(10000);
     Engine::BundleWriter writer("data/config_bench");
-    writer.AddText("assets/data/config/LevelConfig.json", LevelTable(10000));
+    writer.AddText("assets/data/config/LevelConfig.json", text);
     auto bundle = Engine::AssetBundle::LoadFromMemory(writer.Build());
     ConfigRead::configRes = std::make_shared<ResourcesInfo>(bundle);
-    for (auto _ : state) {
+    bool same = false;
+    {
         ConfigRead::Table<LevelConfig> dict;
         ConfigRead::readConfig(dict);
-        if (dict.size() != 10000) state.SkipWithError("the table did not read");
-        benchmark::DoNotOptimize(dict.size());
+        same = SameRows(dict, BoostRows(text));
+    }
+    if (BenchSupport::Check(state, same, "the keyed table's rows differ from Boost.JSON value_to's")) {
+        BenchSupport::Versus(state, "BM_BoostJsonValueTo10k");
+        for (auto _ : state) {
+            ConfigRead::Table<LevelConfig> dict;
+            ConfigRead::readConfig(dict);
+            if (dict.size() != 10000) BenchSupport::Fail(state, "the table did not read");
+            benchmark::DoNotOptimize(dict.size());
+        }
     }
     ConfigRead::ResetForTests();
     bundle->Unload(true);
@@ -99,8 +127,7 @@ BENCHMARK(BM_ConfigKeyedRead10k)->Unit(benchmark::kMillisecond);
 void BM_BoostJsonValueTo10k(benchmark::State& state) {
     const std::string text = LevelTable(10000);
     for (auto _ : state) {
-        const boost::json::value v = boost::json::parse(text);
-        std::vector<LevelConfig> rows = boost::json::value_to<std::vector<LevelConfig>>(v);
+        std::vector<LevelConfig> rows = BoostRows(text);
         benchmark::DoNotOptimize(rows.size());
     }
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "core/log/CLog.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
@@ -33,6 +34,29 @@ void Quiet() {
     GameFramework::CLog::SetIsShowLog(false);
 }
 
+// One input frame with a touch moved to (x, 2), handed to the listeners by fire.
+template <class Fire>
+void MovedTouchFrame(float x, Fire fire) {
+    Engine::Input::InjectTouch(Engine::Touch{0, Engine::Vector2(x, 2), Engine::Vector2(1, 0), Engine::TouchPhase::Moved});
+    Engine::Input::BeginFrame();
+    const auto& t = Engine::Input::touches();
+    if (t.size() == 1 && t[0].phase == Engine::TouchPhase::Moved) fire(t[0].position.x, t[0].position.y);
+}
+
+// What each of n listeners has received after one moved-touch frame through the
+// plain function loop.
+std::vector<float> PlainLoopSums(size_t n, float x) {
+    std::vector<Sink> sinks(n);
+    std::vector<std::function<void(float, float)>> list;
+    for (auto& s : sinks) list.push_back([&s](float a, float b) { s.Move(a, b); });
+    MovedTouchFrame(x, [&list](float a, float b) {
+        for (const auto& f : list) f(a, b);
+    });
+    std::vector<float> sums;
+    for (const auto& s : sinks) sums.push_back(s.sum);
+    return sums;
+}
+
 // One frame's input step of the manager with n listeners (the frame loop's own
 // cost kept out: the step is called as the engine calls it).
 void RunManager(benchmark::State& state, bool mouse) {
@@ -50,6 +74,25 @@ void RunManager(benchmark::State& state, bool mouse) {
         Engine::Input::InjectMouseButton(0, true);
         Engine::Input::BeginFrame();
         im.CheckTouch();
+    } else {
+        // One moved touch reaches every touch-move listener once with its position,
+        // as the plain loop hands it on.
+        const std::vector<float> peer = PlainLoopSums(sinks.size(), 0.5f);
+        Engine::Input::InjectTouch(Engine::Touch{0, Engine::Vector2(0.5f, 2), Engine::Vector2(1, 0), Engine::TouchPhase::Moved});
+        Engine::Input::BeginFrame();
+        im.CheckTouch();
+        std::vector<float> ours;
+        for (auto& s : sinks) {
+            ours.push_back(s.sum);
+            s.sum = 0;
+        }
+        if (!BenchSupport::Check(state, ours == peer && peer.front() == 2.5f,
+                                 "a moved touch reached the listeners otherwise than through the plain loop")) {
+            InputManager::ResetForTests();
+            Engine::EngineLoop::ResetForTests();
+            return;
+        }
+        BenchSupport::Versus(state, {{BenchSupport::Arg("BM_PlainFunctionLoop", state)}, {BenchSupport::Arg("BM_Signals2", state)}});
     }
     size_t allocations = 0;
     float x = 0;
@@ -80,13 +123,17 @@ template <class Connect, class Fire>
 void RunBaseline(benchmark::State& state, Connect connect, Fire fire) {
     std::vector<Sink> sinks(static_cast<size_t>(state.range(0)));
     for (auto& s : sinks) connect([&s](float a, float b) { s.Move(a, b); });
+    MovedTouchFrame(0.5f, fire);
+    bool same = true;
+    for (auto& s : sinks) {
+        same = same && s.sum == 2.5f;
+        s.sum = 0;
+    }
+    if (!BenchSupport::Check(state, same, "a moved touch did not reach every listener once")) return;
     float x = 0;
     for (auto _ : state) {
         x += 1;
-        Engine::Input::InjectTouch(Engine::Touch{0, Engine::Vector2(x, 2), Engine::Vector2(1, 0), Engine::TouchPhase::Moved});
-        Engine::Input::BeginFrame();
-        const auto& t = Engine::Input::touches();
-        if (t.size() == 1 && t[0].phase == Engine::TouchPhase::Moved) fire(t[0].position.x, t[0].position.y);
+        MovedTouchFrame(x, fire);
     }
     float total = 0;
     for (auto& s : sinks) total += s.sum;
@@ -153,4 +200,4 @@ BENCHMARK(BM_PointerRaycast)->Arg(1000);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+GF_BENCHMARK_MAIN();

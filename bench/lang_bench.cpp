@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "core/startup/FrameworkTypes.h"
 #include "platform/Engine.h"
 #include "platform/UI.h"
@@ -53,9 +54,26 @@ std::vector<std::string> Keys() {
     return keys;
 }
 
+std::unordered_map<std::string, std::string> PlainMap() {
+    std::unordered_map<std::string, std::string> map;
+    for (int i = 0; i < kRows; ++i) map.emplace(KeyOf(i), TextOf(i, false));
+    return map;
+}
+
 void LangGet(benchmark::State& state, bool lineBreak) {
     auto module = Module(lineBreak);
     const auto keys = Keys();
+    if (!lineBreak) {
+        const auto map = PlainMap();
+        for (const std::string& key : {KeyOf(0), KeyOf(kRows - 1), std::string("UI.Key.missing")}) {
+            const auto it = map.find(key);
+            if (!BenchSupport::Same(state, "the text of " + key, module->Get(key), it == map.end() ? key : it->second))
+                return;
+        }
+        for (const std::string& key : keys)
+            if (!BenchSupport::Same(state, "the text of " + key, module->Get(key), map.at(key))) return;
+        BenchSupport::Versus(state, "BM_UnorderedMapFindCopy");
+    }
     for (auto _ : state)
         for (const std::string& key : keys) benchmark::DoNotOptimize(module->Get(key));
     state.SetItemsProcessed(state.iterations() * kLookups);
@@ -66,8 +84,7 @@ BENCHMARK(BM_LangGet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LangGetLineBreak)->Unit(benchmark::kMillisecond);
 
 void BM_UnorderedMapFindCopy(benchmark::State& state) {
-    std::unordered_map<std::string, std::string> map;
-    for (int i = 0; i < kRows; ++i) map.emplace(KeyOf(i), TextOf(i, false));
+    const auto map = PlainMap();
     const auto keys = Keys();
     for (auto _ : state)
         for (const std::string& key : keys) {
@@ -79,28 +96,34 @@ void BM_UnorderedMapFindCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_UnorderedMapFindCopy)->Unit(benchmark::kMillisecond);
 
+const std::string kFormatText = "{0}在第{1}关得到{2}分";
+const std::vector<std::string> kFormatArgs = {"player_one", "12", "3400"};
+
+std::string FmtVformat(const std::string& text, const std::vector<std::string>& args) {
+    fmt::dynamic_format_arg_store<fmt::format_context> store;
+    for (const std::string& a : args) store.push_back(a);
+    return fmt::vformat(text, store);
+}
+
 void BM_LangGetFormat(benchmark::State& state) {
     auto module = std::make_shared<LangModule>();
     module->Init({});
     auto map = std::make_unique<LangModule::LangMap>();
     auto row = std::make_unique<LangData>();
     row->id = "fmt";
-    row->zh_cn = "{0}在第{1}关得到{2}分";
+    row->zh_cn = kFormatText;
     map->emplace("fmt", std::move(row));
     module->SetLangData(std::move(map));
-    const std::vector<std::string> args = {"player_one", "12", "3400"};
-    for (auto _ : state) benchmark::DoNotOptimize(module->GetFormat("fmt", args));
+    if (!BenchSupport::Same(state, "the formatted text", module->GetFormat("fmt", kFormatArgs),
+                            FmtVformat(kFormatText, kFormatArgs)))
+        return;
+    BenchSupport::Versus(state, "BM_FmtVformatDynamicStore");
+    for (auto _ : state) benchmark::DoNotOptimize(module->GetFormat("fmt", kFormatArgs));
 }
 BENCHMARK(BM_LangGetFormat);
 
 void BM_FmtVformatDynamicStore(benchmark::State& state) {
-    const std::string text = "{0}在第{1}关得到{2}分";
-    const std::vector<std::string> args = {"player_one", "12", "3400"};
-    for (auto _ : state) {
-        fmt::dynamic_format_arg_store<fmt::format_context> store;
-        for (const std::string& a : args) store.push_back(a);
-        benchmark::DoNotOptimize(fmt::vformat(text, store));
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(FmtVformat(kFormatText, kFormatArgs));
 }
 BENCHMARK(BM_FmtVformatDynamicStore);
 
@@ -133,11 +156,30 @@ Engine::VertexHelper GlyphQuads() {
     return vh;
 }
 
+// The plain copy: the vertex stream (six per glyph) written back one by one.
+void PlainCopy(Engine::VertexHelper& vh) {
+    std::vector<Engine::UIVertex> stream;
+    vh.GetUIVertexStream(stream);
+    vh.Clear();
+    for (const Engine::UIVertex& v : stream) vh.AddVert(v);
+}
+
 void BM_ThreeColourGradient1000Glyphs(benchmark::State& state) {
     Engine::EngineLoop::ResetForTests();
     auto* effect =
         Engine::GameObject::CreateWith<Engine::RectTransform>("label")->AddComponent<TextVerticalGradientThreeColor>();
     const Engine::VertexHelper source = GlyphQuads();
+    {
+        // Not the same output: each run is checked for its own (30 band vertices per
+        // glyph; the six stream vertices per glyph).
+        Engine::VertexHelper ours = source, plain = source;
+        effect->ModifyMesh(ours);
+        PlainCopy(plain);
+        if (!BenchSupport::Same(state, "gradient vertices of 1,000 glyphs", ours.currentVertCount(), 30 * 1000) ||
+            !BenchSupport::Same(state, "plain copy vertices of 1,000 glyphs", plain.currentVertCount(), 6 * 1000))
+            return;
+    }
+    BenchSupport::Versus(state, "BM_PlainCopy1000Glyphs");
     for (auto _ : state) {
         state.PauseTiming();
         Engine::VertexHelper vh = source;
@@ -154,10 +196,7 @@ void BM_PlainCopy1000Glyphs(benchmark::State& state) {
         state.PauseTiming();
         Engine::VertexHelper vh = source;
         state.ResumeTiming();
-        std::vector<Engine::UIVertex> stream;
-        vh.GetUIVertexStream(stream);
-        vh.Clear();
-        for (const Engine::UIVertex& v : stream) vh.AddVert(v);
+        PlainCopy(vh);
         benchmark::DoNotOptimize(vh.currentVertCount());
     }
 }
@@ -165,4 +204,4 @@ BENCHMARK(BM_PlainCopy1000Glyphs)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+GF_BENCHMARK_MAIN();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "core/log/CLog.h"
 #include "platform/AsciiText.h"
 #include "platform/AssetBundle.h"
@@ -78,8 +79,51 @@ ResourcesModule& Setup() {
     return *module;
 }
 
+// Each bundle's text through the queued module (one request per path, the handle's
+// main object) and through the plain opens (the bundle's text asset); "" where
+// one did not load.
+std::vector<std::string> QueuedTexts(ResourcesModule& module) {
+    std::vector<std::string> texts(kBundles);
+    int answered = 0;
+    for (int i = 0; i < kBundles; ++i)
+        module.LoadAsset(PathOf(i), [&texts, &answered, i](const std::shared_ptr<ResourcesInfo>& h) {
+            ++answered;
+            if (!h) return;
+            if (auto text = std::dynamic_pointer_cast<Engine::TextAsset>(h->mainObject())) texts[i] = text->text();
+        });
+    for (int used = 0; answered < kBundles && used < 1000; ++used) Engine::EngineLoop::Step();
+    module.UnloadAllAssetBundle(std::vector<std::string>{});
+    Engine::EngineLoop::Step();
+    return texts;
+}
+std::vector<std::string> PlainTexts() {
+    std::vector<std::shared_ptr<Engine::AssetBundle::CreateRequest>> requests;
+    for (int i = 0; i < kBundles; ++i) requests.push_back(Engine::AssetBundle::LoadFromFileAsync(FileOf(i)));
+    for (int used = 0; used < 1000; ++used) {
+        bool done = true;
+        for (const auto& r : requests) done = done && r->isDone();
+        if (done) break;
+        Engine::EngineLoop::Step();
+    }
+    std::vector<std::string> texts(kBundles);
+    for (int i = 0; i < kBundles; ++i) {
+        const auto& bundle = requests[static_cast<size_t>(i)]->assetBundle;
+        if (!bundle) continue;
+        if (auto text = bundle->LoadTextAsset("b" + std::to_string(i))) texts[static_cast<size_t>(i)] = text->text();
+        bundle->Unload(true);
+    }
+    return texts;
+}
+
 void BM_QueuedLoadAsset1000(benchmark::State& state) {
     ResourcesModule& module = Setup();
+    {
+        const std::vector<std::string> ours = QueuedTexts(module), peer = PlainTexts();
+        if (!BenchSupport::Check(state, ours == peer && peer.front() == "0" && peer.back() == std::to_string(kBundles - 1),
+                                 "the queued loads gave other texts than the plain opens of the same bundles"))
+            return;
+    }
+    BenchSupport::Versus(state, "BM_PlainAsyncOpens1000", 1.5);
     std::vector<std::string> paths;
     for (int i = 0; i < kBundles; ++i) paths.push_back(PathOf(i));
     int answered = 0;
@@ -101,7 +145,7 @@ void BM_QueuedLoadAsset1000(benchmark::State& state) {
         }
         frames += used;
         state.PauseTiming();
-        if (answered != kBundles) state.SkipWithError("not every request was answered");
+        if (answered != kBundles) BenchSupport::Fail(state, "not every request was answered");
         module.UnloadAllAssetBundle(std::vector<std::string>{});
         Engine::EngineLoop::Step();
         state.ResumeTiming();
@@ -168,4 +212,4 @@ BENCHMARK(BM_PlainAsyncOpens1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+GF_BENCHMARK_MAIN();

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "ads_analytics/report/JsonProperties.h"
+#include "bench/BenchMain.h"
 #include "core/log/CLog.h"
 #include "core/settings/AppSetting.h"
 #include "platform/Application.h"
@@ -78,8 +79,26 @@ login_nethttperror NetError2() {
     return r;
 }
 
+// The record's text from ToJson is nlohmann-json's and Boost.JSON's text of the same
+// object.
 template <class T>
-void Ours(benchmark::State& state, T record) {
+bool SameText(benchmark::State& state, const T& record) {
+    ordered n;
+    boost::json::object b;
+    Mirror(record, n, b);
+    return BenchSupport::Same(state, "the record's text (nlohmann-json)", record.ToJson(), n.dump()) &&
+           BenchSupport::Same(state, "the record's text (Boost.JSON)", record.ToJson(), boost::json::serialize(b));
+}
+
+// The peers' runs of the same record: "Nlohmann/<name>" beside "Ours/<name>".
+void VersusPeers(benchmark::State& state, const std::string& name) {
+    BenchSupport::Versus(state, {{"Nlohmann/" + name, 1.0}, {"Boost/" + name}});
+}
+
+template <class T>
+void Ours(benchmark::State& state, T record, const char* name) {
+    if (!SameText(state, record)) return;
+    VersusPeers(state, name);
     (void)record.ToJson();
     size_t allocs = 0;
     for (auto _ : state) {
@@ -105,13 +124,13 @@ void Boost(benchmark::State& state, T record) {
     for (auto _ : state) benchmark::DoNotOptimize(boost::json::serialize(b));
 }
 
-BENCHMARK_CAPTURE(Ours, game_complete_4, Complete4());
+BENCHMARK_CAPTURE(Ours, game_complete_4, Complete4(), "game_complete_4");
 BENCHMARK_CAPTURE(Nlohmann, game_complete_4, Complete4());
 BENCHMARK_CAPTURE(Boost, game_complete_4, Complete4());
-BENCHMARK_CAPTURE(Ours, game_complete_75, CompleteAll());
+BENCHMARK_CAPTURE(Ours, game_complete_75, CompleteAll(), "game_complete_75");
 BENCHMARK_CAPTURE(Nlohmann, game_complete_75, CompleteAll());
 BENCHMARK_CAPTURE(Boost, game_complete_75, CompleteAll());
-BENCHMARK_CAPTURE(Ours, login_nethttperror_2, NetError2());
+BENCHMARK_CAPTURE(Ours, login_nethttperror_2, NetError2(), "login_nethttperror_2");
 BENCHMARK_CAPTURE(Nlohmann, login_nethttperror_2, NetError2());
 BENCHMARK_CAPTURE(Boost, login_nethttperror_2, NetError2());
 
@@ -137,37 +156,44 @@ ordered Guides(const std::vector<GuideCacheData>& list) {
     return a;
 }
 
+std::string NlohmannText(const CacheData& d) {
+    ordered o;
+    o["StartguideCount"] = Guides(d.StartguideCount);
+    o["CompleteguideCount"] = Guides(d.CompleteguideCount);
+    o["OnceReportKeys"] = d.OnceReportKeys;
+    o["RemoveAdsState"] = d.RemoveAdsState;
+    o["OnceReportEvent"] = d.OnceReportEvent;
+    o["EventReportQueue"] = d.EventReportQueue;
+    o["EventReportFailQueue"] = d.EventReportFailQueue;
+    return o.dump();
+}
+std::string NlohmannText(const GlobalCacheData& g) {
+    ordered o;
+    o["GameIsplayed"] = g.GameIsplayed;
+    o["lastGameName"] = g.lastGameName;
+    o["dev_id"] = g.dev_id ? ordered(*g.dev_id) : ordered(nullptr);
+    return o.dump();
+}
+
 void CacheToText(benchmark::State& state) {
     const CacheData d = SampleCache();
+    if (!BenchSupport::Same(state, "the cache file's text", CacheDataUtility::ToText(d), NlohmannText(d))) return;
+    BenchSupport::Versus(state, "CacheNlohmann", 1.0);
     for (auto _ : state) benchmark::DoNotOptimize(CacheDataUtility::ToText(d));
 }
 void CacheNlohmann(benchmark::State& state) {
     const CacheData d = SampleCache();
-    for (auto _ : state) {
-        ordered o;
-        o["StartguideCount"] = Guides(d.StartguideCount);
-        o["CompleteguideCount"] = Guides(d.CompleteguideCount);
-        o["OnceReportKeys"] = d.OnceReportKeys;
-        o["RemoveAdsState"] = d.RemoveAdsState;
-        o["OnceReportEvent"] = d.OnceReportEvent;
-        o["EventReportQueue"] = d.EventReportQueue;
-        o["EventReportFailQueue"] = d.EventReportFailQueue;
-        benchmark::DoNotOptimize(o.dump());
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(NlohmannText(d));
 }
 void GlobalToText(benchmark::State& state) {
     const GlobalCacheData g = SampleGlobal();
+    if (!BenchSupport::Same(state, "the global cache file's text", CacheDataUtility::ToText(g), NlohmannText(g))) return;
+    BenchSupport::Versus(state, "GlobalNlohmann", 1.0);
     for (auto _ : state) benchmark::DoNotOptimize(CacheDataUtility::ToText(g));
 }
 void GlobalNlohmann(benchmark::State& state) {
     const GlobalCacheData g = SampleGlobal();
-    for (auto _ : state) {
-        ordered o;
-        o["GameIsplayed"] = g.GameIsplayed;
-        o["lastGameName"] = g.lastGameName;
-        o["dev_id"] = g.dev_id ? ordered(*g.dev_id) : ordered(nullptr);
-        benchmark::DoNotOptimize(o.dump());
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(NlohmannText(g));
 }
 void CacheWholeSave(benchmark::State& state) {
     namespace fs = std::filesystem;
@@ -190,4 +216,4 @@ BENCHMARK(CacheWholeSave);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+GF_BENCHMARK_MAIN();

@@ -36,11 +36,32 @@ struct Sink {
     void Tick() { ++count; }
 };
 
+// Every sink reached exactly `times` times with the one-value argument list.
+bool EachCounted(const std::vector<Sink>& sinks, int64_t times) {
+    for (const auto& s : sinks)
+        if (s.count != times) return false;
+    return true;
+}
+
 void BM_SendMessage(benchmark::State& state) {
     MsgDispatcher::ClearEvent();
     std::vector<Sink> sinks(static_cast<size_t>(state.range(0)));
     for (auto& s : sinks) MsgDispatcher::AddEventListener("GF_GameFocus", MsgDispatcher::EventHandler(&s, &Sink::On));
     ObjectArray args{true};
+    {
+        // The peer's answer: one send reaches each listener once with the arguments.
+        boost::signals2::signal<void(ObjectArray*)> signal;
+        std::vector<Sink> peer(sinks.size());
+        for (auto& s : peer) signal.connect([&s](ObjectArray* a) { s.On(a); });
+        signal(&args);
+        MsgDispatcher::SendMessage("GF_GameFocus", &args);
+        if (!BenchSupport::Check(state, EachCounted(peer, 1) && EachCounted(sinks, 1),
+                                 "one send does not reach every listener once, as the signal does")) {
+            MsgDispatcher::ClearEvent();
+            return;
+        }
+    }
+    BenchSupport::Versus(state, BenchSupport::Arg("BM_Signals2", state));
     for (auto _ : state) MsgDispatcher::SendMessage("GF_GameFocus", &args);
     benchmark::DoNotOptimize(sinks.front().count);
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -59,61 +80,98 @@ void BM_Signals2(benchmark::State& state) {
 }
 BENCHMARK(BM_Signals2)->Arg(1)->Arg(10)->Arg(100);
 
-void BM_UpdateManagerPass(benchmark::State& state) {
-    Engine::EngineLoop::ResetForTests();
-    const size_t n = static_cast<size_t>(state.range(0));
-    const size_t churn = n / 10;
-    UpdateManager* um = &UpdateManager::Instance();
-    std::vector<Sink> sinks(n);
-    std::vector<int> ids(n);
-    for (size_t i = 0; i < n; ++i) ids[i] = UpdateManager::AddHandle(UpdateManager::UpdateHandle(&sinks[i], &Sink::Tick));
-    size_t next = 0;
-    for (auto _ : state) {
+// n handles in the update manager, 10 % of them removed and added again before
+// each frame pass.
+struct ManagerChurn {
+    explicit ManagerChurn(size_t n) : n(n), churn(n / 10), sinks(n), ids(n) {
+        for (size_t i = 0; i < n; ++i) ids[i] = UpdateManager::AddHandle(UpdateManager::UpdateHandle(&sinks[i], &Sink::Tick));
+    }
+    void Frame() {
         for (size_t k = 0; k < churn; ++k, next = (next + 7) % n) {
             UpdateManager::RemoveHandleById(ids[next]);
             ids[next] = UpdateManager::AddHandle(UpdateManager::UpdateHandle(&sinks[next], &Sink::Tick));
         }
         um->Update();
     }
-    benchmark::DoNotOptimize(sinks.front().count);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-    Engine::EngineLoop::ResetForTests();
-}
-BENCHMARK(BM_UpdateManagerPass)->Arg(10)->Arg(1000)->Arg(10000);
+    size_t n, churn;
+    UpdateManager* um = &UpdateManager::Instance();
+    std::vector<Sink> sinks;
+    std::vector<int> ids;
+    size_t next = 0;
+};
 
 // The same churn written by hand the way a handler list usually is: a vector of
 // std::function with their ids, removals queued by id and compacted out once at the
 // start of each frame (keeping the order), then one loop over the rest.
-void BM_VectorCompactedOnceAFrame(benchmark::State& state) {
-    const size_t n = static_cast<size_t>(state.range(0));
-    const size_t churn = n / 10;
+struct VectorChurn {
     struct Entry {
         int id;
         std::function<void()> fn;
     };
-    std::vector<Sink> sinks(n);
-    std::vector<Entry> handles;
-    std::vector<int> ids(n);
-    int lastId = 0;
-    for (size_t i = 0; i < n; ++i) {
-        ids[i] = ++lastId;
-        handles.push_back({ids[i], [s = &sinks[i]] { s->Tick(); }});
+    explicit VectorChurn(size_t n) : n(n), churn(n / 10), sinks(n), ids(n) {
+        for (size_t i = 0; i < n; ++i) {
+            ids[i] = ++lastId;
+            handles.push_back({ids[i], [s = &sinks[i]] { s->Tick(); }});
+        }
     }
-    std::vector<int> removed;
-    size_t next = 0;
-    for (auto _ : state) {
+    void Frame() {
         for (size_t k = 0; k < churn; ++k, next = (next + 7) % n) {
             removed.push_back(ids[next]);
             ids[next] = ++lastId;
             handles.push_back({ids[next], [s = &sinks[next]] { s->Tick(); }});
         }
         std::sort(removed.begin(), removed.end());
-        std::erase_if(handles,
-                      [&](const Entry& e) { return std::binary_search(removed.begin(), removed.end(), e.id); });
+        std::erase_if(handles, [&](const Entry& e) { return std::binary_search(removed.begin(), removed.end(), e.id); });
         removed.clear();
         for (auto& h : handles) h.fn();
     }
-    benchmark::DoNotOptimize(sinks.front().count);
+    size_t n, churn;
+    std::vector<Sink> sinks;
+    std::vector<Entry> handles;
+    std::vector<int> ids;
+    std::vector<int> removed;
+    int lastId = 0;
+    size_t next = 0;
+};
+
+// After the same frames with the same churn, every handle has ticked as often
+// under the manager as in the hand-written list.
+bool SameTicks(size_t n) {
+    Engine::EngineLoop::ResetForTests();
+    bool same = true;
+    {
+        ManagerChurn ours(n);
+        VectorChurn peer(n);
+        for (int frame = 0; frame < 5; ++frame) {
+            ours.Frame();
+            peer.Frame();
+        }
+        for (size_t i = 0; i < n; ++i) same = same && ours.sinks[i].count == peer.sinks[i].count && peer.sinks[i].count == 5;
+    }
+    Engine::EngineLoop::ResetForTests();
+    return same;
+}
+
+void BM_UpdateManagerPass(benchmark::State& state) {
+    const size_t n = static_cast<size_t>(state.range(0));
+    if (!BenchSupport::Check(state, SameTicks(n), "a handle ticked a different number of times than in the plain list"))
+        return;
+    BenchSupport::Versus(state, BenchSupport::Arg("BM_VectorCompactedOnceAFrame", state));
+    Engine::EngineLoop::ResetForTests();
+    {
+        ManagerChurn ours(n);
+        for (auto _ : state) ours.Frame();
+        benchmark::DoNotOptimize(ours.sinks.front().count);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    Engine::EngineLoop::ResetForTests();
+}
+BENCHMARK(BM_UpdateManagerPass)->Arg(10)->Arg(1000)->Arg(10000);
+
+void BM_VectorCompactedOnceAFrame(benchmark::State& state) {
+    VectorChurn peer(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) peer.Frame();
+    benchmark::DoNotOptimize(peer.sinks.front().count);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_VectorCompactedOnceAFrame)->Arg(10)->Arg(1000)->Arg(10000);

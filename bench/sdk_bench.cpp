@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "bench/BenchMain.h"
 #include "core/log/CLog.h"
 #include "platform/AndroidLibrary.h"
 #include "platform/Engine.h"
@@ -39,8 +40,25 @@ void BM_DirectFunction(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectFunction);
 
+// One routed call reaches the library as one recorded call of its method with the
+// arguments the direct function is given.
+bool RecordedOnceWithTheArguments() {
+    Engine::AndroidLibrary::ClearCalls();
+    SdkRoute::ShowInterstitialResult(kGame, kName, kType);
+    const auto calls = Engine::AndroidLibrary::CallsOf("showInterstitialResult");
+    const std::vector<Engine::AndroidValue> expected = {Engine::AndroidText(kGame), Engine::AndroidText(kName),
+                                                        Engine::AndroidText(kType)};
+    const bool ok = calls.size() == 1 && calls[0]->args == expected;
+    Engine::AndroidLibrary::ClearCalls();
+    return ok;
+}
+
 void RoutedCall(benchmark::State& state, bool logging) {
     Fresh(logging);
+    if (!BenchSupport::Check(state, RecordedOnceWithTheArguments(),
+                             "the routed call did not reach the library once with the direct call's arguments"))
+        return Fresh(false);
+    BenchSupport::Versus(state, "BM_DirectFunction", logging ? 0 : 100);
     int n = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(SdkRoute::ShowInterstitialResult(kGame, kName, kType));
@@ -71,6 +89,12 @@ void BM_RoundTripWithCallbackByName(benchmark::State& state) {
     Fresh(false);
     auto* r = Engine::GameObject::Create("ZelSDKManager")->AddComponent<Receiver>();
     Engine::AndroidLibrary::AfterCall("showInterstitialResult", "ZelSDKManager", "showInterstitialClose", "{}", 1);
+    const bool recorded = RecordedOnceWithTheArguments();
+    Engine::EngineLoop::Step();
+    if (!BenchSupport::Check(state, recorded && r->received == 1,
+                             "one routed call did not bring exactly one callback by the next frame"))
+        return Fresh(false);
+    BenchSupport::Versus(state, "BM_DirectFunction", 1000);
     int n = 0;
     for (auto _ : state) {
         SdkRoute::ShowInterstitialResult(kGame, kName, kType);
@@ -82,11 +106,11 @@ void BM_RoundTripWithCallbackByName(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    if (r->received == 0) state.SkipWithError("no callback arrived");
+    if (r->received < 2) BenchSupport::Fail(state, "no callback arrived");
     Fresh(false);
 }
 BENCHMARK(BM_RoundTripWithCallbackByName);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+GF_BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "data/userdata/UserVariable.h"
 #include "serialization/crypto/MD5Utils.h"
 #include "serialization/crypto/XXTEAHelper.h"
@@ -69,7 +70,37 @@ const std::string& Text(bool large) {
     return large ? big : small;
 }
 
+// ---- the results the three give: records, trees, texts ----
+
+bool SameRecords(const std::optional<UserData>& a, const std::optional<UserData>& b) {
+    if (!a || !b || !a->UserDataList || !b->UserDataList || a->UserDataList->size() != b->UserDataList->size()) return false;
+    for (size_t i = 0; i < a->UserDataList->size(); ++i) {
+        const UserVariable &x = (*a->UserDataList)[i], &y = (*b->UserDataList)[i];
+        if (x.Key != y.Key || x.StrVar != y.StrVar || x.IntVar != y.IntVar || x.FloatVar != y.FloatVar) return false;
+    }
+    return true;
+}
+std::optional<UserData> ViaFramework(const JsonData* tree) { return Json::GetT<UserData>(tree); }
+std::optional<UserData> ViaNlohmann(const nlohmann::json& j) { return j.get<UserData>(); }
+std::optional<UserData> ViaBoost(const boost::json::value& v) { return boost::json::value_to<UserData>(v); }
+
+// The three parsers' trees of the text map to the records the text was made from.
+bool SameTrees(benchmark::State& state, bool large) {
+    const std::string& t = Text(large);
+    const std::optional<UserData> made = MakeData(large ? 15500 : 22);
+    const JsonDataPtr ours = Json::ToObject(t);
+    return BenchSupport::Check(state, SameRecords(ViaFramework(ours.get()), made), "the framework's tree of the text") &&
+           BenchSupport::Check(state, SameRecords(ViaNlohmann(nlohmann::json::parse(t)), made), "nlohmann-json's tree of the text") &&
+           BenchSupport::Check(state, SameRecords(ViaBoost(boost::json::parse(t)), made), "Boost.JSON's tree of the text");
+}
+// Peers of a run: the same argument under the other two names.
+void VersusPeers(benchmark::State& s, const char* what) {
+    BenchSupport::Versus(s, {{BenchSupport::Arg(std::string(what) + "_Nlohmann", s)}, {BenchSupport::Arg(std::string(what) + "_BoostJson", s)}});
+}
+
 void Parse_Framework(benchmark::State& s) {
+    if (!SameTrees(s, s.range(0))) return;
+    VersusPeers(s, "Parse");
     const std::string& t = Text(s.range(0));
     for (auto _ : s) benchmark::DoNotOptimize(Json::ToObject(t));
     s.SetBytesProcessed(static_cast<int64_t>(s.iterations() * t.size()));
@@ -100,6 +131,15 @@ const std::string& NumberList() {
 }
 const std::string& MemoryText(int64_t which) { return which == 2 ? NumberList() : Text(which != 0); }
 
+// The number list: the same count of elements in every tree.
+bool SameNumberTrees(benchmark::State& state) {
+    const std::string& t = NumberList();
+    const JsonDataPtr ours = Json::ToObject(t);
+    const size_t n = nlohmann::json::parse(t).size();
+    return BenchSupport::Same(state, "elements of the number list", ours ? static_cast<size_t>(ours->Count()) : size_t{0}, n) &&
+           BenchSupport::Same(state, "elements of the number list (Boost.JSON)", boost::json::parse(t).as_array().size(), n);
+}
+
 // Heap bytes of one parse: the peak while parsing and holding the tree, and what
 // the tree keeps; both also per byte of text. Argument 2: the number list.
 template <class ParseFn>
@@ -119,6 +159,7 @@ void MeasureTree(benchmark::State& s, ParseFn parse) {
     s.counters["peak_per_text_byte"] = static_cast<double>(peak) / static_cast<double>(t.size());
 }
 void Memory_Framework(benchmark::State& s) {
+    if (!(s.range(0) == 2 ? SameNumberTrees(s) : SameTrees(s, s.range(0)))) return;
     MeasureTree(s, [](const std::string& t) { return Json::ToObject(t); });
 }
 void Memory_Nlohmann(benchmark::State& s) {
@@ -130,6 +171,19 @@ void Memory_BoostJson(benchmark::State& s) {
 
 void Serialise_Framework(benchmark::State& s) {
     const UserData d = MakeData(s.range(0) ? 15500 : 22);
+    {
+        // Each text reads back as the records (the three write numbers and escapes
+        // in their own ways).
+        const std::string ours = Json::ToJson(d);
+        const auto j = nlohmann::json::parse(Text(s.range(0)));
+        const std::string viaNlohmann = j.dump();
+        const std::string viaBoost = boost::json::serialize(boost::json::parse(Text(s.range(0))));
+        if (!BenchSupport::Check(s, SameRecords(ViaNlohmann(nlohmann::json::parse(ours)), d), "the framework's text") ||
+            !BenchSupport::Check(s, SameRecords(ViaNlohmann(nlohmann::json::parse(viaNlohmann)), d), "nlohmann-json's text") ||
+            !BenchSupport::Check(s, SameRecords(ViaNlohmann(nlohmann::json::parse(viaBoost)), d), "Boost.JSON's text"))
+            return;
+    }
+    VersusPeers(s, "Serialise");
     for (auto _ : s) benchmark::DoNotOptimize(Json::ToJson(d));
 }
 void Serialise_Nlohmann(benchmark::State& s) {
@@ -144,6 +198,13 @@ void Serialise_BoostJson(benchmark::State& s) {
 // Record mapping from an already built tree.
 void Map_Framework(benchmark::State& s) {
     const JsonDataPtr tree = Json::ToObject(Text(s.range(0)));
+    const std::optional<UserData> ours = ViaFramework(tree.get());
+    if (!BenchSupport::Check(s, SameRecords(ours, ViaNlohmann(nlohmann::json::parse(Text(s.range(0))))),
+                             "the mapped records (nlohmann-json)") ||
+        !BenchSupport::Check(s, SameRecords(ours, ViaBoost(boost::json::parse(Text(s.range(0))))),
+                             "the mapped records (Boost.JSON)"))
+        return;
+    VersusPeers(s, "Map");
     for (auto _ : s) benchmark::DoNotOptimize(Json::GetT<UserData>(tree.get()));
 }
 void Map_Nlohmann(benchmark::State& s) {
@@ -163,6 +224,11 @@ std::vector<uint8_t> Buffer(size_t n) {
 
 void XXTEA_Encrypt(benchmark::State& s) {
     const auto b = Buffer(static_cast<size_t>(s.range(0)));
+    // Not the peer's result (AES is there for scale): the cipher text deciphers back.
+    if (!BenchSupport::Check(s, XXTEAHelper::Decrypt(XXTEAHelper::Encrypt(b, "BenchKey"), "BenchKey") == b,
+                             "XXTEA does not decipher its own cipher text"))
+        return;
+    BenchSupport::Versus(s, BenchSupport::Arg("AES128CBC_Encrypt", s));
     for (auto _ : s) benchmark::DoNotOptimize(XXTEAHelper::Encrypt(b, "BenchKey"));
     s.SetBytesProcessed(static_cast<int64_t>(s.iterations()) * s.range(0));
 }
@@ -188,8 +254,23 @@ void AES128CBC_Encrypt(benchmark::State& s) {
     s.SetBytesProcessed(static_cast<int64_t>(s.iterations()) * s.range(0));
 }
 
+std::string EvpMD5Hex(const std::vector<uint8_t>& b) {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_Digest(b.data(), b.size(), md, &len, EVP_md5(), nullptr);
+    static const char* kHex = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < len; ++i) {
+        hex += kHex[md[i] >> 4];
+        hex += kHex[md[i] & 15];
+    }
+    return hex;
+}
+
 void MD5_Wrapper(benchmark::State& s) {
     const auto b = Buffer(static_cast<size_t>(s.range(0)));
+    if (!BenchSupport::Same(s, "the MD5 digest", MD5Utils::MD5ByteFile(b), EvpMD5Hex(b))) return;
+    BenchSupport::Versus(s, BenchSupport::Arg("MD5_EvpDirect", s));
     for (auto _ : s) benchmark::DoNotOptimize(MD5Utils::MD5ByteFile(b));
     s.SetBytesProcessed(static_cast<int64_t>(s.iterations()) * s.range(0));
 }
@@ -224,4 +305,4 @@ BENCHMARK(XXTEA_Decrypt)->Arg(4096)->Arg(1 << 20);
 BENCHMARK(AES128CBC_Encrypt)->Arg(4096)->Arg(1 << 20);
 BENCHMARK(MD5_Wrapper)->Arg(4096)->Arg(1 << 20);
 BENCHMARK(MD5_EvpDirect)->Arg(4096)->Arg(1 << 20);
-BENCHMARK_MAIN();
+GF_BENCHMARK_MAIN();

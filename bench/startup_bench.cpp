@@ -40,10 +40,30 @@ namespace {
 
 using GameFramework::EventBridgeForInit;
 
+bool EachOnce(const std::vector<int64_t>& counts) {
+    for (int64_t c : counts)
+        if (c != 1) return false;
+    return true;
+}
+
 void BM_EventBridgeForInitDisPatch(benchmark::State& state) {
     EventBridgeForInit::ResetForTests();
     std::vector<int64_t> counts(static_cast<size_t>(state.range(0)));
     for (auto& c : counts) EventBridgeForInit::Subscribe([&c] { ++c; });
+    {
+        // The peer's answer: one emission calls each subscriber once.
+        boost::signals2::signal<void()> signal;
+        std::vector<int64_t> peer(counts.size());
+        for (auto& c : peer) signal.connect([&c] { ++c; });
+        signal();
+        EventBridgeForInit::DisPatch();
+        if (!BenchSupport::Check(state, EachOnce(peer) && EachOnce(counts),
+                                 "one dispatch does not call every subscriber once, as the signal does")) {
+            EventBridgeForInit::ResetForTests();
+            return;
+        }
+    }
+    BenchSupport::Versus(state, BenchSupport::Arg("BM_Signals2Init", state), 1.0);
     for (auto _ : state) EventBridgeForInit::DisPatch();
     benchmark::DoNotOptimize(counts.front());
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -77,7 +97,7 @@ struct RoadData {
     RoadData() {
         const fs::path source = root / "content";
         const std::map<std::string, std::string> files = {{"Data/Config/LevelConfig.json", R"([{"id":1}])"},
-                                                          {"Scene/MineGameMain.vantor/MineGameMain.unity", kScene}};
+                                                          {"Scene/MineGameMain.vantor/MineGameMain.scene", kScene}};
         for (const auto& [path, text] : files) {
             fs::create_directories((source / "assets" / path).parent_path());
             std::ofstream(source / "assets" / path) << text;
@@ -119,8 +139,56 @@ void FreshEngine() {
 
 bool GameSceneActive() { return Engine::SceneManager::GetActiveScene()->name() == "MineGameMain"; }
 
+// The road from the start-up hooks on a fresh engine; false when it does not reach
+// the game scene.
+bool Road() {
+    Engine::EngineLoop::AddStartupHook(Engine::StartupHook::BeforeSceneLoad, [] {
+        GameFramework::APPInfo::InitializeApp();
+    });
+    Engine::EngineLoop::AddStartupHook(Engine::StartupHook::AfterSceneLoad, [] {
+        GameFramework::AppBuildVersion::ShowAppBuildVersion();
+    });
+    GameFramework::GameFrameworkLoad::RegisterScene();
+    Engine::EngineLoop::Boot(GameFramework::GameFrameworkLoad::kSceneName);
+    Engine::EngineLoop::Step();  // the driver's first frame: it waits for the platform
+    Engine::AndroidLibrary::SendCallback(GameFramework::ZelSDKManager::adsObjName, "showVantorGame",
+                                         R"({"gameName":"abc"})");
+    return Engine::EngineLoop::RunUntil(GameSceneActive, 10 * kRoadFrameBound);
+}
+
+// The peer: the same scene content booted as a scene built in code, as the app did
+// before the road.
+void SceneInCode() {
+    Engine::SceneManager::RegisterScene("MineGameMain", [](Engine::Scene&) {
+        Engine::GameObject* marker = Engine::GameObject::Create("GameMarker");
+        for (const char* child : {"Board", "Hud"})
+            Engine::GameObject::Create(child)->transform()->SetParent(marker->transform(), false);
+    });
+    Engine::EngineLoop::Boot("MineGameMain");
+    Engine::EngineLoop::RunFrames(1);
+}
+
+// The game scene's marker and the names of its children, in order ("" without it).
+std::string MarkerTree() {
+    Engine::GameObject* marker = Engine::GameObject::Find("GameMarker");
+    if (!marker || !GameSceneActive()) return "";
+    std::string tree = marker->name() + ":";
+    for (int i = 0; i < marker->transform()->childCount(); ++i)
+        tree += " " + marker->transform()->GetChild(i)->gameObject()->name();
+    return tree;
+}
+
 void BM_RoadToMineGameMain(benchmark::State& state) {
-    if (!Data().packed) return state.SkipWithError(("packing failed: " + Data().error).c_str());
+    if (!Data().packed) return BenchSupport::Fail(state, "packing failed: " + Data().error);
+    FreshEngine();
+    const bool reached = Road();
+    const std::string ours = MarkerTree();
+    FreshEngine();
+    SceneInCode();
+    if (!BenchSupport::Check(state, reached, "the road did not reach MineGameMain") ||
+        !BenchSupport::Same(state, "the game scene's objects", ours, MarkerTree()))
+        return;
+    BenchSupport::Versus(state, "BM_SceneBuiltInCode");
     int64_t frames = 0;
     double ms = 0;
     for (auto _ : state) {
@@ -128,44 +196,24 @@ void BM_RoadToMineGameMain(benchmark::State& state) {
         FreshEngine();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        Engine::EngineLoop::AddStartupHook(Engine::StartupHook::BeforeSceneLoad, [] {
-            GameFramework::APPInfo::InitializeApp();
-        });
-        Engine::EngineLoop::AddStartupHook(Engine::StartupHook::AfterSceneLoad, [] {
-            GameFramework::AppBuildVersion::ShowAppBuildVersion();
-        });
-        GameFramework::GameFrameworkLoad::RegisterScene();
-        Engine::EngineLoop::Boot(GameFramework::GameFrameworkLoad::kSceneName);
-        Engine::EngineLoop::Step();  // the driver's first frame: it waits for the platform
-        Engine::AndroidLibrary::SendCallback(GameFramework::ZelSDKManager::adsObjName, "showVantorGame",
-                                             R"({"gameName":"abc"})");
-        if (!Engine::EngineLoop::RunUntil(GameSceneActive, 10 * kRoadFrameBound))
-            return state.SkipWithError("the road did not reach MineGameMain");
+        if (!Road()) return BenchSupport::Fail(state, "the road did not reach MineGameMain");
         frames += Engine::Time::frameCount();
         ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["frames"] = static_cast<double>(frames) / runs;
     state.counters["ms"] = ms / runs;
-    if (static_cast<double>(frames) / runs > kRoadFrameBound) state.SkipWithError("the road took more frames than its bound");
+    if (static_cast<double>(frames) / runs > kRoadFrameBound) BenchSupport::Fail(state, "the road took more frames than its bound");
 }
 BENCHMARK(BM_RoadToMineGameMain)->Unit(benchmark::kMillisecond);
 
-// The peer: the same scene content booted as a scene built in code, as the app
-// did before the road.
 void BM_SceneBuiltInCode(benchmark::State& state) {
     int64_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         FreshEngine();
         state.ResumeTiming();
-        Engine::SceneManager::RegisterScene("MineGameMain", [](Engine::Scene&) {
-            Engine::GameObject* marker = Engine::GameObject::Create("GameMarker");
-            for (const char* child : {"Board", "Hud"})
-                Engine::GameObject::Create(child)->transform()->SetParent(marker->transform(), false);
-        });
-        Engine::EngineLoop::Boot("MineGameMain");
-        Engine::EngineLoop::RunFrames(1);
+        SceneInCode();
         frames += Engine::Time::frameCount();
         benchmark::DoNotOptimize(Engine::GameObject::Find("GameMarker"));
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "core/util/BigNumExtension.h"
 #include "core/util/StringTools.h"
 #include "core/util/Utility.h"
@@ -28,12 +29,19 @@ const std::string kName = "player_one";
 
 // ---- composite formatting ----
 
+std::string OursFormat(int i) { return Text::Format("{0} scored {1} points in {2:F2} s (id {3:x8})", kName, i, 12.3456, 255); }
+std::string FmtFormat(int i) { return fmt::format("{} scored {} points in {:.2f} s (id {:08x})", kName, i, 12.3456, 255); }
+std::string OursFloatsG() { return Text::Format("{0} {1}", 0.1f, 3.14159265358979); }
+std::string FmtFloatsG() { return fmt::format("{:.7G} {:.15G}", 0.1f, 3.14159265358979); }
+
 void BM_UtilityTextFormat(benchmark::State& state) {
+    if (!BenchSupport::Same(state, "composite format", OursFormat(7), FmtFormat(7))) return;
+    BenchSupport::Versus(state, "BM_FmtFormat");
     int i = 0;
     size_t allocations = 0;
     for (auto _ : state) {
         TestSupport::AllocationCounter counter;
-        std::string s = Text::Format("{0} scored {1} points in {2:F2} s (id {3:x8})", kName, ++i, 12.3456, 255);
+        std::string s = OursFormat(++i);
         allocations += counter.count();
         benchmark::DoNotOptimize(s);
     }
@@ -46,7 +54,7 @@ void BM_FmtFormat(benchmark::State& state) {
     size_t allocations = 0;
     for (auto _ : state) {
         TestSupport::AllocationCounter counter;
-        std::string s = fmt::format("{} scored {} points in {:.2f} s (id {:08x})", kName, ++i, 12.3456, 255);
+        std::string s = FmtFormat(++i);
         allocations += counter.count();
         benchmark::DoNotOptimize(s);
     }
@@ -55,12 +63,14 @@ void BM_FmtFormat(benchmark::State& state) {
 BENCHMARK(BM_FmtFormat);
 
 void BM_UtilityTextFormatFloatsG(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(Text::Format("{0} {1}", 0.1f, 3.14159265358979));
+    if (!BenchSupport::Same(state, "general float format", OursFloatsG(), FmtFloatsG())) return;
+    BenchSupport::Versus(state, "BM_FmtFormatFloatsG");
+    for (auto _ : state) benchmark::DoNotOptimize(OursFloatsG());
 }
 BENCHMARK(BM_UtilityTextFormatFloatsG);
 
 void BM_FmtFormatFloatsG(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(fmt::format("{:.7G} {:.15G}", 0.1f, 3.14159265358979));
+    for (auto _ : state) benchmark::DoNotOptimize(FmtFloatsG());
 }
 BENCHMARK(BM_FmtFormatFloatsG);
 
@@ -83,63 +93,97 @@ const std::string kMailText = MailText();
 const char kMailPattern[] = "(\\w+)@(\\w+)";
 const char kMailReplacement[] = "$2 at $1";
 
+// PCRE2 used directly: the pattern compiled once (JIT), its match data kept.
+struct Pcre2 {
+    explicit Pcre2(const char* pattern) {
+        int err;
+        PCRE2_SIZE off;
+        code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, PCRE2_UTF, &err, &off, nullptr);
+        pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+        md = pcre2_match_data_create_from_pattern(code, nullptr);
+    }
+    ~Pcre2() {
+        pcre2_match_data_free(md);
+        pcre2_code_free(code);
+    }
+    Pcre2(const Pcre2&) = delete;
+    Pcre2& operator=(const Pcre2&) = delete;
+
+    std::vector<std::string> AllMatches(const std::string& text) const {
+        const auto* subject = reinterpret_cast<PCRE2_SPTR>(text.data());
+        std::vector<std::string> out;
+        PCRE2_SIZE start = 0;
+        while (pcre2_match(code, subject, text.size(), start, start == 0 ? 0 : PCRE2_NO_UTF_CHECK, md, nullptr) > 0) {
+            const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md);
+            out.emplace_back(text, ov[0], ov[1] - ov[0]);
+            start = ov[1] > ov[0] ? ov[1] : ov[1] + 1;
+        }
+        return out;
+    }
+    // Global substitution into out (sized by the caller); the result's length.
+    PCRE2_SIZE Substitute(const std::string& text, const char* replacement, std::string& out) const {
+        PCRE2_SIZE outLength = out.size();
+        pcre2_substitute(code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, PCRE2_SUBSTITUTE_GLOBAL, nullptr,
+                         nullptr, reinterpret_cast<PCRE2_SPTR>(replacement), PCRE2_ZERO_TERMINATED,
+                         reinterpret_cast<PCRE2_UCHAR*>(out.data()), &outLength);
+        return outLength;
+    }
+
+    pcre2_code* code = nullptr;
+    pcre2_match_data* md = nullptr;
+};
+
+std::vector<std::string> StdRegexAllMatches(const std::string& text, const std::regex& re) {
+    std::vector<std::string> out;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
+        out.push_back(it->str());
+    return out;
+}
+
 void BM_StringToolsGetAllMatchs(benchmark::State& state) {
+    const auto ours = StringTools::GetAllMatchs(kMatchText, kNumberPattern);
+    const auto pcre2 = Pcre2(kNumberPattern).AllMatches(kMatchText);
+    const auto viaStd = StdRegexAllMatches(kMatchText, std::regex(kNumberPattern));
+    if (!BenchSupport::Check(state, ours && *ours == pcre2 && !pcre2.empty() && pcre2 == viaStd,
+                             "all matches: StringTools, PCRE2 and std::regex give different lists"))
+        return;
+    BenchSupport::Versus(state, {{"BM_Pcre2GetAllMatches"}, {"BM_StdRegexGetAllMatches"}});
     for (auto _ : state) benchmark::DoNotOptimize(StringTools::GetAllMatchs(kMatchText, kNumberPattern));
 }
 BENCHMARK(BM_StringToolsGetAllMatchs);
 
 void BM_Pcre2GetAllMatches(benchmark::State& state) {
-    int err;
-    PCRE2_SIZE off;
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(kNumberPattern), PCRE2_ZERO_TERMINATED, PCRE2_UTF, &err, &off, nullptr);
-    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
-    pcre2_match_data* md = pcre2_match_data_create_from_pattern(code, nullptr);
-    const auto* subject = reinterpret_cast<PCRE2_SPTR>(kMatchText.data());
-    for (auto _ : state) {
-        std::vector<std::string> out;
-        PCRE2_SIZE start = 0;
-        while (pcre2_match(code, subject, kMatchText.size(), start, start == 0 ? 0 : PCRE2_NO_UTF_CHECK, md, nullptr) > 0) {
-            const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md);
-            out.emplace_back(kMatchText, ov[0], ov[1] - ov[0]);
-            start = ov[1] > ov[0] ? ov[1] : ov[1] + 1;
-        }
-        benchmark::DoNotOptimize(out);
-    }
-    pcre2_match_data_free(md);
-    pcre2_code_free(code);
+    const Pcre2 re(kNumberPattern);
+    for (auto _ : state) benchmark::DoNotOptimize(re.AllMatches(kMatchText));
 }
 BENCHMARK(BM_Pcre2GetAllMatches);
 
 void BM_StdRegexGetAllMatches(benchmark::State& state) {
     const std::regex re(kNumberPattern);
-    for (auto _ : state) {
-        std::vector<std::string> out;
-        for (auto it = std::sregex_iterator(kMatchText.begin(), kMatchText.end(), re); it != std::sregex_iterator(); ++it)
-            out.push_back(it->str());
-        benchmark::DoNotOptimize(out);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(StdRegexAllMatches(kMatchText, re));
 }
 BENCHMARK(BM_StdRegexGetAllMatches);
 
 void BM_StringToolsReplace(benchmark::State& state) {
+    const auto ours = StringTools::Replace(kMailText, kMailPattern, kMailReplacement);
+    std::string out(kMailText.size() * 2, '\0');
+    out.resize(Pcre2(kMailPattern).Substitute(kMailText, kMailReplacement, out));
+    const std::string viaStd = std::regex_replace(kMailText, std::regex(kMailPattern), kMailReplacement);
+    if (!BenchSupport::Same(state, "replace (PCRE2)", ours.value_or("<none>"), out) ||
+        !BenchSupport::Same(state, "replace (std::regex)", ours.value_or("<none>"), viaStd))
+        return;
+    BenchSupport::Versus(state, {{"BM_Pcre2Substitute"}, {"BM_StdRegexReplace"}});
     for (auto _ : state) benchmark::DoNotOptimize(StringTools::Replace(kMailText, kMailPattern, kMailReplacement));
 }
 BENCHMARK(BM_StringToolsReplace);
 
 void BM_Pcre2Substitute(benchmark::State& state) {
-    int err;
-    PCRE2_SIZE off;
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(kMailPattern), PCRE2_ZERO_TERMINATED, PCRE2_UTF, &err, &off, nullptr);
-    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+    const Pcre2 re(kMailPattern);
     std::string out(kMailText.size() * 2, '\0');
     for (auto _ : state) {
-        PCRE2_SIZE outLength = out.size();
-        pcre2_substitute(code, reinterpret_cast<PCRE2_SPTR>(kMailText.data()), kMailText.size(), 0, PCRE2_SUBSTITUTE_GLOBAL,
-                         nullptr, nullptr, reinterpret_cast<PCRE2_SPTR>(kMailReplacement), PCRE2_ZERO_TERMINATED,
-                         reinterpret_cast<PCRE2_UCHAR*>(out.data()), &outLength);
+        const PCRE2_SIZE outLength = re.Substitute(kMailText, kMailReplacement, out);
         benchmark::DoNotOptimize(std::string(out.data(), outLength));
     }
-    pcre2_code_free(code);
 }
 BENCHMARK(BM_Pcre2Substitute);
 
@@ -169,4 +213,4 @@ BENCHMARK(BM_BigToString)->Arg(20)->Arg(200);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+GF_BENCHMARK_MAIN();

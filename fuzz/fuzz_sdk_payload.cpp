@@ -1,6 +1,7 @@
 // Fuzz target: the SDK layer's readers over arbitrary bytes: the callback payload
-// reader, DataParse, DataParses, DataParseUserInfo, ResolveUserInfo and the login
-// file's read (the bytes as the deciphered file text, and as the enciphered file).
+// reader, DataParse, DataParses, DataParseUserInfo, ResolveUserInfo, the address
+// form of log lines and the login file's read (the bytes as the deciphered file
+// text, and as the enciphered file).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)Util::DataParse(text);
     (void)Util::DataParses(text);
     (void)Util::DataParseUserInfo(text);
+    (void)Util::RedactedUrl(text);
     (void)Util::ResolveUserInfo(std::string(text));
     (void)Util::LoginUserFromJson(text);
     try {

@@ -8,6 +8,7 @@
 #include "core/settings/GamePath.h"
 #include "serialization/crypto/XXTEAHelper.h"
 #include "serialization/files/FileCryptoHelper.h"
+#include "serialization/files/FileErrors.h"
 #include "serialization/files/FileManager.h"
 
 namespace GameFramework::Util {
@@ -92,7 +93,7 @@ std::optional<LoginUserData> ReadLoginUserInfo() {
     if (text.empty()) return std::nullopt;
     auto data = LoginUserFromJson(text);
     if (!data) {
-        CLog::Error("读取登陆用户数据失败：文件不是加密的JSON对象 " + LengthAndDigest(text));
+        CLog::Error("读取登陆用户数据失败：文件不是加密的JSON对象 " + FileErrors::TextSummary(text));
         (void)FileManager::KeepUnreadable(path);
     }
     return data;

@@ -4,7 +4,7 @@
 #include "core/log/CLog.h"
 #include "data/userdata/GlobalData.h"
 #include "sdk/SdkRoute.h"
-#include "sdk/Util.h"
+#include "serialization/files/FileErrors.h"
 
 namespace GameFramework {
 
@@ -16,7 +16,7 @@ RemoteLogManager* RemoteLogManager::Instance() {
 
 void RemoteLogManager::LogInitInfo() const {
     CLog::ReleaseLog("RemoteLog version[" + SdkRoute::GetVersionName().value_or("") + "] package[" +
-                     SdkRoute::GetPackageName().value_or("") + "] uid " + Util::LengthAndDigest(GlobalData::LoginUserID()));
+                     SdkRoute::GetPackageName().value_or("") + "] uid " + FileErrors::TextSummary(GlobalData::LoginUserID()));
 }
 
 }  // namespace GameFramework

@@ -9,8 +9,8 @@ public:
     static constexpr const char* kObjectName = "RemoteLogManager";
     // Finds or creates the object with its component.
     static RemoteLogManager* Instance();
-    // One release-log line with the app version, the package name and the platform
-    // user id (as its length and digest).
+    // One release-log line with the app version, the package name and the length of
+    // the platform user id (never the id, nor a digest of it).
     void LogInitInfo() const;
     static void ResetForTests() { instance_ = nullptr; }
 

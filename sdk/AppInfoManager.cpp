@@ -116,7 +116,7 @@ SdkText AppInfoManager::GetIMSI() const {
 std::optional<std::string> AppInfoManager::Dev_ID() const { return CacheDataUtility::SDKGlobalCacheData().dev_id; }
 
 void AppInfoManager::OnlineIsoCountryCodeCallback(const std::string& data) {
-    CLog::SDKLog("AppInfo:收到设备地区回调：" + data);
+    if (CLog::Passes(LogTAG::SDK)) CLog::SDKLog("AppInfo:收到设备地区回调：" + Util::RedactedPayload(data));
     std::string code = CallbackData(data).Text("result");
     if (code.empty()) {
         CLog::SDKLog("AppInfo:通过在线参数获取的设备地区为null，调用本地的：");
@@ -126,7 +126,7 @@ void AppInfoManager::OnlineIsoCountryCodeCallback(const std::string& data) {
 }
 
 void AppInfoManager::onlineParamLoadStateCallBack(const std::string& data) {
-    CLog::SDKLog("onlineParamLoadStateCallBack：" + data);
+    if (CLog::Passes(LogTAG::SDK)) CLog::SDKLog("onlineParamLoadStateCallBack：" + Util::RedactedPayload(data));
     if (CallbackData(data).Text("code") != "1") return;
     CLog::SDKLog("获取在线参数成功，发送消息给业务层");
     MsgDispatcher::SendMessage("OnOnlineParamBack");

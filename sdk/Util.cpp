@@ -1,17 +1,18 @@
 #include "sdk/Util.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
 #include "core/log/CLog.h"
 #include "core/base/ObjectText.h"
-#include "serialization/crypto/MD5Utils.h"
+#include "serialization/files/FileErrors.h"
 
 namespace GameFramework {
 namespace {
 
-constexpr std::array<std::string_view, 7> kSecretKeys = {"userInfo", "password", "unionPassword", "token",
-                                                         "msg",      "deviceId", "CdkCode"};
+constexpr std::array<std::string_view, 8> kSecretKeys = {"userInfo", "userId",   "password", "unionPassword",
+                                                         "token",    "msg",      "deviceId", "CdkCode"};
 
 bool IsSecretKey(std::string_view key) {
     for (auto k : kSecretKeys)
@@ -46,21 +47,73 @@ std::string_view TrimSpace(std::string_view s) {
     return s;
 }
 
+// Empty, or one or more "scheme:" ("https:", "jar:file:").
+bool IsSchemeChain(std::string_view text) {
+    const auto alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    bool start = true;
+    for (char c : text) {
+        if (start) {
+            if (!alpha(c)) return false;
+            start = false;
+        } else if (c == ':') {
+            start = true;
+        } else if (!alpha(c) && !digit(c) && c != '+' && c != '-' && c != '.') {
+            return false;
+        }
+    }
+    return start;
+}
+
+// The "key=" of each '&'-separated piece that has a '=', joined by '&'.
+void AppendKeys(std::string& out, std::string_view pieces) {
+    bool first = true;
+    for (size_t start = 0; start <= pieces.size();) {
+        const size_t amp = std::min(pieces.find('&', start), pieces.size());
+        const std::string_view piece = pieces.substr(start, amp - start);
+        if (const size_t eq = piece.find('='); eq != std::string_view::npos) {
+            if (!first) out += '&';
+            first = false;
+            out.append(piece.substr(0, eq + 1));
+        }
+        start = amp + 1;
+    }
+}
+
 void LogPayload(const char* prefix, std::string_view data) {
     if (CLog::Passes(LogTAG::GameTAG1)) CLog::Log(std::string(prefix) + Util::RedactedPayload(data));
 }
 
 }  // namespace
 
-std::string Util::LengthAndDigest(std::string_view data) {
-    return "len=" + std::to_string(data.size()) + " md5=" + MD5Utils::MD5(data);
-}
-
 std::string Util::RedactedPayload(std::string_view data) {
     auto v = Parse(data);
-    if (!v) return LengthAndDigest(data);
+    if (!v) return FileErrors::TextSummary(data);
     Redact(*v);
     return boost::json::serialize(*v);
+}
+
+std::string Util::RedactedUrl(std::string_view url) {
+    const size_t tail = std::min(url.find_first_of("?#"), url.size());
+    const std::string_view head = url.substr(0, tail);
+    // The authority starts after "scheme://" ("jar:file://" and "//" too); without
+    // that head it is taken to start at the beginning.
+    size_t authority = 0;
+    if (const size_t slashes = head.find("//"); slashes != std::string_view::npos && IsSchemeChain(head.substr(0, slashes)))
+        authority = slashes + 2;
+    std::string out(head.substr(0, authority));
+    std::string_view rest = head.substr(authority);
+    if (const size_t at = rest.rfind('@'); at != std::string_view::npos) rest.remove_prefix(at + 1);
+    out += rest;
+    // The query up to '#', then the fragment: keys only.
+    for (size_t i = tail; i < url.size();) {
+        const char mark = url[i];
+        const size_t end = mark == '?' ? std::min(url.find('#', i + 1), url.size()) : url.size();
+        out += mark;
+        AppendKeys(out, url.substr(i + 1, end - i - 1));
+        i = end;
+    }
+    return out;
 }
 
 std::optional<boost::json::object> Util::DataParse(std::string_view data) {
@@ -105,7 +158,7 @@ std::optional<std::map<std::string, std::string>> Util::DataParseUserInfo(std::s
         }
         return out;
     } catch (const std::exception& e) {
-        CLog::Error("解析登陆用户数据时发生错误Data=" + LengthAndDigest(data) + "异常信息:" + e.what());
+        CLog::Error("解析登陆用户数据时发生错误Data=" + FileErrors::TextSummary(data) + "异常信息:" + e.what());
         return std::nullopt;
     }
 }

@@ -3,10 +3,12 @@
 // user's key-value text form, and the content-delivery group of a maker team. The
 // login-user record and its file are in net/LoginUserData.h (the same namespace).
 //
-// Payload log lines never carry secrets: "get callback data: " is followed by the
-// payload with the values of "userInfo", "token", "password", "unionPassword",
-// "msg", "deviceId" and "CdkCode" (at any depth) replaced by "<redacted>"; a
-// payload that is not JSON is written as "len=<bytes> md5=<32 hex>".
+// Payload log lines never carry secrets or player ids: "get callback data: " and
+// every other callback line is followed by the payload with the values of
+// "userInfo", "userId", "token", "password", "unionPassword", "msg", "deviceId" and
+// "CdkCode" (at any depth) replaced by "<redacted>"; a payload that is not JSON is
+// written as its length alone, "len=<bytes>" (a digest of a short id gives the id
+// back).
 #include <boost/json.hpp>
 #include <cstdint>
 #include <map>
@@ -40,8 +42,12 @@ std::pair<std::string, std::string> GetCDNGroupURLByTeam(TeamType teamType, bool
 
 // The payload as it may be logged (see above).
 std::string RedactedPayload(std::string_view data);
-// "len=<bytes> md5=<32 hex>".
-std::string LengthAndDigest(std::string_view data);
+// An address as it may be logged: no user information (everything from the start
+// of the authority through the last '@' before the query is dropped) and no query
+// or fragment values (each "key=value" piece keeps "key=", a piece without '='
+// may be a bare value and is dropped): "https://u:p@h/x?token=T&a=1#s" is written
+// "https://h/x?token=&a=#". Any text gives an answer; the rest of it is kept.
+std::string RedactedUrl(std::string_view url);
 
 }  // namespace Util
 

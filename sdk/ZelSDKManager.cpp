@@ -202,7 +202,8 @@ void ZelSDKManager::showVantorGame(const std::string& data) {
 }
 
 void ZelSDKManager::notifyScreenSizeChanged(const std::string& data) {
-    CLog::ReleaseLog("notifyScreenSizeChanged:" + data);
+    // Not parsed for its own use; logged as every callback payload is.
+    CLog::ReleaseLog("notifyScreenSizeChanged:" + Util::RedactedPayload(data));
     if (M().hooks.notifyScreenSizeChanged) M().hooks.notifyScreenSizeChanged();
 }
 

@@ -75,7 +75,8 @@ std::string GamePath::UserFolderName(const std::string& userId) {
     } else {
         name += Utility::Verifier::GetMD5(reinterpret_cast<const uint8_t*>(userId.data()), userId.size());
     }
-    CLog::Error("用户ID不能直接作为文件夹名，已改用：[" + name + "]");
+    // The mapped name gives the id back (its hex, or a digest of it): only the length is logged.
+    CLog::Error("用户ID不能直接作为文件夹名，已改用其编码 len=" + std::to_string(userId.size()));
     return name;
 }
 

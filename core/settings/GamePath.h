@@ -47,8 +47,9 @@ public:
     // engine's folders alone (no instance, nothing created).
     static std::string BaseFolder();
     // The folder name of a user id: the id itself when it is one plain folder name
-    // (IsSafePathComponent); otherwise, with one error line, "@" + the hex of its
-    // bytes, or "@" + the MD5 hex of its bytes when that would pass 64 characters.
+    // (IsSafePathComponent); otherwise, with one error line that writes the id's
+    // length alone, "@" + the hex of its bytes, or "@" + the MD5 hex of its bytes
+    // when that would pass 64 characters.
     // Distinct ids get distinct folders.
     static std::string UserFolderName(const std::string& userId);
 

@@ -12,7 +12,7 @@
 #include "core/settings/AppSetting.h"
 #include "core/settings/GamePath.h"
 #include "platform/Time.h"
-#include "sdk/Util.h"
+#include "serialization/files/FileErrors.h"
 #include "serialization/files/FileManager.h"
 #include "serialization/json/Json.h"
 #include "serialization/json/JsonText.h"
@@ -79,7 +79,8 @@ void SaveOne(const std::string& path, const std::string& text, const char* saveL
 }
 
 std::string Plain(std::string_view text) { return std::string(text); }
-std::string Digest(std::string_view text) { return Util::LengthAndDigest(text); }
+// The shared record holds the device id: its lines write the text's length alone.
+std::string Summary(std::string_view text) { return FileErrors::TextSummary(text); }
 
 }  // namespace
 
@@ -109,7 +110,7 @@ std::optional<GlobalCacheData> CacheDataUtility::ReadGlobalCacheData(std::string
 
 void CacheDataUtility::LoadSDKCacheData() {
     LoadOne(CacheFilePath(), R().game, "CacheData数据异常：", "读取SDK数据:", &Plain);
-    LoadOne(GlobalCacheFilePath(), R().global, "GlobalCacheData数据异常：", "读取SDK全局数据:", &Digest);
+    LoadOne(GlobalCacheFilePath(), R().global, "GlobalCacheData数据异常：", "读取SDK全局数据:", &Summary);
     if (!R().global.dev_id || R().global.dev_id->empty()) R().global.dev_id = NewDeviceId();
 }
 
@@ -120,7 +121,7 @@ void CacheDataUtility::SaveSDKCacheData() {
 
 void CacheDataUtility::SaveSDKGlobalCacheData() {
     const std::string text = ToText(R().global);
-    SaveOne(GlobalCacheFilePath(), text, "缓存SDK全局数据:", Digest(text));
+    SaveOne(GlobalCacheFilePath(), text, "缓存SDK全局数据:", Summary(text));
 }
 
 std::string CacheDataUtility::NewDeviceId() {

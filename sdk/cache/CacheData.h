@@ -18,7 +18,7 @@
 // A file that cannot be read as its record is logged and ignored: the current
 // record stays, the damaged file is kept aside once as "<name>.bad" and the next
 // save writes a new one. The shared file holds the device id, so its log lines
-// carry "len=<bytes> md5=<32 hex>" in place of its text.
+// carry "len=<bytes>" (the length alone) in place of its text.
 #include <boost/describe.hpp>
 #include <cstdint>
 #include <optional>

@@ -311,6 +311,46 @@ TEST_F(ReportManagerTest, NetInfo) {
                              R"("game_name":"PuzzleGame"}))"}));
 }
 
+TEST_F(ReportManagerTest, NetInfoLinesWriteTheAddressWithoutCredentialsOrQueryValues) {
+    GameFrameWorkQorv::IsSkipNetReport = false;
+    const std::string head = "上报：OnNewEvent:key[<b>login_ReportGameNetInfo</b>]--JsonProperties[";
+    const auto sent = [&](const std::string& url) {
+        return head + R"({"result":"ok","login_errorcode":0,"login_time":1,"login_nettype":1,"login_url":")" + url +
+               R"(","game_name":"PuzzleGame"}])";
+    };
+    struct Case {
+        const char* url;
+        std::string line;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"https://user:PASSWD@h/x?token=TOKEN1", sent("https://h/x?token="), true},
+        {"https://h/cb?code=1#access_token=TOKEN1", sent("https://h/cb?code=#access_token="), true},
+        {"user:PASSWD@h/x?TOKEN1", sent("h/x?"), true},
+        {"https://h/x", sent("https://h/x"), true},
+        {"file://user:PASSWD@h/x?token=TOKEN1", "上报URL地址不合法：file://h/x?token=", false},
+        {"jar:file://user:PASSWD@h/base.apk!/a?token=TOKEN1", "上报URL地址不合法：jar:file://h/base.apk!/a?token=", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        log.Clear();
+        RM().ReportGameNetInfo(1, c.url, "ok", 0, "", 1);
+        const Calls calls = Take();
+        if (c.reported) {
+            // The event keeps the whole address.
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_NE(calls[0].find(std::string("\"login_url\":\"") + c.url + "\""), std::string::npos) << calls[0];
+        } else {
+            EXPECT_TRUE(calls.empty());
+        }
+        EXPECT_EQ(log.Count(c.line), 1u);
+        for (const std::string& line : log.Lines()) {
+            EXPECT_EQ(line.find("PASSWD"), std::string::npos) << line;
+            EXPECT_EQ(line.find("TOKEN1"), std::string::npos) << line;
+        }
+    }
+}
+
 TEST_F(ReportManagerTest, WithTheSdkOffNothingReachesTheLibrary) {
     AppSetting::IsIgnoreSDK = true;
     GameFrameWorkQorv::IsSkipNetReport = false;
@@ -363,12 +403,20 @@ TEST_F(ReportManagerTest, LogLinesOfEventsWithStoredIdsCarryNoId) {
     auto start = RM().GetNewReportJsonData<login_startsyndata>(true);
     start->login_uid = marker;
     RM().NewReport_login_startsyndata(start.get());
-    // The events carry the ids; no log line does.
+    // Every record with a login id property, also outside the cloud save.
+    auto login = RM().GetNewReportJsonData<login_success>(true);
+    login->login_uid = marker;
+    RM().NewReport_login_success(login.get());
+    auto server = RM().GetNewReportJsonData<login_startserver>(true);
+    server->login_usreid = marker;
+    RM().NewReport_login_startserver(server.get());
+    // The events carry the ids; no log line does, nor a digest of one.
     const Calls calls = Take();
-    ASSERT_EQ(calls.size(), 3u);
+    ASSERT_EQ(calls.size(), 5u);
     for (const std::string& call : calls) EXPECT_NE(call.find(marker), std::string::npos) << call;
     EXPECT_EQ(log.Count(marker), 0u);
-    EXPECT_EQ(log.Count("JsonProperties[len="), 3u);
+    EXPECT_EQ(log.Count("JsonProperties[len="), 5u);
+    EXPECT_EQ(log.Count("md5="), 0u);
     // Other events log their JSON.
     RM().NewReportOpenUI("Shop", "", "", "");
     EXPECT_EQ(log.Count(R"(JsonProperties[{"ui_name":"Shop")"), 1u);

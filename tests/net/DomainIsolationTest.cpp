@@ -54,7 +54,7 @@ TEST_F(DomainIsolationTest, InitStartsTheRemoteLogInTheNativeModeOutsideReleaseB
         GameFrameWorkQorv::Init();  // no SDK layer: not a release build
         EXPECT_EQ(Engine::GameObject::Find(RemoteLogManager::kObjectName) != nullptr, c.started);
         EXPECT_EQ(log.Count("RemoteLog version["), c.started ? 1u : 0u);
-        EXPECT_EQ(log.Count("uid len=0 md5="), c.started ? 1u : 0u);
+        EXPECT_EQ(log.Count("uid len=0"), c.started ? 1u : 0u);
     }
 }
 

@@ -332,7 +332,7 @@ TEST_F(TemplateTest, SceneFromABundleLoadsSingleOrAdditive) {
     EXPECT_TRUE(log.Contains("Scene 'Level1' couldn't be loaded"));
 
     BundleWriter w("scenes/level1.vantor3d");
-    w.Add("assets/scenes/Level1.unity", "scene", BytesOf(kLevelScene));
+    w.Add("assets/scenes/Level1.scene", "scene", BytesOf(kLevelScene));
     auto bundle = AssetBundle::LoadFromMemory(w.Build());
     EXPECT_TRUE(SceneManager::HasScene("Level1"));
 

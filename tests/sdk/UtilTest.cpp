@@ -82,15 +82,53 @@ TEST_F(UtilTest, CdnGroupByTeam) {
 TEST_F(UtilTest, PayloadLogLinesCarryNoSecrets) {
     Engine::LogCapture log;
     Util::DataParse(R"({"token":"MARK1","user":{"password":"MARK2","deep":[{"CdkCode":"MARK3"}]},"msg":"MARK4",)"
-                    R"("unionPassword":"MARK5","deviceId":"MARK6","userInfo":"MARK7","gameName":"ok"})");
+                    R"("unionPassword":"MARK5","deviceId":"MARK6","userInfo":"MARK7","gameName":"ok",)"
+                    R"("userId":"MARK11","ids":[{"userId":48213}]})");
     Util::DataParses(R"([{"token":"MARK8"}])");
     Util::DataParse("MARK9 not json");
     Util::DataParseUserInfo("{password=MARK10}");
-    for (const auto& line : log.Lines()) EXPECT_EQ(line.find("MARK"), std::string::npos) << line;
+    for (const auto& line : log.Lines()) {
+        EXPECT_EQ(line.find("MARK"), std::string::npos) << line;
+        EXPECT_EQ(line.find("48213"), std::string::npos) << line;
+    }
     EXPECT_TRUE(log.Contains(R"("gameName":"ok")"));
     EXPECT_TRUE(log.Contains("\"token\":\"<redacted>\""));
-    EXPECT_TRUE(log.Contains("get callback data: " + Util::LengthAndDigest("MARK9 not json")));
-    EXPECT_EQ(Util::LengthAndDigest("abc"), "len=3 md5=900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_TRUE(log.Contains("\"userId\":\"<redacted>\""));
+    // Text that is not JSON: its length alone, no digest (a digest of a short id
+    // gives the id back).
+    EXPECT_TRUE(log.Contains("get callback data: len=14"));
+    EXPECT_FALSE(log.Contains("md5="));
+}
+
+TEST_F(UtilTest, LoggedAddressesLoseUserInformationAndQueryValues) {
+    struct Case {
+        const char* url;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"https://user:PASSWD@h/x?token=TOKEN1", "https://h/x?token="},
+        {"https://h:8080/a/b?k=1&token=TOKEN1&flag#section", "https://h:8080/a/b?k=&token=#"},
+        {"https://h/cb#access_token=TOKEN1&state=s", "https://h/cb#access_token=&state="},
+        {"https://h/x#frag?token=TOKEN1", "https://h/x#frag?token="},
+        {"https://h/x?q=1?token=TOKEN1", "https://h/x?q="},
+        {"https://h/x?TOKEN1", "https://h/x?"},
+        {"https://h/x?a==TOKEN1&=TOKEN1&&", "https://h/x?a=&="},
+        {"http://PASSWD@h", "http://h"},
+        {"https://us@er:PA@SSWD@h/p", "https://h/p"},
+        {"https://user:PASS/WD@h/p", "https://h/p"},  // an unescaped '/' in the password
+        {"https:/user:PASSWD@h/x", "h/x"},
+        {"user:PASSWD@h/x?t=TOKEN1", "h/x?t="},
+        {"//user:PASSWD@h/x", "//h/x"},
+        {"jar:file://user:PASSWD@h/base.apk!/a?k=TOKEN1", "jar:file://h/base.apk!/a?k="},
+        {"file:///sdcard/x", "file:///sdcard/x"},
+        {"https://h/p%40x?token=a%26b", "https://h/p%40x?token="},
+        {"", ""},
+        {"?", "?"},
+        {"#", "#"},
+        {"@@", ""},
+        {"https://h/x", "https://h/x"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Util::RedactedUrl(c.url), c.logged) << c.url;
 }
 
 }  // namespace

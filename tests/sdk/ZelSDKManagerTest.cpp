@@ -263,7 +263,7 @@ TEST_F(ZelSDKManagerTest, Callbacks) {
     Engine::EngineLoop::Step();
     EXPECT_EQ(rec.events.size(), 1u);
     EXPECT_EQ(relaid, 1);
-    EXPECT_TRUE(log.Contains("notifyScreenSizeChanged:w=1"));
+    EXPECT_TRUE(log.Contains("notifyScreenSizeChanged:len=3"));  // not JSON: its length
     ZelSDKManager::AdsAnalyticsHooks().notifyScreenSizeChanged = relayout;
 }
 
@@ -307,15 +307,40 @@ TEST_F(ZelSDKManagerTest, ConsentRegionShowsAndHidesBoundButtons) {
 
 TEST_F(ZelSDKManagerTest, CallbackLogLinesCarryNoSecrets) {
     Started();
-    Engine::LogCapture log;
-    for (const char* method : {"onBackPressedCallback", "showVantorGame", "isRequestLocationInEeaOrUnknownCallback"})
-        AndroidLibrary::SendCallback(ZelSDKManager::adsObjName, method,
-                                     R"({"code":"1","gameName":"G","result":"true","token":"MARK-t","msg":"MARK-m",)"
-                                     R"("userInfo":{"password":"MARK-p"},"deviceId":"MARK-d"})");
-    Engine::EngineLoop::Step();
-    EXPECT_TRUE(log.Contains("get callback data: "));
-    EXPECT_TRUE(log.Contains("isRequestLocationInEeaOrUnknownCallback:{"));
-    for (const auto& line : log.Lines()) EXPECT_EQ(line.find("MARK"), std::string::npos) << line;
+    const std::string every = R"({"code":"1","gameName":"G","result":"true","token":"MARK-t","msg":"MARK-m",)"
+                              R"("userInfo":{"password":"MARK-p"},"deviceId":"MARK-d","userId":"MARK-u"})";
+    struct Case {
+        const char* method;
+        std::string payload;
+        const char* line;  // the callback's own line, when it writes one
+        bool parsed;       // it reads the payload: a "get callback data: " line too
+    };
+    const Case cases[] = {
+        {"OnlineIsoCountryCodeCallback", R"({"result":"CN","token":"MARK-t"})",
+         R"(AppInfo:收到设备地区回调：{"result":"CN","token":"<redacted>"})", true},
+        {"onlineParamLoadStateCallBack", R"({"code":"1","userId":"MARK-u"})",
+         R"(onlineParamLoadStateCallBack：{"code":"1","userId":"<redacted>"})", true},
+        {"notifyScreenSizeChanged", R"({"w":1,"token":"MARK-t","userId":"MARK-u"})",
+         R"(notifyScreenSizeChanged:{"w":1,"token":"<redacted>","userId":"<redacted>"})", false},
+        {"notifyScreenSizeChanged", "MARK-raw", "notifyScreenSizeChanged:len=8", false},
+        {"isRequestLocationInEeaOrUnknownCallback", every, "isRequestLocationInEeaOrUnknownCallback:{", true},
+        {"OnlineIsoCountryCodeCallback", every, "AppInfo:收到设备地区回调：{", true},
+        {"onlineParamLoadStateCallBack", every, "onlineParamLoadStateCallBack：{", true},
+        {"onBackPressedCallback", every, nullptr, true},
+        {"onBackPressedCallbackIOS", every, nullptr, true},
+        {"showVantorGame", every, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.payload);
+        Engine::LogCapture log;
+        AndroidLibrary::SendCallback(ZelSDKManager::adsObjName, c.method, c.payload);
+        Engine::EngineLoop::Step();
+        if (c.line) {
+            EXPECT_TRUE(log.Contains(c.line));
+        }
+        EXPECT_EQ(log.Contains("get callback data: {"), c.parsed);
+        for (const auto& line : log.Lines()) EXPECT_EQ(line.find("MARK"), std::string::npos) << line;
+    }
 }
 
 TEST_F(ZelSDKManagerTest, OtherPlatformSdkIsLogged) {

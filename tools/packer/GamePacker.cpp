@@ -125,7 +125,7 @@ std::string KindOf(const fs::path& file) {
     if (ext == ".bytes") return "bytes";
     if (ext == ".png") return "texture";
     if (ext == ".prefab") return "prefab";
-    if (ext == ".unity" || ext == ".scene") return "scene";
+    if (ext == ".scene") return "scene";
     if (ext == ".mat") return "material";
     return "text";
 }

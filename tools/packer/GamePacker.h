@@ -19,8 +19,8 @@
 // A bundle is named after its asset path: lower-cased, with ".vantor3d" added. Its
 // source is the file or the folder at that path below the source folder; every
 // file becomes one asset "assets/" + the lower-cased path, its kind from the
-// extension: ".bytes" bytes, ".png" texture, ".prefab" object template, ".unity" and
-// ".scene" scene, ".mat" material, all others text. A folder "<Tag>.spriteatlas"
+// extension: ".bytes" bytes, ".png" texture, ".prefab" object template, ".scene"
+// scene, ".mat" material, all others text. A folder "<Tag>.spriteatlas"
 // also gives a sprite atlas asset at its own path (listed before its images): the
 // tag, and one sprite per PNG right in the folder, named after the file. Each bundle is stored under the hex MD5 of its
 // name. The manifest bundle, named after the game, holds the asset

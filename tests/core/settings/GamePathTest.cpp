@@ -128,6 +128,10 @@ TEST_F(SettingsTest, EveryUserIdGetsAFolderOfItsOwn) {
         EXPECT_EQ(gp.MineGameDataPath(), gp.RootPath() + "G/" + c.folder + "/");
         EXPECT_TRUE(fs::is_directory(gp.MineGameDataPath()));
         EXPECT_EQ(log.Lines(Engine::LogType::Error).size(), c.logged ? 1u : 0u);
+        // The mapped name gives the id back: the line writes the id's length alone.
+        EXPECT_EQ(log.Count("len=" + std::to_string(c.id.size())), c.logged ? 1u : 0u);
+        for (const std::string& line : log.Lines(Engine::LogType::Error))
+            EXPECT_EQ(line.find(c.folder), std::string::npos) << line;
     }
     // Distinct ids never share a folder, also an id that looks like a mapped name.
     EXPECT_NE(GamePath::UserFolderName("@2e2e"), GamePath::UserFolderName(".."));

@@ -270,7 +270,7 @@ protected:
         Engine::Application::setPlatform(Engine::RuntimePlatform::Android);
         const std::map<std::string, std::string> files = {
             {"Data/Config/LevelConfig.json", R"([{"id":1}])"},
-            {"Scene/MineGameMain.vantor/MineGameMain.unity", R"([{"name":"GameMarker"}])"}};
+            {"Scene/MineGameMain.vantor/MineGameMain.scene", R"([{"name":"GameMarker"}])"}};
         const std::filesystem::path source = root_.path() / "content";
         for (const auto& [path, text] : files) TestSupport::WriteFile(source / "assets" / path, text);
         boost::json::object d{{"game", "abc"},       {"platform", "Android"}, {"version", 1},

@@ -36,7 +36,7 @@ protected:
                 {"UIAtlas/Common.spriteatlas/Star.png", Png(2, 2, Engine::Color::red())},
                 {"UIAtlas/Other.spriteatlas/Star.png", Png(3, 3, Engine::Color::green())},
                 {"Materials/Glow.mat", R"({"shader":"UI/Glow"})"},
-                {"Scene/Levels/Level1.vantor/Level1.unity", R"([{"name":"Board"}])"}};
+                {"Scene/Levels/Level1.vantor/Level1.scene", R"([{"name":"Board"}])"}};
     }
     static boost::json::object TaskDescription() {
         boost::json::object d;

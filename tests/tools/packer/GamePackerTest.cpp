@@ -191,7 +191,8 @@ TEST_F(GamePackerTest, ImagesAtlasesMaterialsTemplatesAndScenesPackAsTheirKinds)
     files["UI/Icon.png"] = png(3, 3);
     files["UI/Glow.mat"] = R"({"shader":"UI/Glow","textures":{"_MainTex":{"asset":"icon"}}})";
     files["UI/Panel.prefab"] = R"({"name":"Panel","children":[{"name":"Title"}]})";
-    files["Scenes/Level1.unity"] = R"([{"name":"Board"}])";
+    files["Scenes/Level1.scene"] = R"([{"name":"Board"}])";
+    files["Scenes/Level2.unity"] = R"([{"name":"Other"}])";  // not a scene extension of ours
     auto d = GameDescription(false);
     d["bundles"].as_array().push_back(boost::json::object{{"path", "UI"}});
     d["bundles"].as_array().push_back(boost::json::object{{"path", "Scenes"}});
@@ -228,6 +229,10 @@ TEST_F(GamePackerTest, ImagesAtlasesMaterialsTemplatesAndScenesPackAsTheirKinds)
 
     auto scenes = Engine::AssetBundle::LoadFromFile(GameDir() + Packer::StoredName("scenes.vantor3d"));
     ASSERT_TRUE(scenes);
+    listed.clear();
+    for (const auto& a : scenes->assets()) listed.emplace_back(a.path, a.type);
+    EXPECT_EQ(listed, (std::vector<std::pair<std::string, std::string>>{{"assets/scenes/level1.scene", "scene"},
+                                                                       {"assets/scenes/level2.unity", "text"}}));
     ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("Level1"));
     EXPECT_TRUE(Engine::GameObject::Find("Board"));
 }
