@@ -38,11 +38,14 @@ endfunction()
 option(GF_PCH "Precompile the heaviest headers" ON)
 option(GF_UNITY_TESTS "Compile each test executable's files in batches" ON)
 set(GF_UNITY_BATCH 8 CACHE STRING "Test files per batch")
-set(GF_PCH_HEADERS
-  <algorithm> <array> <chrono> <cstdint> <cstring> <filesystem> <functional> <map>
-  <memory> <mutex> <optional> <set> <string> <string_view> <unordered_map> <utility>
-  <vector> <boost/json.hpp> <fmt/format.h>)
-set(GF_PCH_TEST_HEADERS ${GF_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+set(GF_PCH_HEADERS ${CMAKE_SOURCE_DIR}/cmake/pch/Framework.h)
+set(GF_PCH_TEST_HEADERS ${CMAKE_SOURCE_DIR}/cmake/pch/Tests.h)
+# g++ 12 reports false -Warray-bounds and -Wstringop-overflow overruns in inlined
+# std::string copies once the standard headers come precompiled (the same files
+# compile clean without them; the sanitizer builds check the bounds at run time).
+if(GF_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-array-bounds -Wno-stringop-overflow)
+endif()
 # The test executables share the test support library's precompiled headers, so
 # they are all compiled with the same flags (gf_testflags in tests/support).
 
@@ -104,7 +107,10 @@ function(gf_test name)
     target_precompile_headers(${name} REUSE_FROM gf_testsupport)
   endif()
   if(GF_UNITY_TESTS)
+    # g++ takes every batched file for a header, whose types from an anonymous
+    # namespace it warns about.
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${GF_UNITY_BATCH})
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "GF_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
