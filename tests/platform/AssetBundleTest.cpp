@@ -324,3 +324,78 @@ TEST_F(BundleTest, FromTheAndroidStreamingAssetsAddress) {
     LogCapture log;
     EXPECT_FALSE(AssetBundle::LoadFromFile(Application::streamingAssetsPath() + "/missing.vantor3d", 512));
 }
+
+// Which asset a name finds: a full path (the name lower-cased) before any file
+// name; among file names (with or without extension) the first listed asset; a
+// typed lookup passes over the assets of other kinds to the next candidate. Paths
+// are matched as the index stores them.
+TEST_F(BundleTest, WhichAssetANameFinds) {
+    using namespace PlatformTest;
+    const struct {
+        const char* path;
+        const char* type;
+    } listed[] = {
+        {"assets/a/cfg.json", "text"},     // e0
+        {"assets/b/cfg.json", "text"},     // e1
+        {"assets/c/cfg", "text"},          // e2: a file name without extension
+        {"cfg.json", "text"},              // e3: a path without folder
+        {"assets/x/tile.prefab", "prefab"},  // e4
+        {"assets/y/tile.png", "texture"},  // e5
+        {"tile", "text"},                  // e6
+        {"assets/d/.hidden", "text"},      // e7: a leading dot is no extension
+        {"assets/d/a.b.c", "bytes"},       // e8
+        {"Assets/Up/Mixed.txt", "text"},   // e9: stored with capitals
+        {"assets/e/", "text"},             // e10: an empty file name
+        {"assets/f/dup.txt", "text"},      // e11
+        {"assets/f/dup.txt", "text"},      // e12: the same path again
+        {"assets/g/odd.dat", "weird"},     // e13: a kind no load gives
+    };
+    std::string index = R"({"name":"lookup","assets":[)";
+    for (size_t i = 0; i < std::size(listed); ++i) {
+        if (i) index += ',';
+        index += R"({"path":")" + std::string(listed[i].path) + R"(","type":")" + listed[i].type +
+                 R"(","entry":"e)" + std::to_string(i) + R"("})";
+    }
+    auto b = AssetBundle::LoadFromMemory(RawZip({StoredEntry("bundle.json", index + "]}")}));
+    ASSERT_TRUE(b);
+    const struct {
+        const char* name;
+        const char* type;
+        const char* entry;  // "" for none
+    } cases[] = {
+        {"assets/a/cfg.json", "Object", "e0"},
+        {"ASSETS/B/CFG.JSON", "Object", "e1"},
+        {"cfg.json", "Object", "e3"},  // the path before the earlier file names
+        {"cfg", "Object", "e0"},       // the first listed among file names and bare names
+        {"CFG", "TextAsset", "e0"},
+        {"tile", "Object", "e6"},
+        {"tile", "TextAsset", "e6"},
+        {"tile", "GameObject", "e4"},  // the path is of another kind: the file names next
+        {"tile", "Texture2D", "e5"},
+        {"tile", "Sprite", "e5"},
+        {"tile.png", "Object", "e5"},
+        {"tile.prefab", "TextAsset", "e4"},
+        {"tile", "Material", ""},
+        {".hidden", "Object", "e7"},
+        {"", "Object", "e10"},
+        {"a.b.c", "Object", "e8"},
+        {"a.b", "Object", "e8"},
+        {"a", "Object", ""},
+        {"Assets/Up/Mixed.txt", "Object", ""},
+        {"mixed", "Object", ""},
+        {"Mixed.txt", "Object", ""},
+        {"dup", "Object", "e11"},
+        {"assets/f/dup.txt", "Object", "e11"},
+        {"odd", "Object", "e13"},
+        {"odd", "TextAsset", ""},
+        {"assets/c", "Object", ""},
+        {"c/cfg", "Object", ""},
+    };
+    for (const auto& c : cases) {
+        const BundleAssetInfo* found = b->Find(c.name, c.type);
+        EXPECT_EQ(found ? found->entry : std::string(), c.entry) << "[" << c.name << "] " << c.type;
+        if (std::string(c.type) == "Object") {
+            EXPECT_EQ(b->Contains(c.name), *c.entry != '\0') << c.name;
+        }
+    }
+}
