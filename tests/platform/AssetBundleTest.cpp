@@ -399,3 +399,77 @@ TEST_F(BundleTest, WhichAssetANameFinds) {
         }
     }
 }
+
+// Bundles of many tiny entries: every asset loads while the archive holds no more
+// entries than the entry-count limit (65536 by default, the index entry counted);
+// beyond it the bundle is refused at open with the unreadable-archive line.
+TEST_F(BundleTest, EveryAssetOfABundleOfManyEntriesWithinTheEntryLimit) {
+    const std::string path = root_.str() + "/many.vantor3d";
+    auto write = [&](int assets) {
+        BundleWriter w("many");
+        for (int i = 0; i < assets; ++i) w.AddText("assets/many/t" + std::to_string(i) + ".txt", "t" + std::to_string(i));
+        ASSERT_TRUE(w.WriteTo(path));
+    };
+    const struct {
+        int assets;
+        uint64_t limit;  // 0: the default
+        bool opens;
+    } cases[] = {
+        {8000, 0, true},
+        {100000, 0, false},
+        {100000, 100000, false},
+        {100000, 100001, true},
+    };
+    int written = 0;
+    for (const auto& c : cases) {
+        if (written != c.assets) write(c.assets);
+        written = c.assets;
+        Zip::SetLimits({.maxEntries = c.limit});
+        LogCapture log;
+        auto b = AssetBundle::LoadFromFile(path);
+        ASSERT_EQ(static_cast<bool>(b), c.opens) << c.assets << " " << c.limit;
+        if (!b) {
+            const uint64_t limit = c.limit ? c.limit : 65536;
+            EXPECT_EQ(log.Lines(LogType::Error),
+                      std::vector<std::string>{"Unable to read header from archive file: " + path + " (the archive has " +
+                                               std::to_string(c.assets + 1) + " entries, beyond the limit of " +
+                                               std::to_string(limit) + ")"});
+            continue;
+        }
+        for (int i = 0; i < c.assets; ++i) {
+            const std::string name = "t" + std::to_string(i);
+            auto a = b->LoadTextAsset(i % 2 ? name : "assets/many/" + name + ".txt");
+            ASSERT_TRUE(a) << name;
+            ASSERT_EQ(a->text(), name);
+        }
+        EXPECT_TRUE(log.Lines(LogType::Error).empty());
+        b->Unload(true);
+    }
+}
+
+// Two bit flips in the directory's names turn "a/1" into "a/2": the archive then
+// names two entries "a/2", and the table of "a/2" would get the bytes of "a/1".
+// The bundle is refused as damaged.
+TEST_F(BundleTest, ABundleWhoseEntryNamesRepeatIsRefused) {
+    BundleWriter w("data/tables");
+    w.AddText("assets/data/config/LevelConfig.json", "level");
+    w.AddText("assets/data/config/MoveConfig.json", "move");
+    w.AddText("assets/data/config/AudioConfig.json", "audio");
+    std::vector<uint8_t> bytes = w.Build();
+    {
+        LogCapture log;
+        auto b = AssetBundle::LoadFromMemory(bytes);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->LoadTextAsset("AudioConfig")->text(), "audio");
+        b->Unload(true);
+    }
+    // The last "a/1" of the bytes is its name in the directory at the end.
+    const std::string text(bytes.begin(), bytes.end());
+    const size_t at = text.rfind("a/1");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 2] ^= 0x03;
+    LogCapture log;
+    EXPECT_FALSE(AssetBundle::LoadFromMemory(bytes));
+    EXPECT_EQ(log.Lines(LogType::Error),
+              std::vector<std::string>{"Unable to read header from archive file: <memory> (the entry name 'a/2' repeats)"});
+}
