@@ -58,6 +58,7 @@
 #include "platform/Log.h"
 #include "platform/Routine.h"
 #include "platform/Time.h"
+#include "serialization/files/FileManager.h"
 
 using namespace GameFramework;
 
@@ -242,7 +243,8 @@ void AddStartupHooks() {
         VantorApp::RegisterAppTypes();
         BundleLimits::Install();
         std::string error;
-        if (!Engine::AndroidLibrary::LoadProfileFile(Engine::Application::dataPath() + "/AndroidDevice.json", &error))
+        if (!Engine::AndroidLibrary::LoadProfileFile(Engine::Application::dataPath() + "/AndroidDevice.json", &error,
+                                                     Tools::FileManager::MaxReadBytes()))
             CLog::Error("AndroidDevice.json: " + error);
         APPInfo::InitializeApp();
     });

@@ -4,18 +4,30 @@
 // from the same bytes (zip_source_file_create at 512 or zip_source_buffer_create,
 // zip_fopen, zip_fread). Targets: within 1.5x of libzip on the large bundle, 2x on
 // the small one.
+//
+// Loading every asset of bundles of 100, 1,000 and 10,000 tiny entries from a file
+// (open, then each asset by its bare name), beside libzip opening the same file and
+// reading every entry (zip_name_locate, zip_fopen_index, zip_fread):
+// BM_BundleLoadAll/N against BM_LibzipLoadAll/N, within 1.5x at every size. Before
+// any timing both are checked to read the same bytes for every entry; the program
+// exits with status 1 and a message when they do not.
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "platform/AssetBundle.h"
 #include "platform/Log.h"
+#include "tests/support/CountingAllocator.h"
 
 namespace {
 
@@ -140,6 +152,126 @@ void BM_LibzipFromMemory(benchmark::State& state) {
     });
 }
 
+// ---- every asset of a bundle of many tiny entries
+
+struct ManyFixture {
+    std::string file;                 // the bundle file
+    std::vector<std::string> assets;  // bare asset names, in index order
+    std::vector<std::string> entries; // their archive entries
+};
+
+// N tiny texts of 20 to 40 bytes (a text per asset that names it).
+const ManyFixture& Many(int n) {
+    static std::map<int, ManyFixture> made;
+    auto [it, added] = made.try_emplace(n);
+    ManyFixture& f = it->second;
+    if (!added) return f;
+    Engine::BundleWriter w("many" + std::to_string(n));
+    for (int i = 0; i < n; ++i) {
+        const std::string name = "t" + std::to_string(i);
+        const std::string text = "{\"id\":" + std::to_string(i) + ",\"text\":\"" + std::string(static_cast<size_t>(i % 21), 'x') + "\"}";
+        w.AddText("assets/many/" + name + ".txt", text);
+        f.assets.push_back(name);
+        f.entries.push_back("a/" + std::to_string(i));
+    }
+    f.file = (std::filesystem::temp_directory_path() / ("gf_bundle_bench_many" + std::to_string(n))).string();
+    if (!w.WriteTo(f.file)) {
+        std::fprintf(stderr, "bundle_bench: cannot write %s\n", f.file.c_str());
+        std::exit(1);
+    }
+    return f;
+}
+
+// Every entry's bytes through libzip, in index order; za stays open.
+bool LibzipReadAll(zip_t* za, const ManyFixture& f, std::vector<std::vector<uint8_t>>& out) {
+    out.resize(f.entries.size());
+    for (size_t i = 0; i < f.entries.size(); ++i) {
+        const zip_int64_t index = zip_name_locate(za, f.entries[i].c_str(), 0);
+        zip_stat_t st;
+        if (index < 0 || zip_stat_index(za, static_cast<zip_uint64_t>(index), 0, &st) != 0) return false;
+        out[i].resize(st.size);
+        zip_file_t* zf = zip_fopen_index(za, static_cast<zip_uint64_t>(index), 0);
+        if (!zf) return false;
+        const zip_int64_t got = zip_fread(zf, out[i].data(), st.size);
+        zip_fclose(zf);
+        if (got != static_cast<zip_int64_t>(st.size)) return false;
+    }
+    return true;
+}
+
+zip_t* LibzipOpen(const ManyFixture& f) {
+    int err = 0;
+    return zip_open(f.file.c_str(), ZIP_RDONLY, &err);
+}
+
+// Both read the same bytes for every entry of every size, or the program ends.
+void CheckLoadAllAgree() {
+    for (const int n : {100, 1000, 10000}) {
+        const ManyFixture& f = Many(n);
+        zip_t* za = LibzipOpen(f);
+        std::vector<std::vector<uint8_t>> peer;
+        const bool peerRead = za && LibzipReadAll(za, f, peer);
+        if (za) zip_discard(za);
+        auto bundle = Engine::AssetBundle::LoadFromFile(f.file);
+        size_t same = 0;
+        for (size_t i = 0; bundle && peerRead && i < f.assets.size(); ++i) {
+            const auto asset = bundle->LoadTextAsset(f.assets[i]);
+            if (!asset || asset->bytes() != peer[i]) {
+                std::fprintf(stderr, "bundle_bench: asset %s of the %d-entry bundle differs from libzip's entry %s\n",
+                             f.assets[i].c_str(), n, f.entries[i].c_str());
+                std::exit(1);
+            }
+            ++same;
+        }
+        if (same != f.assets.size()) {
+            std::fprintf(stderr, "bundle_bench: the %d-entry bundle could not be read (%s)\n", n,
+                         bundle ? "libzip failed" : "the bundle did not open");
+            std::exit(1);
+        }
+        bundle->Unload(true);
+    }
+}
+
+// Timed by hand: the open and every load; unloading (freeing the assets) is not
+// part of it. Peak heap bytes of one round as a counter.
+void BM_BundleLoadAll(benchmark::State& state) {
+    Quiet();
+    const ManyFixture& f = Many(static_cast<int>(state.range(0)));
+    long long peak = 0;
+    for (auto _ : state) {
+        TestSupport::ByteMeter meter;
+        const auto t0 = std::chrono::steady_clock::now();
+        auto bundle = Engine::AssetBundle::LoadFromFile(f.file);
+        for (const std::string& name : f.assets) {
+            auto asset = bundle->LoadTextAsset(name);
+            benchmark::DoNotOptimize(asset->bytes().data());
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        peak = meter.peak();
+        bundle->Unload(true);
+    }
+    state.counters["peakBytes"] = static_cast<double>(peak);
+}
+
+// libzip alone: open the file, locate and read every entry (kept, as the bundle
+// keeps its assets); closing is not timed either.
+void BM_LibzipLoadAll(benchmark::State& state) {
+    const ManyFixture& f = Many(static_cast<int>(state.range(0)));
+    long long peak = 0;
+    for (auto _ : state) {
+        TestSupport::ByteMeter meter;
+        std::vector<std::vector<uint8_t>> out;
+        const auto t0 = std::chrono::steady_clock::now();
+        zip_t* za = LibzipOpen(f);
+        LibzipReadAll(za, f, out);
+        benchmark::DoNotOptimize(out.data());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        peak = meter.peak();
+        zip_discard(za);
+    }
+    state.counters["peakBytes"] = static_cast<double>(peak);
+}
+
 }  // namespace
 
 // Argument 0: the small bundle, 1: the large one.
@@ -147,4 +279,11 @@ BENCHMARK(BM_BundleFromFileAt512)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchma
 BENCHMARK(BM_LibzipFromFileAt512)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BundleFromMemory)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LibzipFromMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_BundleLoadAll)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LibzipLoadAll)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    Quiet();
+    CheckLoadAllAgree();
+    return BenchSupport::RunBenchmarks(argc, argv);
+}

@@ -5,13 +5,13 @@
 #include <boost/preprocessor/seq/for_each_i.hpp>
 #include <boost/preprocessor/tuple/elem.hpp>
 #include <deque>
-#include <fstream>
+#include <filesystem>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <unordered_map>
 
 #include "platform/Engine.h"
+#include "platform/FileIO.h"
 #include "platform/Thread.h"
 #include "platform/Time.h"
 
@@ -251,15 +251,15 @@ bool AndroidLibrary::LoadProfile(std::string_view json, std::string* error) {
     return true;
 }
 
-bool AndroidLibrary::LoadProfileFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read " + path;
+bool AndroidLibrary::LoadProfileFile(const std::string& path, std::string* error, uint64_t maxBytes) {
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = FileIO::ReadAll(path, maxBytes);
+    } catch (const std::filesystem::filesystem_error& e) {
+        if (error) *error = e.what();
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return LoadProfile(text.str(), error);
+    return LoadProfile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }
 
 const std::string& AndroidLibrary::GameName() { return S().gameName; }

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/AndroidBridge.h"
+#include "platform/FileIO.h"
 
 namespace Engine {
 
@@ -57,8 +58,11 @@ public:
     // Replaces the device profile; false, with the reason, when the text is not a
     // JSON object (the profile stays as it was). Schedules the profile's scenario.
     static bool LoadProfile(std::string_view json, std::string* error = nullptr);
-    // The same from a file; false when it cannot be read or parsed.
-    static bool LoadProfileFile(const std::string& path, std::string* error = nullptr);
+    // The same from a file; false when it cannot be read or parsed. A file larger
+    // than maxBytes (the stored-file read bound) is refused before anything is
+    // allocated for it (the reason: the read's "File too large" error).
+    static bool LoadProfileFile(const std::string& path, std::string* error = nullptr,
+                                uint64_t maxBytes = FileIO::DefaultMaxReadBytes);
     static const std::string& GameName();
 
     // Per-method overrides, for every overload of the method; the last one set wins.

@@ -75,14 +75,15 @@ float MetaNumber(const boost::json::object& meta, const char* key, size_t index,
     return fallback;
 }
 
-std::string FileName(const std::string& path) {
+std::string_view FileName(std::string_view path) {
     const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-std::string WithoutExtension(const std::string& name) {
+// A leading dot starts no extension.
+std::string_view WithoutExtension(std::string_view name) {
     const size_t dot = name.rfind('.');
-    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    return dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
 bool ReadFileFrom(const std::string& path, uint64_t offset, std::vector<uint8_t>& out) {
@@ -154,8 +155,11 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(std::unique_ptr<Zip::Archive> arc
         return nullptr;
     }
     boost::system::error_code ec;
+    // The parsed index lives only while the bundle opens: taken from one block and
+    // let go at once.
+    boost::json::monotonic_resource parsing;
     auto doc = boost::json::parse(
-        std::string_view(reinterpret_cast<const char*>(indexBytes.data()), indexBytes.size()), ec);
+        std::string_view(reinterpret_cast<const char*>(indexBytes.data()), indexBytes.size()), ec, &parsing);
     if (ec || !doc.is_object() || !doc.as_object().if_contains("name") || !doc.at("name").is_string()) {
         Debug::LogError("The asset bundle index is unreadable: " + origin);
         return nullptr;
@@ -174,6 +178,7 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(std::unique_ptr<Zip::Archive> arc
             bundle->assets_.push_back(std::move(info));
         }
     }
+    bundle->IndexAssets();
     if (LoadedNames().count(bundle->bundleName_)) {
         Debug::LogError("The AssetBundle '" + origin + "' can't be loaded because another AssetBundle with the same files is already loaded.");
         return nullptr;
@@ -235,15 +240,52 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
 
 const BundleAssetInfo* AssetBundle::Find(const std::string& name) const { return Find(name, "Object"); }
 
-const BundleAssetInfo* AssetBundle::Find(const std::string& name, const std::string& typeName) const {
-    const std::string key = Engine::AsciiLower(name);
-    for (const auto& a : assets_)
-        if (a.path == key && KindFits(a.type, typeName)) return &a;
-    for (const auto& a : assets_) {
-        const std::string file = FileName(a.path);
-        if ((file == key || WithoutExtension(file) == key) && KindFits(a.type, typeName)) return &a;
+void AssetBundle::KeyIndex::Reserve(size_t keys, size_t slots) {
+    heads_.reserve(keys);
+    slots_.reserve(slots);
+}
+
+void AssetBundle::KeyIndex::Add(std::string_view key, uint32_t asset) {
+    const auto slot = static_cast<uint32_t>(slots_.size());
+    slots_.push_back({asset, kEnd});
+    auto [it, added] = heads_.try_emplace(key, slot, slot);
+    if (added) return;
+    slots_[it->second.second].next = slot;
+    it->second.second = slot;
+}
+
+template <class Fits>
+const BundleAssetInfo* AssetBundle::KeyIndex::First(std::string_view key, const std::vector<BundleAssetInfo>& assets,
+                                                    Fits fits) const {
+    const auto it = heads_.find(key);
+    if (it == heads_.end()) return nullptr;
+    for (uint32_t slot = it->second.first; slot != kEnd; slot = slots_[slot].next) {
+        const BundleAssetInfo& a = assets[slots_[slot].asset];
+        if (fits(a)) return &a;
     }
     return nullptr;
+}
+
+void AssetBundle::IndexAssets() {
+    byPath_.Reserve(assets_.size(), assets_.size());
+    byFileName_.Reserve(2 * assets_.size(), 2 * assets_.size());
+    for (uint32_t i = 0; i < assets_.size(); ++i) {
+        const std::string_view path = assets_[i].path;
+        byPath_.Add(path, i);
+        const std::string_view file = FileName(path);
+        byFileName_.Add(file, i);
+        if (const std::string_view bare = WithoutExtension(file); bare.size() != file.size()) byFileName_.Add(bare, i);
+    }
+}
+
+// A full path first (paths are matched as the index lists them), then a file name
+// with or without its extension; among several, the first listed asset of a kind
+// the type name takes.
+const BundleAssetInfo* AssetBundle::Find(const std::string& name, const std::string& typeName) const {
+    const std::string key = Engine::AsciiLower(name);
+    const auto fits = [&typeName](const BundleAssetInfo& a) { return KindFits(a.type, typeName); };
+    if (const BundleAssetInfo* a = byPath_.First(key, assets_, fits)) return a;
+    return byFileName_.First(key, assets_, fits);
 }
 
 bool AssetBundle::Contains(const std::string& name) const { return Find(name) != nullptr; }
@@ -264,23 +306,24 @@ std::shared_ptr<Object> AssetBundle::LoadAsset(const std::string& name, const st
     // The object a load gives: the kind's own, or the sprite of a texture.
     const bool other = typeName == Sprite::kTypeName || typeName == TextAsset::kTypeName;
     const std::string made = other ? typeName : MainTypeOf(info->type);
-    const std::string key = info->path + "\n" + made;
+    std::string key = info->path + "\n" + made;
     auto cached = loadedAssets_.find(key);
     if (cached != loadedAssets_.end() && !cached->second->destroyed()) return cached->second;
     // An asset whose data names itself (directly or through others) is refused.
-    if (!making_.insert(key).second) {
+    if (std::find(making_.begin(), making_.end(), key) != making_.end()) {
         Debug::LogError("The asset bundle '" + bundleName_ + "' holds an asset that refers to itself: " + info->path);
         return nullptr;
     }
+    making_.push_back(key);
     auto asset = Make(*info, made);
-    making_.erase(key);
+    making_.pop_back();
     if (!asset) return nullptr;
-    loadedAssets_[key] = asset;
+    loadedAssets_.insert_or_assign(std::move(key), asset);
     return asset;
 }
 
 std::shared_ptr<Object> AssetBundle::Make(const BundleAssetInfo& info, const std::string& made) {
-    const std::string shortName = WithoutExtension(FileName(info.path));
+    const std::string shortName(WithoutExtension(FileName(info.path)));
     if (made == Sprite::kTypeName) {
         auto texture = LoadAsset<Texture2D>(info.path);
         if (!texture) return nullptr;
@@ -296,7 +339,8 @@ std::shared_ptr<Object> AssetBundle::Make(const BundleAssetInfo& info, const std
     std::vector<uint8_t> bytes;
     if (!ReadEntry(info.entry, bytes)) return nullptr;
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    const std::string origin = bundleName_ + ":" + info.path;
+    // A text, bytes or the source text of a kind stored as JSON (named already).
+    if (made == TextAsset::kTypeName) return std::make_shared<TextAsset>(shortName, std::move(bytes));
     auto refused = [&](const std::string& why) -> std::shared_ptr<Object> {
         Debug::LogError("The asset bundle '" + bundleName_ + "' holds an unreadable " + info.type + " (" + why +
                         "): " + info.path);
@@ -310,8 +354,6 @@ std::shared_ptr<Object> AssetBundle::Make(const BundleAssetInfo& info, const std
             return nullptr;
         }
         asset = std::move(manifest);
-    } else if (made == TextAsset::kTypeName) {
-        asset = std::make_shared<TextAsset>(shortName, std::move(bytes));
     } else if (info.type == "texture") {
         std::string error;
         asset = Texture2D::FromPNG(bytes, error);
@@ -324,12 +366,12 @@ std::shared_ptr<Object> AssetBundle::Make(const BundleAssetInfo& info, const std
         asset = Material::FromJson(text, [this](const std::string& path) { return LoadAsset<Texture2D>(path); }, error);
         if (!asset) return refused(error);
     } else if (info.type == "prefab") {
-        asset = ObjectTemplates::Read(text, AssetLookup(), origin);
+        asset = ObjectTemplates::Read(text, AssetLookup(), bundleName_ + ":" + info.path);
         if (!asset) return nullptr;
         // A template without a name of its own takes its file's.
         if (asset->name() != GameObject::kDefaultName) return asset;
     } else if (info.type == "scene") {
-        asset = ObjectTemplates::ReadScene(text, AssetLookup(), origin);
+        asset = ObjectTemplates::ReadScene(text, AssetLookup(), bundleName_ + ":" + info.path);
         if (!asset) return nullptr;
     } else {
         return nullptr;
@@ -412,7 +454,11 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     loaded_ = false;
     LoadedNames().erase(bundleName_);
     if (unloadAllLoadedObjects) {
-        for (auto& [k, obj] : loadedAssets_) Object::DestroyImmediate(obj.get());
+        std::vector<std::pair<std::string_view, Object*>> loaded;
+        loaded.reserve(loadedAssets_.size());
+        for (auto& [k, obj] : loadedAssets_) loaded.emplace_back(k, obj.get());
+        std::sort(loaded.begin(), loaded.end());
+        for (auto& [k, obj] : loaded) Object::DestroyImmediate(obj);
     }
     loadedAssets_.clear();
     archive_.reset();

@@ -8,7 +8,9 @@
 // an asset's entry is inflated (within the archive limits of ZipArchive.h, its
 // CRC-32 checked) when the asset loads. A bundle whose entries record more than
 // the bundle limit in all is refused at open.
+#include <boost/container_hash/hash.hpp>
 #include <boost/json.hpp>
+#include <boost/unordered/unordered_flat_map.hpp>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -158,10 +160,35 @@ private:
     std::shared_ptr<Object> ReadAtlas(std::string_view text,
                                       const std::function<std::shared_ptr<Object>(const std::string&)>& refused);
     AssetLookupFn AssetLookup();
+    // Listed assets by a lookup key, each key's assets in index order.
+    class KeyIndex {
+    public:
+        void Reserve(size_t keys, size_t slots);
+        void Add(std::string_view key, uint32_t asset);
+        // The first asset of the key that fits, or null.
+        template <class Fits>
+        const BundleAssetInfo* First(std::string_view key, const std::vector<BundleAssetInfo>& assets, Fits fits) const;
+
+    private:
+        struct Slot {
+            uint32_t asset;
+            uint32_t next;  // the key's next slot, or kEnd
+        };
+        static constexpr uint32_t kEnd = UINT32_MAX;
+        boost::unordered_flat_map<std::string_view, std::pair<uint32_t, uint32_t>, boost::hash<std::string_view>>
+            heads_;  // first and last slot
+        std::vector<Slot> slots_;
+    };
+    // Indexes the listed assets by path and by file name with and without extension.
+    void IndexAssets();
     std::string bundleName_;
     std::vector<BundleAssetInfo> assets_;
-    std::map<std::string, std::shared_ptr<Object>> loadedAssets_;
-    std::set<std::string> making_;  // assets being made, against self-reference
+    // The keys point into the asset paths, which stay as they are from open on.
+    KeyIndex byPath_;
+    KeyIndex byFileName_;
+    // By path and the type made; unloading destroys them in that order.
+    boost::unordered_flat_map<std::string, std::shared_ptr<Object>, boost::hash<std::string>> loadedAssets_;
+    std::vector<std::string> making_;  // the assets being made, innermost last, against self-reference
     std::unique_ptr<Zip::Archive> archive_;  // the archive bytes and directory while loaded
     bool loaded_ = false;
 };

@@ -70,6 +70,8 @@ void ReplaceAtomically(const std::string& path, std::span<const uint8_t> head, s
 // The whole file. A file larger than maxBytes fails with EFBIG before anything is
 // allocated for it.
 std::vector<uint8_t> ReadAll(const std::string& path, uint64_t maxBytes);
+// The read bound of stored files unless the framework settings give another.
+inline constexpr uint64_t DefaultMaxReadBytes = uint64_t{64} << 20;
 
 // Creates the folder and its missing parents (mode 0777 before the umask).
 void MakeFolders(const std::string& folder);

@@ -14,6 +14,7 @@ constexpr uint64_t kMaxDeflateRatio = 1032;
 
 std::atomic<uint64_t> g_maxEntryBytes{Limits{}.maxEntryBytes};
 std::atomic<uint64_t> g_maxBundleBytes{Limits{}.maxBundleBytes};
+std::atomic<uint64_t> g_maxEntries{Limits{}.maxEntries};
 
 std::string Text(uint64_t n) { return std::to_string(n); }
 
@@ -61,9 +62,10 @@ void SetLimits(const Limits& limits) {
     const Limits defaults;
     g_maxEntryBytes = limits.maxEntryBytes ? limits.maxEntryBytes : defaults.maxEntryBytes;
     g_maxBundleBytes = limits.maxBundleBytes ? limits.maxBundleBytes : defaults.maxBundleBytes;
+    g_maxEntries = limits.maxEntries ? limits.maxEntries : defaults.maxEntries;
 }
 
-Limits GetLimits() { return Limits{g_maxEntryBytes.load(), g_maxBundleBytes.load()}; }
+Limits GetLimits() { return Limits{g_maxEntryBytes.load(), g_maxBundleBytes.load(), g_maxEntries.load()}; }
 
 struct Archive::Impl {
     std::vector<uint8_t> bytes;  // the archive when held in memory
@@ -92,7 +94,24 @@ struct Archive::Impl {
             error = zip_error_strerror(&err);
             return nullptr;
         }
-        return impl;
+        error = impl->CheckDirectory();
+        return error.empty() ? std::move(impl) : nullptr;
+    }
+
+    // Why the opened directory cannot be used, or empty when it can be.
+    std::string CheckDirectory() const {
+        const zip_int64_t n = zip_get_num_entries(za, 0);
+        const uint64_t limit = GetLimits().maxEntries;
+        if (n > 0 && static_cast<uint64_t>(n) > limit)
+            return "the archive has " + Text(static_cast<uint64_t>(n)) + " entries, beyond the limit of " + Text(limit);
+        // libzip keeps the first of a repeated name and finds that one: a later entry
+        // of the name does not find itself.
+        for (zip_int64_t i = 0; i < n; ++i) {
+            const char* name = zip_get_name(za, static_cast<zip_uint64_t>(i), 0);
+            if (!name) return zip_strerror(za);
+            if (zip_name_locate(za, name, 0) != i) return "the entry name '" + std::string(name) + "' repeats";
+        }
+        return std::string();
     }
 };
 

@@ -7,7 +7,10 @@
 // and the inflated size against what the stored bytes can hold (deflate inflates
 // at most 1032-fold; a stored entry is its own size). Every read runs to the end
 // of the entry so that its CRC-32 is checked: a damaged entry is an error, never
-// changed bytes. Only stored and deflated entries are read.
+// changed bytes. Only stored and deflated entries are read. An archive with more
+// entries than the entry-count limit, or whose entry names repeat (names carry no
+// checksum: a damaged name could make one entry stand for another), is refused at
+// open.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +23,8 @@ struct Limits {
     uint64_t maxEntryBytes = uint64_t{64} << 20;
     // What the entries of one bundle may inflate to together (checked at open).
     uint64_t maxBundleBytes = uint64_t{512} << 20;
+    // How many entries one archive may hold (checked at open).
+    uint64_t maxEntries = 65536;
 };
 // In force for every later open and read (any thread); a zero field keeps its
 // default. The framework installs its settings here at start-up.

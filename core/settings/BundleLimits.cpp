@@ -8,7 +8,8 @@ namespace GameFramework {
 void BundleLimits::Install() {
     // A field left at zero keeps the stand-in's default.
     Engine::Zip::SetLimits({.maxEntryBytes = FrameworkSettings::GetByteCount(MaxEntryBytesSetting).value_or(0),
-                            .maxBundleBytes = FrameworkSettings::GetByteCount(MaxBundleBytesSetting).value_or(0)});
+                            .maxBundleBytes = FrameworkSettings::GetByteCount(MaxBundleBytesSetting).value_or(0),
+                            .maxEntries = FrameworkSettings::GetByteCount(MaxEntriesSetting).value_or(0)});
 }
 
 }  // namespace GameFramework

@@ -3,7 +3,8 @@
 // settings file:
 //   "Bundle.MaxEntryBytes"   what one archive entry may inflate to
 //   "Bundle.MaxBundleBytes"  what the entries of one bundle may inflate to together
-// Each value is a byte count in decimal digits. A missing value keeps the
+//   "Bundle.MaxEntries"      how many entries one archive may hold
+// Each value is a count (of bytes, of entries) in decimal digits. A missing value keeps the
 // stand-in's default; an unreadable or zero one keeps it too, with one error line
 // naming the setting.
 namespace GameFramework {
@@ -12,6 +13,7 @@ class BundleLimits {
 public:
     static constexpr const char* MaxEntryBytesSetting = "Bundle.MaxEntryBytes";
     static constexpr const char* MaxBundleBytesSetting = "Bundle.MaxBundleBytes";
+    static constexpr const char* MaxEntriesSetting = "Bundle.MaxEntries";
 
     // Reads the settings and puts them in force for every later bundle open and
     // archive read. Called once at start-up, before the first bundle opens.

@@ -330,6 +330,7 @@ void ResourcesModule::UnloadAllAssetBundle(std::vector<std::string>& keep) {
         if (std::find(kept.begin(), kept.end(), name) == kept.end()) dropped.push_back(name);
     CLog::AssetBundlesLog("ResourcesModule：开始卸载资源异常，_loaderCache个数[" + std::to_string(_loaderCache.size()) +
                           "]和_loadedAssetBundle个数[" + std::to_string(_loadedAssetBundle.size()) + "]");
+    std::vector<std::shared_ptr<ResLoader>> droppedLoaders;
     for (const auto& name : dropped) {
         if (auto it = _loadedAssetBundle.find(name); it != _loadedAssetBundle.end()) {
             it->second->Unload(false);
@@ -337,15 +338,20 @@ void ResourcesModule::UnloadAllAssetBundle(std::vector<std::string>& keep) {
         }
         auto loader = _loaderCache.find(name);
         loader->second->module_ = nullptr;
+        droppedLoaders.push_back(std::move(loader->second));
         _loaderCache.erase(loader);
     }
     ClearLoadLists();
-    // A kept asset loader whose load was stopped (or never got a slot) loads again
-    // at its next request and answers the callbacks it holds then.
-    for (auto& [name, loader] : _loaderCache)
-        if (auto* asset = dynamic_cast<AssetResLoader*>(loader.get());
-            asset && asset->state() == LoadState::State_Loading)
+    // Every asset loader whose load was stopped gives back the core's reference
+    // taken for it, so the bundle lands unreferenced and goes. A kept one (or one
+    // that never got a slot) loads again at its next request and answers the
+    // callbacks it holds then; a dropped one is never answered.
+    auto abandon = [](ResLoader& loader) {
+        if (auto* asset = dynamic_cast<AssetResLoader*>(&loader); asset && asset->state() == LoadState::State_Loading)
             asset->Abandon();
+    };
+    for (auto& [name, loader] : _loaderCache) abandon(*loader);
+    for (auto& loader : droppedLoaders) abandon(*loader);
     isBusy_ = false;
     if (auto* core = bundleManager_.get()) core->UnloadAllExcept(kept);
 }

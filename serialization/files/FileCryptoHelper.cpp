@@ -194,18 +194,21 @@ FileCryptoHelper::Bytes FileCryptoHelper::DecryptBytes(std::span<const uint8_t> 
 }
 
 bool FileCryptoHelper::EncryptAssetBundle(const std::string& bundleName, const std::string& path, const std::string& key) {
-    if (bundleName.rfind("data/", 0) == 0) {
-        Engine::Debug::Log("单独混淆配置文件：" + path);
-        EncryptWholeFile(path, key);
-        return true;
-    }
-    int64_t length = 0;
-    const std::string digest = MD5Utils::MD5File(path, length);
-    const std::string_view t = digest;
-    Bytes reversed(BundleHeaderSize);
-    for (int i = 0; i < BundleHeaderSize; ++i)
-        reversed[static_cast<size_t>(i)] = static_cast<uint8_t>(t[static_cast<size_t>(BundleHeaderSize - 1 - i) % t.size()]);
+    // Every failure of either form (a missing file, a missing key, a failed read or
+    // write) is written to the error log and leaves the file as it was.
     try {
+        if (bundleName.rfind("data/", 0) == 0) {
+            Engine::Debug::Log("单独混淆配置文件：" + path);
+            EncryptWholeFile(path, key);
+            return true;
+        }
+        int64_t length = 0;
+        const std::string digest = MD5Utils::MD5File(path, length);
+        const std::string_view t = digest;
+        Bytes reversed(BundleHeaderSize);
+        for (int i = 0; i < BundleHeaderSize; ++i)
+            reversed[static_cast<size_t>(i)] =
+                static_cast<uint8_t>(t[static_cast<size_t>(BundleHeaderSize - 1 - i) % t.size()]);
         const Bytes cipher = XXTEAHelper::Encrypt(reversed, key.empty() ? FileKey() : key);
         const Bytes bundle = ReadWhole(path);
         Bytes out;

@@ -62,9 +62,10 @@ public:
     // bundle gets a 512-byte header in front: the first 512 bytes of the XXTEA
     // ciphertext (under the key, or the file key when it is empty) of the reversed
     // 16-fold repetition of the file's MD5 text. The file is replaced through a
-    // temporary file. Returns false (with two error lines) when enciphering, reading
-    // or writing fails; the digest's errors and those of the whole-file form are
-    // raised.
+    // temporary file. True when the file was enciphered; any failure of either form
+    // (a missing file, a missing key, a failed digest, read or write) gives false
+    // with two error lines, "加密文件错误：" + path and "异常信息：" + the error,
+    // and leaves the file as it was.
     [[nodiscard]] static bool EncryptAssetBundle(const std::string& bundleName, const std::string& path, const std::string& key);
     // Empties (and keeps) the current game's data folder and the user-data folder,
     // then stops the data-model pool from saving.

@@ -26,6 +26,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FileIO.h"
+
 namespace GameFramework {
 class Encoding;
 }
@@ -84,7 +86,7 @@ public:
     // (EFBIG) and counts as unreadable. Set in the framework settings as a decimal
     // number of bytes under MaxReadBytesSetting, or here (0: the setting, else the
     // default of 64 MiB).
-    static constexpr uint64_t DefaultMaxReadBytes = uint64_t{64} << 20;
+    static constexpr uint64_t DefaultMaxReadBytes = Engine::FileIO::DefaultMaxReadBytes;
     static constexpr const char* MaxReadBytesSetting = "FileManager.MaxReadBytes";
     static inline uint64_t maxReadBytes = 0;
     static uint64_t MaxReadBytes();

@@ -3,6 +3,8 @@
 // overrides and callbacks by name through the message queue.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/AndroidLibrary.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -164,6 +166,46 @@ TEST_F(AndroidLibraryTest, ScenarioOfTheProfile) {
     Call("qvnGameStart", AndroidKind::None);
     EngineLoop::Step();
     EXPECT_EQ(r->got.back(), "again@2");
+}
+
+// The profile file is held to the stored-file read bound (64 MiB by default): a
+// larger file is refused by its size, before anything is read, with the read's
+// "File too large" error, and the profile stays as it was.
+TEST_F(AndroidLibraryTest, AProfileFileBeyondTheReadBoundIsRefused) {
+    ASSERT_TRUE(AndroidLibrary::LoadProfile(R"({"gameName":"Kept"})"));
+    const std::string path = root_.str() + "/AndroidDevice.json";
+    const std::string small = R"({"gameName":"a"})";  // 16 bytes
+    const struct {
+        uint64_t fileBytes;  // 0: the small profile itself, else a file of that size
+        uint64_t bound;      // 0: the default
+        bool loads;
+    } cases[] = {
+        {0, 0, true},
+        {0, 16, true},
+        {0, 15, false},
+        {(uint64_t{64} << 20) + 1, 0, false},
+        {uint64_t{200} << 20, 0, false},
+    };
+    for (const auto& c : cases) {
+        if (c.fileBytes == 0) {
+            TestSupport::WriteFile(path, small);
+        } else {
+            // A sparse file: only its size counts.
+            TestSupport::WriteFile(path, small);
+            std::filesystem::resize_file(path, c.fileBytes);
+        }
+        std::string error;
+        const bool loaded = c.bound ? AndroidLibrary::LoadProfileFile(path, &error, c.bound)
+                                    : AndroidLibrary::LoadProfileFile(path, &error);
+        EXPECT_EQ(loaded, c.loads) << c.fileBytes << " " << c.bound << ": " << error;
+        if (c.loads) {
+            EXPECT_EQ(AndroidLibrary::GameName(), "a");
+            ASSERT_TRUE(AndroidLibrary::LoadProfile(R"({"gameName":"Kept"})"));
+        } else {
+            EXPECT_EQ(error, "filesystem error: read: File too large [" + path + "]");
+            EXPECT_EQ(AndroidLibrary::GameName(), "Kept");
+        }
+    }
 }
 
 TEST_F(AndroidLibraryTest, TheDefaultProfileStartsTheGame) {

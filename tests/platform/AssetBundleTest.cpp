@@ -324,3 +324,152 @@ TEST_F(BundleTest, FromTheAndroidStreamingAssetsAddress) {
     LogCapture log;
     EXPECT_FALSE(AssetBundle::LoadFromFile(Application::streamingAssetsPath() + "/missing.vantor3d", 512));
 }
+
+// Which asset a name finds: a full path (the name lower-cased) before any file
+// name; among file names (with or without extension) the first listed asset; a
+// typed lookup passes over the assets of other kinds to the next candidate. Paths
+// are matched as the index stores them.
+TEST_F(BundleTest, WhichAssetANameFinds) {
+    using namespace PlatformTest;
+    const struct {
+        const char* path;
+        const char* type;
+    } listed[] = {
+        {"assets/a/cfg.json", "text"},     // e0
+        {"assets/b/cfg.json", "text"},     // e1
+        {"assets/c/cfg", "text"},          // e2: a file name without extension
+        {"cfg.json", "text"},              // e3: a path without folder
+        {"assets/x/tile.prefab", "prefab"},  // e4
+        {"assets/y/tile.png", "texture"},  // e5
+        {"tile", "text"},                  // e6
+        {"assets/d/.hidden", "text"},      // e7: a leading dot is no extension
+        {"assets/d/a.b.c", "bytes"},       // e8
+        {"Assets/Up/Mixed.txt", "text"},   // e9: stored with capitals
+        {"assets/e/", "text"},             // e10: an empty file name
+        {"assets/f/dup.txt", "text"},      // e11
+        {"assets/f/dup.txt", "text"},      // e12: the same path again
+        {"assets/g/odd.dat", "weird"},     // e13: a kind no load gives
+    };
+    std::string index = R"({"name":"lookup","assets":[)";
+    for (size_t i = 0; i < std::size(listed); ++i) {
+        if (i) index += ',';
+        index += R"({"path":")" + std::string(listed[i].path) + R"(","type":")" + listed[i].type +
+                 R"(","entry":"e)" + std::to_string(i) + R"("})";
+    }
+    auto b = AssetBundle::LoadFromMemory(RawZip({StoredEntry("bundle.json", index + "]}")}));
+    ASSERT_TRUE(b);
+    const struct {
+        const char* name;
+        const char* type;
+        const char* entry;  // "" for none
+    } cases[] = {
+        {"assets/a/cfg.json", "Object", "e0"},
+        {"ASSETS/B/CFG.JSON", "Object", "e1"},
+        {"cfg.json", "Object", "e3"},  // the path before the earlier file names
+        {"cfg", "Object", "e0"},       // the first listed among file names and bare names
+        {"CFG", "TextAsset", "e0"},
+        {"tile", "Object", "e6"},
+        {"tile", "TextAsset", "e6"},
+        {"tile", "GameObject", "e4"},  // the path is of another kind: the file names next
+        {"tile", "Texture2D", "e5"},
+        {"tile", "Sprite", "e5"},
+        {"tile.png", "Object", "e5"},
+        {"tile.prefab", "TextAsset", "e4"},
+        {"tile", "Material", ""},
+        {".hidden", "Object", "e7"},
+        {"", "Object", "e10"},
+        {"a.b.c", "Object", "e8"},
+        {"a.b", "Object", "e8"},
+        {"a", "Object", ""},
+        {"Assets/Up/Mixed.txt", "Object", ""},
+        {"mixed", "Object", ""},
+        {"Mixed.txt", "Object", ""},
+        {"dup", "Object", "e11"},
+        {"assets/f/dup.txt", "Object", "e11"},
+        {"odd", "Object", "e13"},
+        {"odd", "TextAsset", ""},
+        {"assets/c", "Object", ""},
+        {"c/cfg", "Object", ""},
+    };
+    for (const auto& c : cases) {
+        const BundleAssetInfo* found = b->Find(c.name, c.type);
+        EXPECT_EQ(found ? found->entry : std::string(), c.entry) << "[" << c.name << "] " << c.type;
+        if (std::string(c.type) == "Object") {
+            EXPECT_EQ(b->Contains(c.name), *c.entry != '\0') << c.name;
+        }
+    }
+}
+
+// Bundles of many tiny entries: every asset loads while the archive holds no more
+// entries than the entry-count limit (65536 by default, the index entry counted);
+// beyond it the bundle is refused at open with the unreadable-archive line.
+TEST_F(BundleTest, EveryAssetOfABundleOfManyEntriesWithinTheEntryLimit) {
+    const std::string path = root_.str() + "/many.vantor3d";
+    auto write = [&](int assets) {
+        BundleWriter w("many");
+        for (int i = 0; i < assets; ++i) w.AddText("assets/many/t" + std::to_string(i) + ".txt", "t" + std::to_string(i));
+        ASSERT_TRUE(w.WriteTo(path));
+    };
+    const struct {
+        int assets;
+        uint64_t limit;  // 0: the default
+        bool opens;
+    } cases[] = {
+        {8000, 0, true},
+        {100000, 0, false},
+        {100000, 100000, false},
+        {100000, 100001, true},
+    };
+    int written = 0;
+    for (const auto& c : cases) {
+        if (written != c.assets) write(c.assets);
+        written = c.assets;
+        Zip::SetLimits({.maxEntries = c.limit});
+        LogCapture log;
+        auto b = AssetBundle::LoadFromFile(path);
+        ASSERT_EQ(static_cast<bool>(b), c.opens) << c.assets << " " << c.limit;
+        if (!b) {
+            const uint64_t limit = c.limit ? c.limit : 65536;
+            EXPECT_EQ(log.Lines(LogType::Error),
+                      std::vector<std::string>{"Unable to read header from archive file: " + path + " (the archive has " +
+                                               std::to_string(c.assets + 1) + " entries, beyond the limit of " +
+                                               std::to_string(limit) + ")"});
+            continue;
+        }
+        for (int i = 0; i < c.assets; ++i) {
+            const std::string name = "t" + std::to_string(i);
+            auto a = b->LoadTextAsset(i % 2 ? name : "assets/many/" + name + ".txt");
+            ASSERT_TRUE(a) << name;
+            ASSERT_EQ(a->text(), name);
+        }
+        EXPECT_TRUE(log.Lines(LogType::Error).empty());
+        b->Unload(true);
+    }
+}
+
+// Two bit flips in the directory's names turn "a/1" into "a/2": the archive then
+// names two entries "a/2", and the table of "a/2" would get the bytes of "a/1".
+// The bundle is refused as damaged.
+TEST_F(BundleTest, ABundleWhoseEntryNamesRepeatIsRefused) {
+    BundleWriter w("data/tables");
+    w.AddText("assets/data/config/LevelConfig.json", "level");
+    w.AddText("assets/data/config/MoveConfig.json", "move");
+    w.AddText("assets/data/config/AudioConfig.json", "audio");
+    std::vector<uint8_t> bytes = w.Build();
+    {
+        LogCapture log;
+        auto b = AssetBundle::LoadFromMemory(bytes);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->LoadTextAsset("AudioConfig")->text(), "audio");
+        b->Unload(true);
+    }
+    // The last "a/1" of the bytes is its name in the directory at the end.
+    const std::string text(bytes.begin(), bytes.end());
+    const size_t at = text.rfind("a/1");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 2] ^= 0x03;
+    LogCapture log;
+    EXPECT_FALSE(AssetBundle::LoadFromMemory(bytes));
+    EXPECT_EQ(log.Lines(LogType::Error),
+              std::vector<std::string>{"Unable to read header from archive file: <memory> (the entry name 'a/2' repeats)"});
+}

@@ -106,9 +106,63 @@ TEST_F(ZipArchiveTest, TheEntryLimitIsASetting) {
     Zip::SetLimits({.maxEntryBytes = 5000});
     EXPECT_TRUE(archive->Read("a", out, error)) << error;
     // Zero keeps the default.
-    Zip::SetLimits({.maxEntryBytes = 0, .maxBundleBytes = 7});
+    Zip::SetLimits({.maxEntryBytes = 0, .maxBundleBytes = 7, .maxEntries = 0});
     EXPECT_EQ(Zip::GetLimits().maxEntryBytes, Zip::Limits{}.maxEntryBytes);
     EXPECT_EQ(Zip::GetLimits().maxBundleBytes, 7u);
+    EXPECT_EQ(Zip::GetLimits().maxEntries, 65536u);
+}
+
+// An archive holding more entries than the entry-count limit is refused at open,
+// from memory and from a file alike.
+TEST_F(ZipArchiveTest, TheEntryCountLimitIsCheckedAtOpen) {
+    const struct {
+        uint64_t limit;
+        size_t entries;
+        const char* reason;  // "" when it opens
+    } cases[] = {
+        {3, 3, ""},
+        {3, 4, "the archive has 4 entries, beyond the limit of 3"},
+        {1, 1, ""},
+        {1, 2, "the archive has 2 entries, beyond the limit of 1"},
+        {0, 200, ""},  // zero: the default of 65536
+    };
+    const std::string path = root_.str() + "/many.zip";
+    for (const auto& c : cases) {
+        std::vector<RawEntry> entries;
+        for (size_t i = 0; i < c.entries; ++i) entries.push_back(StoredEntry("e" + std::to_string(i), "x"));
+        const std::vector<uint8_t> bytes = RawZip(entries);
+        TestSupport::WriteFile(path, std::string(bytes.begin(), bytes.end()));
+        Zip::SetLimits({.maxEntries = c.limit});
+        for (const bool fromFile : {false, true}) {
+            std::string error;
+            auto archive = fromFile ? Zip::Archive::FromFile(path, error) : Zip::Archive::FromMemory(bytes, error);
+            EXPECT_EQ(static_cast<bool>(archive), *c.reason == '\0') << c.limit << " " << c.entries << " " << error;
+            EXPECT_EQ(error, c.reason) << c.limit << " " << c.entries;
+        }
+    }
+}
+
+// Entry names carry no checksum: a name that repeats (a damaged directory) would
+// make one entry's lookup find the other's bytes. Such an archive is refused.
+TEST_F(ZipArchiveTest, AnArchiveWhoseEntryNamesRepeatIsRefused) {
+    const struct {
+        std::vector<std::string> names;
+        const char* reason;  // "" when it opens
+    } cases[] = {
+        {{"a", "b", "a"}, "the entry name 'a' repeats"},
+        {{"dir/a", "dir/a"}, "the entry name 'dir/a' repeats"},
+        {{"a/1", "a/2", "a/2"}, "the entry name 'a/2' repeats"},
+        {{"a", "A"}, ""},  // names are case-sensitive
+        {{"a", "a/", "dir/a"}, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<RawEntry> entries;
+        for (size_t i = 0; i < c.names.size(); ++i) entries.push_back(StoredEntry(c.names[i], "text " + std::to_string(i)));
+        std::string error;
+        auto archive = Zip::Archive::FromMemory(RawZip(entries), error);
+        EXPECT_EQ(static_cast<bool>(archive), *c.reason == '\0') << c.names[0] << ": " << error;
+        EXPECT_EQ(error, c.reason) << c.names[0];
+    }
 }
 
 TEST_F(ZipArchiveTest, UnreadableArchives) {

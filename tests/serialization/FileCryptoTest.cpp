@@ -232,8 +232,52 @@ TEST_F(CryptoStore, BundleHeaderIsReproducibleAndAdds512Bytes) {
     ASSERT_TRUE(FileCryptoHelper::EncryptAssetBundle("data/config", cfg, ""));
     EXPECT_TRUE(capture.Contains("单独混淆配置文件：" + cfg));
     EXPECT_EQ(S(FileCryptoHelper::DecryptBytes(BytesOf(TestSupport::ReadFile(cfg)), "")), content);
+}
 
-    EXPECT_THROW((void)FileCryptoHelper::EncryptAssetBundle("ui/x", root() + "none", ""), fs::filesystem_error);
+// Every failure of the build step, of either form: false, the two error lines
+// (the path, then the error), nothing raised and the file as it was.
+TEST_F(CryptoStore, EveryBundleBuildFailureIsLoggedAndGivesFalse) {
+    const struct {
+        const char* what;
+        const char* bundle;
+        bool exists;
+        std::function<void(const std::string& path)> fault;
+        const char* error;  // the start of the error's text
+    } cases[] = {
+        {"a missing bundle file", "ui/x", false, [](const std::string&) {}, "异常信息：filesystem_error: "},
+        {"a missing config bundle file", "data/x", false, [](const std::string&) {}, "异常信息：filesystem_error: "},
+        {"a failed write", "ui/a", true, [](const std::string& p) { fs::create_directories(p + ".temp"); },
+         "异常信息：filesystem_error: "},
+        {"a failed write of a config bundle", "data/a", true,
+         [](const std::string& p) { fs::create_directories(p + ".temp"); }, "异常信息：filesystem_error: "},
+        {"no file key", "ui/b", true, [](const std::string&) { FrameworkSettings::Set(GameConst::FileKeySetting, ""); },
+         "异常信息：MissingCipherKey: "},
+        {"no default config key", "data/b", true,
+         [](const std::string&) { FrameworkSettings::Set(GameConst::DefaultConfigKeySetting, ""); },
+         "异常信息：MissingCipherKey: "},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        FrameworkSettings::Set(GameConst::FileKeySetting, "fileKeyT");
+        FrameworkSettings::Set(GameConst::DefaultConfigKeySetting, "configKeyT");
+        const std::string path = root() + "bundles/b" + std::to_string(n++) + ".ab";
+        if (c.exists) TestSupport::WriteFile(path, "bundle");
+        c.fault(path);
+        Engine::LogCapture capture;
+        bool ok = true;
+        EXPECT_NO_THROW(ok = FileCryptoHelper::EncryptAssetBundle(c.bundle, path, "")) << c.what;
+        EXPECT_FALSE(ok) << c.what;
+        if (c.exists) {
+            EXPECT_EQ(TestSupport::ReadFile(path), "bundle") << c.what;
+        } else {
+            EXPECT_FALSE(fs::exists(path)) << c.what;
+        }
+        const auto errors = capture.Lines(Engine::LogType::Error);
+        ASSERT_GE(errors.size(), 2u) << c.what;
+        EXPECT_EQ(errors[errors.size() - 2], "加密文件错误：" + path) << c.what;
+        EXPECT_EQ(errors.back().rfind(c.error, 0), 0u) << c.what << ": " << errors.back();
+        EXPECT_EQ(capture.Count("加密文件错误："), 1u) << c.what;
+    }
 }
 
 TEST_F(CryptoStore, BundleWriteFailureIsReportedToTheCaller) {

@@ -18,12 +18,25 @@ protected:
 }  // namespace
 
 TEST_F(BundleLimitsTest, ThePackagedSettingsHoldTheDefaults) {
-    Engine::Zip::SetLimits({.maxEntryBytes = 1, .maxBundleBytes = 1});
+    Engine::Zip::SetLimits({.maxEntryBytes = 1, .maxBundleBytes = 1, .maxEntries = 1});
     Engine::LogCapture log;
     BundleLimits::Install();
     EXPECT_EQ(Engine::Zip::GetLimits().maxEntryBytes, Engine::Zip::Limits{}.maxEntryBytes);
     EXPECT_EQ(Engine::Zip::GetLimits().maxBundleBytes, Engine::Zip::Limits{}.maxBundleBytes);
+    EXPECT_EQ(Engine::Zip::GetLimits().maxEntries, 65536u);
     EXPECT_TRUE(log.Lines(Engine::LogType::Error).empty());
+}
+
+TEST_F(BundleLimitsTest, TheEntryCountIsASettingToo) {
+    FrameworkSettings::Set(BundleLimits::MaxEntriesSetting, "3");
+    BundleLimits::Install();
+    EXPECT_EQ(Engine::Zip::GetLimits().maxEntries, 3u);
+    FrameworkSettings::Set(BundleLimits::MaxEntriesSetting, "0");
+    Engine::LogCapture log;
+    BundleLimits::Install();
+    EXPECT_EQ(Engine::Zip::GetLimits().maxEntries, 65536u);
+    EXPECT_EQ(log.Lines(Engine::LogType::Error),
+              std::vector<std::string>{std::string("Framework setting is no byte count: ") + BundleLimits::MaxEntriesSetting});
 }
 
 // A byte count, or the default with one error line naming the setting (never its

@@ -443,6 +443,38 @@ TEST_F(ResourcesModuleTest, AKeptLoaderStoppedMidLoadAnswersAtItsNextRequest) {
     EXPECT_EQ(module->loadBudget(), ResourcesModule::MaxLoadCount);
 }
 
+// A load in flight when every bundle is unloaded gives its core reference back,
+// whether its loader is dropped or kept: the bundle lands with no reference, and
+// the next request holds the only one.
+TEST_F(ResourcesModuleTest, UnloadAllGivesBackTheReferenceOfEveryLoadInFlight) {
+    const struct {
+        const char* what;
+        std::vector<std::string> keep;
+        bool loaderKept;
+    } cases[] = {
+        {"dropped loader", {}, false},
+        {"kept loader", {"Prefabs/Tile.prefab"}, true},
+    };
+    for (const auto& c : cases) {
+        Boot();
+        Handles got;
+        module->LoadPrefab("Prefabs/Tile", Record(got));
+        EngineLoop::Step();
+        auto loader = module->loaderCache().at(kTile);
+        ASSERT_EQ(loader->state(), LoadState::State_Loading) << c.what;
+        ASSERT_FALSE(Loaded(kTile)) << c.what;  // still in flight
+        module->UnloadAllAssetBundle(c.keep);
+        EXPECT_EQ(module->loaderCache().count(kTile) != 0, c.loaderKept) << c.what;
+        EngineLoop::RunFrames(10);
+        EXPECT_TRUE(got.empty()) << c.what;
+        EXPECT_EQ(Count(kTile), 0) << c.what;  // landed, held by nobody
+        module->LoadPrefab("Prefabs/Tile", Record(got));
+        ASSERT_TRUE(RunUntil([&] { return !got.empty() && got.back(); })) << c.what;
+        EXPECT_EQ(Count(kTile), 1) << c.what;
+        Restart();
+    }
+}
+
 TEST_F(ResourcesModuleTest, ShutdownDropsLoadersAndHandlesButNoBundle) {
     Boot();
     Handles got;
