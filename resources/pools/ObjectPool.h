@@ -21,6 +21,7 @@
 // objects after every give-back does not: the pool keeps a lower bound on its free
 // objects' last use times.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <boost/unordered/unordered_flat_map.hpp>
 #include <cstdint>
@@ -443,8 +444,11 @@ private:
     Record* FindByHash(int hashCode) {
         const uint64_t changes = PoolHash::changes.load(std::memory_order_relaxed);
         if (changes != hashChanges_) ForgetHashes(changes);
-        Record* known = nullptr;
-        if (const auto it = byHash_.find(hashCode); it != byHash_.end()) known = it->second;
+        Record*& hint = hashHints_[HintSlot(hashCode)];
+        Record* known = hint && hint->knownHash == hashCode ? hint : nullptr;
+        if (!known) {
+            if (const auto it = byHash_.find(hashCode); it != byHash_.end()) known = hint = it->second;
+        }
         if (!askHead_ || (known && askHead_->order > known->order)) return known;
         Hold hold(*this);
         for (Record* r = askHead_; r && (!known || r->order < known->order);) {
@@ -466,6 +470,7 @@ private:
     void ForgetHashes(uint64_t changes) {
         hashChanges_ = changes;
         byHash_.clear();
+        hashHints_.fill(nullptr);
         askHead_ = askTail_ = nullptr;
         for (const RecordPtr& r : entries_) {
             r->knownHash = 0;
@@ -491,11 +496,19 @@ private:
     void AddKnownHash(Record& r, int code) {
         r.knownHash = code;
         const auto [it, inserted] = byHash_.try_emplace(code, &r);
-        if (inserted) return;
-        Record** link = &it->second;
-        while (*link && (*link)->order < r.order) link = &(*link)->nextSameHash;
-        r.nextSameHash = *link;
-        *link = &r;
+        if (!inserted) {
+            Record** link = &it->second;
+            while (*link && (*link)->order < r.order) link = &(*link)->nextSameHash;
+            r.nextSameHash = *link;
+            *link = &r;
+        }
+        hashHints_[HintSlot(code)] = it->second;
+    }
+
+    // The place of a code among the hints: the first entries of recently used codes,
+    // each the first entry of its own code, so that a hit needs no map lookup.
+    static size_t HintSlot(int code) {
+        return (static_cast<uint32_t>(code) * 2654435769u) >> (32 - kHintBits);
     }
 
     // Puts a new entry, the last in entry order, into every index.
@@ -546,7 +559,13 @@ private:
             link = &hashIt->second;
             while (*link != &r) link = &(*link)->nextSameHash;
             *link = r.nextSameHash;
-            if (!hashIt->second) byHash_.erase(hashIt);
+            Record*& hint = hashHints_[HintSlot(r.knownHash)];
+            if (hashIt->second) {
+                hint = hashIt->second;
+            } else {
+                if (hint == &r) hint = nullptr;
+                byHash_.erase(hashIt);
+            }
         } else {
             RemoveFromAsk(r);
         }
@@ -574,6 +593,7 @@ private:
         lastGroup_ = nullptr;
         byTarget_.clear();
         byHash_.clear();
+        hashHints_.fill(nullptr);
         askHead_ = askTail_ = nullptr;
     }
 
@@ -695,6 +715,8 @@ private:
     Group* lastGroup_ = nullptr;  // the group of the last name looked up
     boost::unordered_flat_map<const void*, Record*> byTarget_;  // the first entry of each target
     boost::unordered_flat_map<int, Record*> byHash_;            // the first entry of each known code
+    static constexpr int kHintBits = 6;
+    std::array<Record*, size_t{1} << kHintBits> hashHints_{};
     Record* askHead_ = nullptr;
     Record* askTail_ = nullptr;
     uint64_t hashChanges_;
