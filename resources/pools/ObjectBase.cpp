@@ -6,7 +6,7 @@
 namespace GameFramework {
 
 PoolDateTime PoolClock::Now() {
-    const int64_t millis = Engine::Clock::LocalNowMillis();
+    const int64_t millis = Engine::Clock::LocalNowMillisCoarse();
     const int64_t last = lastMillis_.load(std::memory_order_relaxed);
     if (millis != last) {
         if (millis < last) stepsBack_.fetch_add(1, std::memory_order_relaxed);

@@ -20,7 +20,9 @@ namespace GameFramework {
 using PoolDateTime = std::chrono::local_time<std::chrono::milliseconds>;
 
 struct PoolClock {
-    // Now on the engine's local clock (settable in tests through Engine::Clock).
+    // Now on the engine's local clock (settable in tests through Engine::Clock), read
+    // at the system tick's resolution: every spawn and unspawn stamps it, and a
+    // precise read would cost several times the rest of the work.
     static PoolDateTime Now();
     // The smallest date and time the clock type holds.
     static constexpr PoolDateTime MinValue() { return PoolDateTime::min(); }
