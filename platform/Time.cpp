@@ -65,30 +65,47 @@ LocalDateTime Clock::FromMillis(int64_t ms) {
     return t;
 }
 
-int64_t Clock::LocalNowMillis() {
-    auto& c = CS();
-    if (c.fixed.load(std::memory_order_acquire)) {
-        std::lock_guard lock(c.m);
-        if (c.fixed.load(std::memory_order_relaxed)) {
-            const double elapsed = Time::realtimeSinceStartup() - c.baseRealtime;
-            return c.baseMillis + static_cast<int64_t>(elapsed * 1000.0);
-        }
-    }
-    const auto now = std::chrono::system_clock::now();
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-    // The zone offset changes at most on a minute boundary: ask the C library once a
-    // minute per thread rather than on every call.
+namespace {
+
+// UTC milliseconds plus the zone offset. The offset changes at most on a minute
+// boundary: ask the C library once a minute per thread rather than on every call.
+int64_t WithZoneOffset(int64_t utcMillis) {
     thread_local int64_t cachedMinute = INT64_MIN;
     thread_local int64_t cachedOffsetMs = 0;
-    const int64_t minute = ms / 60000;
+    const int64_t minute = utcMillis / 60000;
     if (minute != cachedMinute) {
-        const std::time_t secs = static_cast<std::time_t>(ms / 1000);
+        const std::time_t secs = static_cast<std::time_t>(utcMillis / 1000);
         std::tm local{};
         localtime_r(&secs, &local);
         cachedOffsetMs = static_cast<int64_t>(local.tm_gmtoff) * 1000;
         cachedMinute = minute;
     }
-    return ms + cachedOffsetMs;
+    return utcMillis + cachedOffsetMs;
+}
+
+}  // namespace
+
+bool Clock::FixedNowMillis(int64_t& out) {
+    auto& c = CS();
+    if (!c.fixed.load(std::memory_order_acquire)) return false;
+    std::lock_guard lock(c.m);
+    if (!c.fixed.load(std::memory_order_relaxed)) return false;
+    const double elapsed = Time::realtimeSinceStartup() - c.baseRealtime;
+    out = c.baseMillis + static_cast<int64_t>(elapsed * 1000.0);
+    return true;
+}
+
+int64_t Clock::LocalNowMillis() {
+    if (int64_t fixed; FixedNowMillis(fixed)) return fixed;
+    const auto now = std::chrono::system_clock::now();
+    return WithZoneOffset(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
+}
+
+int64_t Clock::LocalNowMillisCoarse() {
+    if (int64_t fixed; FixedNowMillis(fixed)) return fixed;
+    timespec ts{};
+    if (clock_gettime(CLOCK_REALTIME_COARSE, &ts) != 0) return LocalNowMillis();
+    return WithZoneOffset(static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
 }
 
 LocalDateTime Clock::LocalNow() { return FromMillis(LocalNowMillis()); }

@@ -57,10 +57,17 @@ public:
     static LocalDateTime LocalNow();
     // Milliseconds since 1970-01-01 in local time.
     static int64_t LocalNowMillis();
+    // The same clock read at the system tick's resolution (a few milliseconds), for
+    // stamps taken many times a frame: several times cheaper than LocalNowMillis.
+    static int64_t LocalNowMillisCoarse();
     static void SetLocalNow(const LocalDateTime& t);
     static void UseSystemClock();
     static LocalDateTime FromMillis(int64_t localMillis);
     static int64_t ToMillis(const LocalDateTime& t);
+
+private:
+    // The set clock's now; false while the system clock is in use.
+    static bool FixedNowMillis(int64_t& out);
 };
 
 }  // namespace Engine

@@ -5,7 +5,15 @@
 
 namespace GameFramework {
 
-PoolDateTime PoolClock::Now() { return PoolDateTime(std::chrono::milliseconds(Engine::Clock::LocalNowMillis())); }
+PoolDateTime PoolClock::Now() {
+    const int64_t millis = Engine::Clock::LocalNowMillisCoarse();
+    const int64_t last = lastMillis_.load(std::memory_order_relaxed);
+    if (millis != last) {
+        if (millis < last) stepsBack_.fetch_add(1, std::memory_order_relaxed);
+        lastMillis_.store(millis, std::memory_order_relaxed);
+    }
+    return PoolDateTime(std::chrono::milliseconds(millis));
+}
 
 int PoolHash::Identity(const void* address) {
     if (!address) return 0;

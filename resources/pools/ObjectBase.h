@@ -3,6 +3,7 @@
 // (its target), with the values a pool decides releases by (locked, priority, last
 // use time). A pool hands the object out (OnSpawn), takes it back (OnUnspawn) and,
 // when it drops it, frees the target for good through Release.
+#include <atomic>
 #include <chrono>
 #include <concepts>
 #include <cstdint>
@@ -19,15 +20,34 @@ namespace GameFramework {
 using PoolDateTime = std::chrono::local_time<std::chrono::milliseconds>;
 
 struct PoolClock {
-    // Now on the engine's local clock (settable in tests through Engine::Clock).
+    // Now on the engine's local clock (settable in tests through Engine::Clock), read
+    // at the system tick's resolution: every spawn and unspawn stamps it, and a
+    // precise read would cost several times the rest of the work.
     static PoolDateTime Now();
     // The smallest date and time the clock type holds.
     static constexpr PoolDateTime MinValue() { return PoolDateTime::min(); }
+
+    // Every last use time comes from Now. While Now has not gone back in time, no
+    // value it gives is earlier than the last one given, so a pool may keep a lower
+    // bound on its free objects' last use times for as long as StepsBack stays the
+    // same. LastValue is MinValue before the first read.
+    static uint64_t StepsBack() { return stepsBack_.load(std::memory_order_relaxed); }
+    static PoolDateTime LastValue() {
+        return PoolDateTime(std::chrono::milliseconds(lastMillis_.load(std::memory_order_relaxed)));
+    }
+
+private:
+    static inline std::atomic<int64_t> lastMillis_{PoolDateTime::min().time_since_epoch().count()};
+    static inline std::atomic<uint64_t> stepsBack_{0};
 };
 
 namespace PoolHash {
 // An identity value of an object at that address; never 0 for a set address.
 int Identity(const void* address);
+
+// How many hash codes have been set through ObjectBase::SetHashCode: a pool that
+// keys its objects by hash code reads them again once this changes.
+inline std::atomic<uint64_t> changes{0};
 
 // The target's own hash code: its GetHashCode() when it has one, the instance id of
 // an engine object, otherwise its identity.
@@ -74,7 +94,10 @@ public:
         if (hashCode_ == 0) hashCode_ = targetHash_(target_.get());
         return hashCode_;
     }
-    virtual void SetHashCode(int hashCode) { hashCode_ = hashCode; }
+    virtual void SetHashCode(int hashCode) {
+        hashCode_ = hashCode;
+        PoolHash::changes.fetch_add(1, std::memory_order_relaxed);
+    }
     // Called when the object is handed out.
     virtual void OnSpawn() {}
     // Called when the object comes back.

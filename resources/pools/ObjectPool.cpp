@@ -36,7 +36,12 @@ void ThrowTargetNotFound(const std::string& poolKey) {
 
 PoolDateTime ExpireCutoff(float expireTime) {
     if (!(expireTime < ObjectPoolDefaults::ExpireTime)) return PoolClock::MinValue();
-    const double nowMillis = static_cast<double>(PoolClock::Now().time_since_epoch().count());
+    return ExpireCutoff(expireTime, PoolClock::Now());
+}
+
+PoolDateTime ExpireCutoff(float expireTime, PoolDateTime now) {
+    if (!(expireTime < ObjectPoolDefaults::ExpireTime)) return PoolClock::MinValue();
+    const double nowMillis = static_cast<double>(now.time_since_epoch().count());
     const double cutoff = nowMillis - std::round(static_cast<double>(expireTime) * 1000.0);
     // An expire time reaching before the clock's first moment expires nothing.
     if (cutoff <= static_cast<double>(std::numeric_limits<int64_t>::min())) return PoolClock::MinValue();

@@ -2,6 +2,8 @@
 // (capacity, expiry, priority, last use), the automatic release and shutdown.
 #include "resources/pools/ObjectPool.h"
 
+#include <functional>
+
 #include "tests/resources/pools/PoolFixture.h"
 
 namespace PoolTests {
@@ -446,6 +448,79 @@ TEST_F(ObjectPoolTest, ReleaseAllUnusedAndShutdown) {
                                                      "Object pool '" + std::string(kKey) + "' release 'free2'.",
                                                      "Object pool '" + std::string(kKey) + "' release 'used'.",
                                                      "Object pool '" + std::string(kKey) + "' release 'locked'."}));
+}
+
+TEST_F(ObjectPoolTest, AnObjectInTwoPoolsExpiresByTheLastUseEitherStamped) {
+    SetNow(100);
+    auto object = Make("a");
+    auto expiring = MakePool(false, ObjectPoolDefaults::Capacity, 10);
+    Pool other("q", false, ObjectPoolDefaults::Capacity, ObjectPoolDefaults::ExpireTime, 0);
+    expiring->Register(object, false);
+    other.Register(object, false);
+    SetNow(95);  // the clock goes back; the other pool stamps the object earlier
+    EXPECT_EQ(other.Spawn("a"), object);
+    other.Unspawn(object);
+    SetNow(105.5);
+    journal.clear();
+    expiring->Release();  // cutoff 95.5: the object, last used at 95, has expired
+    EXPECT_EQ(journal, (std::vector<std::string>{"release a"}));
+}
+
+// A pooled object whose callbacks change its own pool while the pool is handing
+// it out or taking it back.
+class MeddlingThing : public PooledThing {
+public:
+    MeddlingThing(std::string name, std::function<void()> onSpawn, std::function<void()> onUnspawn)
+        : PooledThing(std::move(name), std::make_shared<Thing>()), onSpawn_(std::move(onSpawn)),
+          onUnspawn_(std::move(onUnspawn)) {}
+    void OnSpawn() override {
+        PooledThing::OnSpawn();
+        if (onSpawn_) onSpawn_();
+    }
+    void OnUnspawn() override {
+        PooledThing::OnUnspawn();
+        if (onUnspawn_) onUnspawn_();
+    }
+
+private:
+    std::function<void()> onSpawn_, onUnspawn_;
+};
+
+TEST_F(ObjectPoolTest, CallbacksMayChangeThePoolTheyAreIn) {
+    struct Case {
+        const char* change;
+        bool inOnSpawn;
+        std::function<void(Pool&)> run;
+        std::vector<std::string> journal;
+        int count;
+    };
+    const Case cases[] = {
+        {"shutdown while given back", false, [](Pool& p) { p.Shutdown(); },
+         {"spawn m", "unspawn m", "release m", "release b"}, 0},
+        {"release of the unused while handed out", true, [](Pool& p) { p.ReleaseAllUnused(); },
+         {"spawn m", "release b"}, 1},
+        {"a new object while given back", false, [](Pool& p) { p.Register(Make("c"), false); },
+         {"spawn m", "unspawn m"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        journal.clear();
+        auto pool = MakePool();
+        auto change = [&] { c.run(*pool); };
+        auto meddling = std::make_shared<MeddlingThing>("m", c.inOnSpawn ? change : std::function<void()>(),
+                                                        c.inOnSpawn ? std::function<void()>() : change);
+        pool->Register(meddling, false);
+        pool->Register(Make("b"), false);
+        SetNow(4);
+        EXPECT_EQ(pool->Spawn("m"), meddling);
+        if (!c.inOnSpawn) pool->Unspawn(meddling);
+        EXPECT_EQ(journal, c.journal);
+        EXPECT_EQ(pool->Count(), c.count);
+        EXPECT_EQ(meddling->LastUseTime(), PoolClock::Now());
+        if (c.count == 3) {
+            EXPECT_EQ(pool->Spawn("m"), meddling);  // free again, and first of its name
+        }
+    }
 }
 
 }  // namespace
