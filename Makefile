@@ -16,7 +16,8 @@ BUILD ?= build-clang
 CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=Debug
 else
 BUILD ?= build
-CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The plain build also builds the benchmarks, and its tests run each once briefly.
+CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGF_BUILD_BENCH=ON
 endif
 
 .PHONY: setup configure build test run bench clean

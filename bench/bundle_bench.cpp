@@ -82,11 +82,26 @@ const Fixture& Of(const benchmark::State& state) { return state.range(0) ? Large
 
 void Quiet() { Engine::Debug::SetStderrSink(false); }
 
+std::vector<uint8_t> LibzipEntry(const Fixture& f);
+
+// The asset ours loads is the entry libzip reads.
+bool SameAsLibzip(benchmark::State& state, const Fixture& f, const std::shared_ptr<Engine::TextAsset>& asset) {
+    return BenchSupport::Check(state, asset && asset->bytes() == LibzipEntry(f),
+                               "asset " + f.asset + " differs from libzip's entry " + f.entry);
+}
+
 // Timed by hand: the open and the asset load; making the bytes to hand over and
 // unloading (freeing them) are not part of it.
 void BM_BundleFromFileAt512(benchmark::State& state) {
     Quiet();
     const Fixture& f = Of(state);
+    BenchSupport::Versus(state, BenchSupport::Arg("BM_LibzipFromFileAt512", state), state.range(0) ? 1.5 : 2);
+    {
+        auto bundle = Engine::AssetBundle::LoadFromFile(f.file, 512);
+        const bool same = bundle && SameAsLibzip(state, f, bundle->LoadTextAsset(f.asset));
+        if (bundle) bundle->Unload(true);
+        if (!BenchSupport::Check(state, same, "the bundle at offset 512 gives libzip's entry")) return;
+    }
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         auto bundle = Engine::AssetBundle::LoadFromFile(f.file, 512);
@@ -100,6 +115,13 @@ void BM_BundleFromFileAt512(benchmark::State& state) {
 void BM_BundleFromMemory(benchmark::State& state) {
     Quiet();
     const Fixture& f = Of(state);
+    BenchSupport::Versus(state, BenchSupport::Arg("BM_LibzipFromMemory", state), state.range(0) ? 1.5 : 2);
+    {
+        auto bundle = Engine::AssetBundle::LoadFromMemory(std::vector<uint8_t>(f.bytes));
+        const bool same = bundle && SameAsLibzip(state, f, bundle->LoadTextAsset(f.asset));
+        if (bundle) bundle->Unload(true);
+        if (!BenchSupport::Check(state, same, "the bundle from memory gives libzip's entry")) return;
+    }
     for (auto _ : state) {
         std::vector<uint8_t> copy = f.bytes;
         const auto t0 = std::chrono::steady_clock::now();
@@ -124,6 +146,15 @@ void ReadWithLibzip(zip_source_t* src, const std::string& entry, std::vector<uin
     zip_fclose(zf);
     zip_close(za);
     zip_error_fini(&err);
+}
+
+std::vector<uint8_t> LibzipEntry(const Fixture& f) {
+    zip_error_t err;
+    zip_error_init(&err);
+    std::vector<uint8_t> out;
+    ReadWithLibzip(zip_source_buffer_create(f.bytes.data(), f.bytes.size(), 0, &err), f.entry, out);
+    zip_error_fini(&err);
+    return out;
 }
 
 // The libzip loop over a source made by makeSource(fixture, error).
@@ -237,6 +268,7 @@ void CheckLoadAllAgree() {
 void BM_BundleLoadAll(benchmark::State& state) {
     Quiet();
     const ManyFixture& f = Many(static_cast<int>(state.range(0)));
+    BenchSupport::Versus(state, BenchSupport::Arg("BM_LibzipLoadAll", state) + "/manual_time", 1.5);
     long long peak = 0;
     for (auto _ : state) {
         TestSupport::ByteMeter meter;

@@ -17,10 +17,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
 
+#include "bench/BenchMain.h"
 #include "core/log/CLog.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -72,6 +74,7 @@ Objects MakeFreeList(const Objects& objects) { return Objects(objects.rbegin(), 
 void BM_PoolOneOutAndBack(benchmark::State& state) {
     Quiet();
     if (state.range(1)) Engine::Clock::SetLocalNow(Engine::LocalDateTime{2026, 3, 1, 12, 0, 0, 0, 0});
+    BenchSupport::Versus(state, BenchSupport::Arg("BM_FreeListOneOutAndBack", state), 3);
     const Objects objects = MakeObjects(state.range(0));
     auto pool = MakePool(objects);
     for (auto _ : state) {
@@ -107,6 +110,7 @@ BENCHMARK(BM_LocalClockRead)->Arg(0)->Arg(1);
 // expired objects.
 void BM_PoolAllOutAndBack(benchmark::State& state) {
     Quiet();
+    BenchSupport::Versus(state, BenchSupport::Arg("BM_FreeListAllOutAndBack", state), 10);
     const Objects objects = MakeObjects(state.range(0));
     auto pool = state.range(1) ? MakePool(objects, 3600) : MakePool(objects);
     Objects held;
@@ -143,6 +147,7 @@ BENCHMARK(BM_FreeListAllOutAndBack)->Arg(16)->Arg(1000);
 // chosen one selection pass at a time.
 void BM_PoolReleaseAllFree(benchmark::State& state) {
     Quiet();
+    BenchSupport::Versus(state, BenchSupport::Arg("BM_SortByPriorityAndLastUse", state));
     const Objects objects = MakeObjects(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
@@ -159,8 +164,32 @@ void BM_PoolReleaseAllFree(benchmark::State& state) {
 }
 BENCHMARK(BM_PoolReleaseAllFree)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+Objects SortedByPriorityAndLastUse(Objects candidates) {
+    std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
+        if (a->Priority() != b->Priority()) return a->Priority() < b->Priority();
+        return a->LastUseTime() < b->LastUseTime();
+    });
+    return candidates;
+}
+
+// The (priority, last use) keys in the order of a choice.
+std::vector<std::pair<int, GameFramework::PoolDateTime>> Keys(const Objects& chosen) {
+    std::vector<std::pair<int, GameFramework::PoolDateTime>> keys;
+    for (const auto& o : chosen) keys.emplace_back(o->Priority(), o->LastUseTime());
+    return keys;
+}
+
 void BM_DefaultFilterSelection(benchmark::State& state) {
     const Objects objects = MakeObjects(state.range(0));
+    BenchSupport::Versus(state, BenchSupport::Arg("BM_SortByPriorityAndLastUse", state));
+    {
+        // Equal keys may come in another order; the keys themselves must not.
+        Objects candidates = objects;
+        const auto chosen = Pool::DefaultFilter(candidates, static_cast<int>(candidates.size()), PoolClock::MinValue());
+        if (!BenchSupport::Check(state, Keys(chosen) == Keys(SortedByPriorityAndLastUse(objects)),
+                                 "the default filter chooses in another order than the sort by priority and last use"))
+            return;
+    }
     for (auto _ : state) {
         Objects candidates = objects;
         auto chosen = Pool::DefaultFilter(candidates, static_cast<int>(candidates.size()), PoolClock::MinValue());
@@ -172,11 +201,7 @@ BENCHMARK(BM_DefaultFilterSelection)->Arg(1000)->Unit(benchmark::kMicrosecond);
 void BM_SortByPriorityAndLastUse(benchmark::State& state) {
     const Objects objects = MakeObjects(state.range(0));
     for (auto _ : state) {
-        Objects candidates = objects;
-        std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
-            if (a->Priority() != b->Priority()) return a->Priority() < b->Priority();
-            return a->LastUseTime() < b->LastUseTime();
-        });
+        Objects candidates = SortedByPriorityAndLastUse(objects);
         benchmark::DoNotOptimize(candidates.data());
     }
 }
@@ -296,5 +321,5 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return BenchSupport::Failed() ? 1 : 0;
 }

@@ -23,26 +23,6 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 BUILD = ROOT / "build-bench"
 
-# Pairs of the programs whose runs do not name their peers yet (ours, peer, target;
-# 0: no target asked). A program whose runs name any peer is read from its labels
-# alone and its entry here is not used.
-UNDECLARED = {
-    "pools_bench": [
-        ("BM_PoolOneOutAndBack/16/0", "BM_FreeListOneOutAndBack/16", 3),
-        ("BM_PoolOneOutAndBack/1000/0", "BM_FreeListOneOutAndBack/1000", 3),
-        ("BM_PoolAllOutAndBack/16", "BM_FreeListAllOutAndBack/16", 0),
-        ("BM_PoolAllOutAndBack/1000", "BM_FreeListAllOutAndBack/1000", 0),
-        ("BM_PoolReleaseAllFree/1000", "BM_SortByPriorityAndLastUse/1000", 0),
-        ("BM_DefaultFilterSelection/1000", "BM_SortByPriorityAndLastUse/1000", 0),
-    ],
-    "bundle_bench": [
-        ("BM_BundleFromFileAt512/0/manual_time", "BM_LibzipFromFileAt512/0", 2),
-        ("BM_BundleFromFileAt512/1/manual_time", "BM_LibzipFromFileAt512/1", 1.5),
-        ("BM_BundleFromMemory/0/manual_time", "BM_LibzipFromMemory/0", 2),
-        ("BM_BundleFromMemory/1/manual_time", "BM_LibzipFromMemory/1", 1.5),
-    ],
-}
-
 PEER = re.compile(r"^vs (\S+)(?: \(target ([0-9.]+)x\))?$")
 TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
@@ -99,7 +79,7 @@ def pairs_of(name, runs):
             m = PEER.match(part)
             if m:
                 declared.append((run_name, m.group(1), float(m.group(2) or 0)))
-    return declared or UNDECLARED.get(name, [])
+    return declared
 
 
 def nanoseconds(b):

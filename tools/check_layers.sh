@@ -40,57 +40,71 @@ app: platform core serialization data resources ui media sdk ads_analytics net d
 tools: platform core serialization data resources
 TABLE
 
-# The folder of a path relative to the root ("core/util/X.h" -> core/util).
-folder_of() {
-  local path="$1" top rest
-  top="${path%%/*}"
-  if [ "$top" != core ]; then echo "$top"; return; fi
-  rest="${path#core/}"
-  case "$rest" in
-    */*) echo "core/${rest%%/*}" ;;
-    *) echo core ;;
-  esac
-}
-
-allowed_targets() {
-  printf '%s\n' "$ALLOWED" | awk -v f="$1" -F: '$1 == f { print $2; found = 1 } END { if (!found) exit 1 }'
-}
-
-is_allowed() {
-  local from="$1" to="$2" targets t
-  [ "$from" = "$to" ] && return 0
-  targets="$(allowed_targets "$from")" || return 1
-  for t in $targets; do
-    [ "$t" = "$to" ] && return 0
-    if [ "$t" = core ] && [ "${to%%/*}" = core ] && [ "$to" != core/startup ]; then return 0; fi
-  done
-  return 1
-}
-
+# Reads the file list (paths relative to the root) on standard input and each file
+# in turn; reports every include whose edge the table does not allow. A folder is
+# the top-level folder of a path, or "core/<sub>" (or "core" alone) inside core/.
 check_tree() {
-  local root="$1" status=0 file inc from to seen=""
-  local folders
+  local root="$1" folders
   folders="$(printf '%s\n' "$ALLOWED" | awk -F: 'NF { split($1, p, "/"); print p[1] }' | sort -u)"
-  while IFS= read -r file; do
-    from="$(folder_of "$file")"
-    if ! allowed_targets "$from" >/dev/null; then
-      echo "layers: $file: folder '$from' is not in the table"
-      status=1
-      continue
-    fi
-    while IFS= read -r inc; do
-      [ -n "$inc" ] || continue
-      printf '%s\n' "$folders" | grep -qx "${inc%%/*}" || continue
-      to="$(folder_of "$inc")"
-      if ! is_allowed "$from" "$to"; then
-        echo "layers: $file includes \"$inc\": $from -> $to is not allowed"
-        status=1
-      fi
-    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$root/$file")
-  done < <(cd "$root" && for f in $folders; do
-             [ -d "$f" ] && find "$f" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' \)
-           done | sort)
-  return $status
+  (cd "$root" && for f in $folders; do
+     if [ -d "$f" ]; then
+       find "$f" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' \)
+     fi
+   done | sort | awk -v table="$ALLOWED" '
+    function folder_of(path,    top, rest) {
+      top = path; sub(/\/.*/, "", top)
+      if (top != "core") return top
+      rest = substr(path, 6)
+      if (index(rest, "/") == 0) return "core"
+      sub(/\/.*/, "", rest)
+      return "core/" rest
+    }
+    function is_allowed(from, to,    n, t, i, totop) {
+      if (from == to) return 1
+      n = split(allowed[from], t, " ")
+      totop = to; sub(/\/.*/, "", totop)
+      for (i = 1; i <= n; i++) {
+        if (t[i] == to) return 1
+        if (t[i] == "core" && totop == "core" && to != "core/startup") return 1
+      }
+      return 0
+    }
+    BEGIN {
+      n = split(table, lines, "\n")
+      for (i = 1; i <= n; i++) {
+        if (lines[i] !~ /:/) continue
+        f = lines[i]; sub(/:.*/, "", f)
+        t = lines[i]; sub(/^[^:]*:/, "", t)
+        allowed[f] = t; known[f] = 1
+        top = f; sub(/\/.*/, "", top); tops[top] = 1
+      }
+      status = 0
+    }
+    {
+      file = $0
+      from = folder_of(file)
+      if (!(from in known)) {
+        print "layers: " file ": folder \047" from "\047 is not in the table"
+        status = 1
+        next
+      }
+      while ((getline line < file) > 0) {
+        if (line !~ /^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*"/) continue
+        inc = line
+        sub(/^[[:space:]]*#[[:space:]]*include[[:space:]]*"/, "", inc)
+        sub(/".*/, "", inc)
+        if (inc == "") continue
+        top = inc; sub(/\/.*/, "", top)
+        if (!(top in tops)) continue
+        to = folder_of(inc)
+        if (!is_allowed(from, to)) {
+          print "layers: " file " includes \"" inc "\": " from " -> " to " is not allowed"
+          status = 1
+        }
+      }
+      close(file)
+    }
+    END { exit status }')
 }
 
 self_test() {

@@ -23,9 +23,9 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 targets=()
 for src in "$ROOT"/fuzz/fuzz_*.cpp; do targets+=("$(basename "$src" .cpp)"); done
 cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" --target "${targets[@]}"
-# The targets run side by side (FUZZ_PARALLEL at a time, default half the cores),
+# The targets run side by side (FUZZ_PARALLEL at a time, default one per core),
 # each into its own log; a failing target's log tail is shown.
-parallel="${FUZZ_PARALLEL:-$(( ($(nproc) + 1) / 2 ))}"
+parallel="${FUZZ_PARALLEL:-$(nproc)}"
 rm -f "$BUILD"/fuzz-*.failed
 run_target() {
   local t="$1" corpus="$BUILD/corpus/$1"

@@ -119,7 +119,9 @@ TEST_F(LoginUserDataTest, AnUnreadableFileIsKeptAsideNotOverwritten) {
             const auto injected = c.fault();
             EXPECT_FALSE(Util::ReadLoginUserInfo().has_value());
             EXPECT_TRUE(log.Contains("读取登陆用户数据失败"));
-            if (injected) EXPECT_GT(injected->injected(), 0);
+            if (injected) {
+                EXPECT_GT(injected->injected(), 0);
+            }
         }
         EXPECT_FALSE(std::filesystem::exists(path));
         EXPECT_EQ(TestSupport::ReadFile(path + ".bad"), c.bytes);
@@ -147,7 +149,9 @@ TEST_F(LoginUserDataTest, AnEmptyFileOrNoKeyReadsAsNoneAndTheFileStays) {
         FrameworkSettings::Set(GameConst::FileKeySetting, key);
         Engine::LogCapture log;
         EXPECT_FALSE(Util::ReadLoginUserInfo().has_value());
-        if (*key) EXPECT_TRUE(log.Lines(Engine::LogType::Error).empty());
+        if (*key) {
+            EXPECT_TRUE(log.Lines(Engine::LogType::Error).empty());
+        }
         EXPECT_EQ(TestSupport::ReadFile(path), bytes);
         EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
     }

@@ -17,7 +17,7 @@
 using namespace Engine;
 
 namespace {
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+using TestSupport::BytesOf;
 
 // A PNG of w x h pixels whose lower-left pixel is red and the rest blue.
 std::vector<uint8_t> Png(int w, int h) {
@@ -41,13 +41,13 @@ protected:
         w.Add("assets/ui/part.png", "texture", Png(4, 2), meta);
         w.Add("assets/ui/star.png", "texture", Png(3, 3));
         w.Add("assets/ui/common.spriteatlas", "atlas",
-              Bytes(R"({"tag":"common","sprites":[{"name":"icon","path":"assets/ui/icon.png"},)"
+              BytesOf(R"({"tag":"common","sprites":[{"name":"icon","path":"assets/ui/icon.png"},)"
                     R"({"name":"star","path":"assets/ui/star.png"}]})"));
         w.Add("assets/ui/glow.mat", "material",
-              Bytes(R"({"shader":"UI/Glow","color":[1,0.5,0,1],"floats":{"_Strength":2.5},)"
+              BytesOf(R"({"shader":"UI/Glow","color":[1,0.5,0,1],"floats":{"_Strength":2.5},)"
                     R"("textures":{"_MainTex":{"asset":"assets/ui/star.png"}}})"));
-        w.Add("assets/ui/panel.prefab", "prefab", Bytes(R"({"name":"Panel","children":[{"name":"Title"}]})"));
-        w.Add("assets/ui/menu.scene", "scene", Bytes(R"([{"name":"Root"}])"));
+        w.Add("assets/ui/panel.prefab", "prefab", BytesOf(R"({"name":"Panel","children":[{"name":"Title"}]})"));
+        w.Add("assets/ui/menu.scene", "scene", BytesOf(R"([{"name":"Root"}])"));
         w.AddText("assets/ui/readme.txt", "hello");
         return w.Build();
     }
@@ -131,7 +131,7 @@ TEST_F(AssetKindsTest, BadOrOversizedImagesAreRefusedWithTheirReason) {
     std::vector<uint8_t> cut(png.begin(), png.end() - 16);
     const std::vector<Case> cases = {
         {"empty", {}, {}, "no image bytes"},
-        {"not a png", Bytes("GIF89a...."), {}, "not a PNG image"},
+        {"not a png", BytesOf("GIF89a...."), {}, "not a PNG image"},
         {"cut short", cut, {}, "unreadable PNG image"},
         {"wider than the side limit", png, {8, 1000}, "16x8 pixels is beyond the limits"},
         {"more pixels than the limit", png, {100, 100}, "16x8 pixels is beyond the limits"},
@@ -148,7 +148,7 @@ TEST_F(AssetKindsTest, BadOrOversizedImagesAreRefusedWithTheirReason) {
 
     // In a bundle the same is an error line and no asset.
     BundleWriter w("bad.vantor3d");
-    w.Add("assets/bad.png", "texture", Bytes("nope"));
+    w.Add("assets/bad.png", "texture", BytesOf("nope"));
     auto b = AssetBundle::LoadFromMemory(w.Build());
     LogCapture log;
     EXPECT_FALSE(b->LoadAsset<Texture2D>("bad"));
@@ -218,7 +218,7 @@ TEST_F(AssetKindsTest, AtlasHoldsASpritePerImageByName) {
     };
     for (const auto& c : bad) {
         BundleWriter w("atlas/" + std::to_string(&c - bad.data()) + ".vantor3d");
-        w.Add("assets/self.spriteatlas", "atlas", Bytes(c.data));
+        w.Add("assets/self.spriteatlas", "atlas", BytesOf(c.data));
         auto broken = AssetBundle::LoadFromMemory(w.Build());
         LogCapture log;
         EXPECT_FALSE(broken->LoadAsset<SpriteAtlas>("self")) << c.label;
@@ -349,7 +349,7 @@ TEST_F(AssetKindsTest, TasksAwaitBundleOperationsFrameByFrameAndFaultsReachTheAw
         std::string outcome;
         LogCapture log;
         const long long start = Time::frameCount();
-        Task<std::string> inner = OpenAndRead(c.validBundle ? KindsBundle() : Bytes("no zip"), frames, c.failAfter);
+        Task<std::string> inner = OpenAndRead(c.validBundle ? KindsBundle() : BytesOf("no zip"), frames, c.failAfter);
         auto awaiter = [&]() -> Task<void> {
             try {
                 outcome = co_await inner;

@@ -63,7 +63,7 @@ using TemplateTypes::Spawner;
 using TemplateTypes::Suit;
 
 namespace {
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+using TestSupport::BytesOf;
 
 const char* kBoard = R"({
   "name":"Board","tag":"Player","layer":5,"active":true,
@@ -94,7 +94,7 @@ protected:
 
     std::shared_ptr<AssetBundle> Bundle(const std::string& name, const std::string& prefab) {
         BundleWriter w(name);
-        w.Add("assets/prefabs/board.prefab", "prefab", Bytes(prefab));
+        w.Add("assets/prefabs/board.prefab", "prefab", BytesOf(prefab));
         w.AddText("assets/notes/hint.txt", "match three");
         return AssetBundle::LoadFromMemory(w.Build());
     }
@@ -264,16 +264,16 @@ TEST_F(TemplateTest, AssetFieldsNameOtherAssetsAndAnAssetNamingItselfIsRefused) 
     auto withSpawn = [&](const std::string& target) {
         std::string c = spawner;
         c.replace(c.find("%s"), 2, target);
-        return Bytes(R"({"components":[)" + c + "]}");
+        return BytesOf(R"({"components":[)" + c + "]}");
     };
     w.Add("assets/self.prefab", "prefab", withSpawn("assets/self.prefab"));
-    w.Add("assets/tile.prefab", "prefab", Bytes(R"({"name":"Tile"})"));
+    w.Add("assets/tile.prefab", "prefab", BytesOf(R"({"name":"Tile"})"));
     w.Add("assets/maker.prefab", "prefab", withSpawn("tile"));
     Texture2D tex(2, 2);
     tex.Apply();
     w.Add("assets/icon.png", "texture", tex.EncodeToPNG());
     w.Add("assets/badge.prefab", "prefab",
-          Bytes(R"({"components":[{"type":"GameFramework.Tests.Spawner","fields":{"icon":{"asset":"icon"}}}]})"));
+          BytesOf(R"({"components":[{"type":"GameFramework.Tests.Spawner","fields":{"icon":{"asset":"icon"}}}]})"));
     auto b = AssetBundle::LoadFromMemory(w.Build());
 
     LogCapture log;
@@ -332,7 +332,7 @@ TEST_F(TemplateTest, SceneFromABundleLoadsSingleOrAdditive) {
     EXPECT_TRUE(log.Contains("Scene 'Level1' couldn't be loaded"));
 
     BundleWriter w("scenes/level1.vantor3d");
-    w.Add("assets/scenes/Level1.scene", "scene", Bytes(kLevelScene));
+    w.Add("assets/scenes/Level1.scene", "scene", BytesOf(kLevelScene));
     auto bundle = AssetBundle::LoadFromMemory(w.Build());
     EXPECT_TRUE(SceneManager::HasScene("Level1"));
 
@@ -374,7 +374,7 @@ TEST_F(TemplateTest, SceneFromABundleLoadsSingleOrAdditive) {
 
 TEST_F(TemplateTest, SceneLoadWaitsForActivationAtNinetyPercent) {
     BundleWriter w("scenes/level1.vantor3d");
-    w.Add("assets/scenes/level1.scene", "scene", Bytes(kLevelScene));
+    w.Add("assets/scenes/level1.scene", "scene", BytesOf(kLevelScene));
     auto bundle = AssetBundle::LoadFromMemory(w.Build());
     auto op = SceneManager::LoadSceneAsync("Level1");
     ASSERT_TRUE(op);
@@ -395,8 +395,8 @@ TEST_F(TemplateTest, SceneLoadWaitsForActivationAtNinetyPercent) {
 
 TEST_F(TemplateTest, SceneUnreadableOrUnloadedIsNoScene) {
     BundleWriter w("scenes/broken.vantor3d");
-    w.Add("assets/scenes/broken.scene", "scene", Bytes(R"({"name":"not a list"})"));
-    w.Add("assets/scenes/fine.scene", "scene", Bytes("[]"));
+    w.Add("assets/scenes/broken.scene", "scene", BytesOf(R"({"name":"not a list"})"));
+    w.Add("assets/scenes/fine.scene", "scene", BytesOf("[]"));
     auto bundle = AssetBundle::LoadFromMemory(w.Build());
     LogCapture log;
     EXPECT_FALSE(SceneManager::HasScene("broken"));

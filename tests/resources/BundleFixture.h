@@ -27,6 +27,11 @@
 #include "tests/support/TestSupport.h"
 #include "tools/packer/GamePacker.h"
 
+// Bundles of the small packed game (GameDescription).
+inline const std::string kLevel = "prefabs/level1.prefab.vantor3d";
+inline const std::string kTile = "prefabs/tile.prefab.vantor3d";
+inline const std::string kConfig = "data/config.vantor3d";
+
 class BundleFixture : public TestSupport::EngineTest {
 protected:
     void SetUp() override {

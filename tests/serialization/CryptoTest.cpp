@@ -16,7 +16,7 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-Bytes B(std::string_view s) { return Bytes(s.begin(), s.end()); }
+using TestSupport::BytesOf;
 
 std::string Hex(const Bytes& b) {
     static const char* d = "0123456789abcdef";
@@ -43,19 +43,19 @@ TEST(XXTEA, CiphertextLengthsAndRoundTrips) {
     EXPECT_TRUE(XXTEAHelper::Encrypt(Bytes(), kKey).empty());
     EXPECT_TRUE(XXTEAHelper::Decrypt(Bytes(), kKey).empty());
     // A missing key (no settings file) still enciphers and deciphers, as an all-zero key.
-    const Bytes data = B("abcdef");
+    const Bytes data = BytesOf("abcdef");
     EXPECT_EQ(XXTEAHelper::Decrypt(XXTEAHelper::Encrypt(data, ""), ""), data);
 }
 
 TEST(XXTEA, KnownCiphertextsOfTheStandardAlgorithm) {
     // Computed with an independent implementation of XXTEA (UTF-16LE key, length word).
-    EXPECT_EQ(Hex(XXTEAHelper::Encrypt(B("hello world"), "LuvaMerk")), "89b451372fa54ce90cdd126ffe6fc945");
-    EXPECT_EQ(Hex(XXTEAHelper::Encrypt(B("{\"a\":1}"), "pexRun")), "2fc2d8c8659373c0513c508b");
+    EXPECT_EQ(Hex(XXTEAHelper::Encrypt(BytesOf("hello world"), "LuvaMerk")), "89b451372fa54ce90cdd126ffe6fc945");
+    EXPECT_EQ(Hex(XXTEAHelper::Encrypt(BytesOf("{\"a\":1}"), "pexRun")), "2fc2d8c8659373c0513c508b");
     EXPECT_EQ(Hex(XXTEAHelper::Encrypt(Bytes(4, 0), "MorKelSa")), "a728fef00cc79851");
 }
 
 TEST(XXTEA, KeysCountByTheirFirstEightCharacters) {
-    const Bytes data = B("some plain text");
+    const Bytes data = BytesOf("some plain text");
     EXPECT_EQ(XXTEAHelper::Encrypt(data, "MorKelSant"), XXTEAHelper::Encrypt(data, "MorKelSa"));
     EXPECT_NE(XXTEAHelper::Encrypt(data, "MorKelSant"), XXTEAHelper::Encrypt(data, "MorKelS"));
     EXPECT_EQ(XXTEAHelper::Encrypt(data, "pexRun"), XXTEAHelper::Encrypt(data, std::string("pexRun\0\0", 8)));
@@ -66,7 +66,7 @@ TEST(XXTEA, KeysCountByTheirFirstEightCharacters) {
 TEST(XXTEA, WrongKeyOrDamagedDataFails) {
     int failures = 0;
     for (int i = 0; i < 50; ++i) {
-        const Bytes c = XXTEAHelper::Encrypt(B("payload " + std::to_string(i)), kKey);
+        const Bytes c = XXTEAHelper::Encrypt(BytesOf("payload " + std::to_string(i)), kKey);
         try {
             XXTEAHelper::Decrypt(c, "OtherKey");
         } catch (const XXTEADecryptError&) {
@@ -81,7 +81,7 @@ TEST(XXTEA, WrongKeyOrDamagedDataFails) {
 }
 
 TEST(XXTEA, LengthNotAMultipleOfFourReadsAsZeroPadded) {
-    Bytes c = XXTEAHelper::Encrypt(B("abcdefgh"), kKey);
+    Bytes c = XXTEAHelper::Encrypt(BytesOf("abcdefgh"), kKey);
     Bytes padded = c;
     padded.push_back(0);
     padded.push_back(0);
@@ -117,9 +117,9 @@ class DefaultKeys : public TestSupport::EngineTest {};
 TEST_F(DefaultKeys, SettingsFileCarriesTheCompatibleDefaults) {
     FrameworkSettings::ResetForTests();
     // The app's files were enciphered under these keys; changing them loses the data.
-    EXPECT_EQ(XXTEAHelper::Encrypt(B("hello world"), GameConst::FileKey()),
-              XXTEAHelper::Encrypt(B("hello world"), "LuvaMerk"));
-    EXPECT_EQ(Hex(XXTEAHelper::Encrypt(B("{\"a\":1}"), GameConst::GameDataKey())), "2fc2d8c8659373c0513c508b");
+    EXPECT_EQ(XXTEAHelper::Encrypt(BytesOf("hello world"), GameConst::FileKey()),
+              XXTEAHelper::Encrypt(BytesOf("hello world"), "LuvaMerk"));
+    EXPECT_EQ(Hex(XXTEAHelper::Encrypt(BytesOf("{\"a\":1}"), GameConst::GameDataKey())), "2fc2d8c8659373c0513c508b");
     EXPECT_EQ(XXTEAHelper::Encrypt(Bytes(4, 0), GameConst::DefaultConfigKey()),
               XXTEAHelper::Encrypt(Bytes(4, 0), "MorKelSant"));
     FrameworkSettings::ResetForTests();
@@ -138,7 +138,7 @@ TEST(MD5, Rfc1321Vectors) {
     };
     for (auto [text, digest] : vectors) {
         EXPECT_EQ(MD5Utils::MD5(text), digest);
-        EXPECT_EQ(MD5Utils::MD5ByteFile(B(text)), digest);
+        EXPECT_EQ(MD5Utils::MD5ByteFile(BytesOf(text)), digest);
     }
     EXPECT_EQ(MD5Utils::MD5("中"), MD5Utils::MD5ByteFile(Bytes{0xE4, 0xB8, 0xAD}));
     EXPECT_THROW(MD5Utils::MD5ByteFile(static_cast<const Bytes*>(nullptr)), std::invalid_argument);

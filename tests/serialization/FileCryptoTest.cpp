@@ -27,7 +27,7 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-Bytes B(std::string_view s) { return Bytes(s.begin(), s.end()); }
+using TestSupport::BytesOf;
 std::string S(const Bytes& b) { return std::string(b.begin(), b.end()); }
 
 class CryptoStore : public TestSupport::FrameworkTest {
@@ -62,7 +62,7 @@ TEST_F(CryptoStore, ModelFilesRoundTripEncipheredUnderTheGameDataKey) {
     ASSERT_TRUE(FileCryptoHelper::SaveModelFile("Level", text, true));
     const std::string path = FileCryptoHelper::ModelFilePath("Level", true);
     const Bytes onDisk = *Tools::FileManager::ReadFileBytes(path);
-    EXPECT_EQ(onDisk, XXTEAHelper::Encrypt(B(text), "dataKeyT"));
+    EXPECT_EQ(onDisk, XXTEAHelper::Encrypt(BytesOf(text), "dataKeyT"));
     EXPECT_EQ(FileCryptoHelper::ReadModelFile("Level", true), text);
     // The same file serves both flags while nobody is logged in.
     EXPECT_EQ(FileCryptoHelper::ReadModelFile("Level", false), text);
@@ -95,7 +95,7 @@ TEST_F(CryptoStore, UnreadableModelFilesReadAsEmptyAndReport1006) {
     EXPECT_TRUE(reports.ClientErrors().empty());
 
     const std::string path = FileCryptoHelper::ModelFilePath("Broken", true);
-    TestSupport::WriteFile(path, S(XXTEAHelper::Encrypt(B("some longer text here"), "otherKey")));
+    TestSupport::WriteFile(path, S(XXTEAHelper::Encrypt(BytesOf("some longer text here"), "otherKey")));
     Engine::LogCapture capture;
     EXPECT_EQ(FileCryptoHelper::ReadModelFile("Broken", true), "");
     ASSERT_EQ(reports.ClientErrors().size(), 1u);
@@ -105,7 +105,7 @@ TEST_F(CryptoStore, UnreadableModelFilesReadAsEmptyAndReport1006) {
     EXPECT_EQ(capture.Count("读取[Broken]本地文件发生异常:"), 1u);
     // Kept aside, so the next save cannot replace it.
     EXPECT_FALSE(fs::exists(path));
-    EXPECT_EQ(TestSupport::ReadFile(path + ".bad"), S(XXTEAHelper::Encrypt(B("some longer text here"), "otherKey")));
+    EXPECT_EQ(TestSupport::ReadFile(path + ".bad"), S(XXTEAHelper::Encrypt(BytesOf("some longer text here"), "otherKey")));
 }
 
 TEST_F(CryptoStore, AMissingKeyEnciphersAndDeciphersNothing) {
@@ -175,7 +175,7 @@ TEST_F(CryptoStore, FailedModelSaveKeepsTheOldTextAndSaysSo) {
 TEST_F(CryptoStore, FilesByPathAndBytes) {
     const std::string p = root() + "misc/enc.txt";
     ASSERT_TRUE(FileCryptoHelper::SaveEncryptedText(p, "hello"));
-    EXPECT_EQ(S(*Tools::FileManager::ReadFileBytes(p)), S(XXTEAHelper::Encrypt(B("hello"), "fileKeyT")));
+    EXPECT_EQ(S(*Tools::FileManager::ReadFileBytes(p)), S(XXTEAHelper::Encrypt(BytesOf("hello"), "fileKeyT")));
     EXPECT_EQ(FileCryptoHelper::ReadDecryptedText(p), "hello");
     EXPECT_EQ(Tools::FileManager::Instance().DecryptString(*Tools::FileManager::ReadFileBytes(p)), "hello");
     EXPECT_EQ(FileCryptoHelper::ReadDecryptedText(root() + "none"), "");
@@ -193,10 +193,10 @@ TEST_F(CryptoStore, FilesByPathAndBytes) {
     EXPECT_FALSE(fs::exists(root() + "misc/plain.txt.temp"));
     EXPECT_THROW(FileCryptoHelper::EncryptFile(root() + "none"), fs::filesystem_error);
     EXPECT_THROW(FileCryptoHelper::ReadAndEncrypt(root() + "none"), fs::filesystem_error);
-    EXPECT_EQ(FileCryptoHelper::ReadAndDecrypt(p), B("hello"));
-    EXPECT_EQ(FileCryptoHelper::DecryptBytes(XXTEAHelper::Encrypt(B("c"), "configKeyT"), ""), B("c"));
-    EXPECT_EQ(FileCryptoHelper::DecryptBytes(XXTEAHelper::Encrypt(B("c"), "given"), "given"), B("c"));
-    EXPECT_THROW(FileCryptoHelper::DecryptToString(B("not enciphered at all")), XXTEADecryptError);
+    EXPECT_EQ(FileCryptoHelper::ReadAndDecrypt(p), BytesOf("hello"));
+    EXPECT_EQ(FileCryptoHelper::DecryptBytes(XXTEAHelper::Encrypt(BytesOf("c"), "configKeyT"), ""), BytesOf("c"));
+    EXPECT_EQ(FileCryptoHelper::DecryptBytes(XXTEAHelper::Encrypt(BytesOf("c"), "given"), "given"), BytesOf("c"));
+    EXPECT_THROW(FileCryptoHelper::DecryptToString(BytesOf("not enciphered at all")), XXTEADecryptError);
 }
 
 TEST_F(CryptoStore, BundleHeaderIsReproducibleAndAdds512Bytes) {
@@ -217,7 +217,7 @@ TEST_F(CryptoStore, BundleHeaderIsReproducibleAndAdds512Bytes) {
     std::string h;
     for (int i = 0; i < 16; ++i) h += digest;
     const std::string r(h.rbegin(), h.rend());
-    EXPECT_EQ(outA.substr(0, 512), S(XXTEAHelper::Encrypt(B(r), "fileKeyT")).substr(0, 512));
+    EXPECT_EQ(outA.substr(0, 512), S(XXTEAHelper::Encrypt(BytesOf(r), "fileKeyT")).substr(0, 512));
     EXPECT_FALSE(fs::exists(a + ".temp"));
 
     const std::string c = root() + "bundles/c.ab";
@@ -231,7 +231,7 @@ TEST_F(CryptoStore, BundleHeaderIsReproducibleAndAdds512Bytes) {
     Engine::LogCapture capture;
     ASSERT_TRUE(FileCryptoHelper::EncryptAssetBundle("data/config", cfg, ""));
     EXPECT_TRUE(capture.Contains("单独混淆配置文件：" + cfg));
-    EXPECT_EQ(S(FileCryptoHelper::DecryptBytes(B(TestSupport::ReadFile(cfg)), "")), content);
+    EXPECT_EQ(S(FileCryptoHelper::DecryptBytes(BytesOf(TestSupport::ReadFile(cfg)), "")), content);
 }
 
 // Every failure of the build step, of either form: false, the two error lines

@@ -66,8 +66,8 @@ BOOST_DESCRIBE_STRUCT(Tree, (), (children))
 
 }  // namespace SerTest
 
+namespace SerTest {
 using namespace GameFramework;
-using namespace SerTest;
 
 namespace {
 
@@ -343,3 +343,4 @@ TEST(JsonWrite, TreesAreWrittenByNodeType) {
 }
 
 }  // namespace
+}  // namespace SerTest

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace TestSupport {
@@ -25,6 +27,8 @@ std::string SourceDir();
 
 void WriteFile(const std::filesystem::path& p, const std::string& content);
 std::string ReadFile(const std::filesystem::path& p);
+// The bytes of a text.
+inline std::vector<uint8_t> BytesOf(std::string_view s) { return {s.begin(), s.end()}; }
 
 // A captured log line's text after its "[time-frame]" head; the whole line when it
 // has none.

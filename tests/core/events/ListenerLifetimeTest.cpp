@@ -16,6 +16,7 @@
 #include "platform/Scene.h"
 #include "tests/support/TestSupport.h"
 
+namespace ListenerLifetime {
 namespace {
 
 using GameFramework::MsgDispatcher;
@@ -233,3 +234,4 @@ TEST_F(ListenerLifetimeTest, AScopedHandleQueuesItsRemovalOnTheDispatcherThatHan
 }
 
 }  // namespace
+}  // namespace ListenerLifetime

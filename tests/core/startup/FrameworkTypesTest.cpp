@@ -27,6 +27,7 @@
 #include "serialization/files/FileCryptoHelper.h"
 #include "tests/support/FrameworkTest.h"
 
+namespace FrameworkTypesTests {
 namespace {
 
 using namespace GameFramework;
@@ -105,3 +106,4 @@ TEST_F(FrameworkTypes, MissingHooksGiveTheLowerFoldersDefaults) {
 }
 
 }  // namespace
+}  // namespace FrameworkTypesTests

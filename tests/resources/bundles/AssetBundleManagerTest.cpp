@@ -12,9 +12,6 @@ using namespace GameFramework;
 using Engine::EngineLoop;
 
 namespace {
-const std::string kLevel = "prefabs/level1.prefab.vantor3d";
-const std::string kTile = "prefabs/tile.prefab.vantor3d";
-const std::string kConfig = "data/config.vantor3d";
 
 class AssetBundleManagerTest : public BundleFixture {
 protected:

@@ -10,7 +10,6 @@ using namespace GameFramework;
 using Engine::EngineLoop;
 
 namespace {
-const std::string kTile = "prefabs/tile.prefab.vantor3d";
 
 class LoadOperationsTest : public BundleFixture {
 protected:

@@ -11,7 +11,7 @@
 #include "resources/pools/ObjectPool.h"
 #include "tests/resources/pools/PoolFixture.h"
 
-namespace PoolTests {
+namespace PoolTests::Model {
 namespace {
 
 using GameFramework::ObjectPool;
@@ -427,4 +427,4 @@ TEST_F(ObjectPoolModelTest, MultiSpawnPoolAgreesWithAWalkOfItsList) {
 }
 
 }  // namespace
-}  // namespace PoolTests
+}  // namespace PoolTests::Model

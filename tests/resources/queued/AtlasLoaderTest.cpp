@@ -21,7 +21,7 @@ using AtlasPtr = std::shared_ptr<Engine::SpriteAtlas>;
 namespace {
 const std::string kCommon = "uiatlas/common.spriteatlas.vantor3d";
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+using TestSupport::BytesOf;
 
 // Bundles written to files, listed by name.
 class FileServices : public IBundleServices {
@@ -45,10 +45,10 @@ protected:
         const auto png = t.EncodeToPNG();
         Engine::BundleWriter writer(kCommon);
         writer.Add("assets/uiatlas/common.spriteatlas", "atlas",
-                   Bytes(R"({"tag":"Common","sprites":[{"name":"icon","path":"assets/uiatlas/icon.png"}]})"));
+                   BytesOf(R"({"tag":"Common","sprites":[{"name":"icon","path":"assets/uiatlas/icon.png"}]})"));
         writer.Add("assets/uiatlas/icon.png", "texture", png);
         Add(kCommon, writer.Build());
-        Add("uiatlas/broken.spriteatlas.vantor3d", Bytes("not a bundle"));
+        Add("uiatlas/broken.spriteatlas.vantor3d", BytesOf("not a bundle"));
         auto manifest = std::make_shared<Engine::AssetBundleManifest>();
         for (const auto& [name, file] : services->files) manifest->entries.push_back({name, {}, {}});
         ResourcesModule::bundleServices = services;

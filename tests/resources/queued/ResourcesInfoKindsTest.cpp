@@ -11,7 +11,7 @@
 using namespace GameFramework;
 
 namespace {
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+using TestSupport::BytesOf;
 
 // A PNG of w x h pixels, each pixel's red channel its x / 255 and green its y / 255.
 std::vector<uint8_t> Png(int w, int h) {
@@ -36,9 +36,9 @@ protected:
     }
     static std::shared_ptr<ResourcesInfo> TemplateHandle() {
         return Handle({{"assets/ui/panel.prefab", "prefab",
-                        Bytes(R"({"name":"Panel","tag":"Finish","children":[{"name":"Title"}]})"), {}},
-                       {"assets/ui/button.prefab", "prefab", Bytes(R"({"name":"Button","active":false})"), {}},
-                       {"assets/ui/readme.txt", "text", Bytes("hello"), {}}});
+                        BytesOf(R"({"name":"Panel","tag":"Finish","children":[{"name":"Title"}]})"), {}},
+                       {"assets/ui/button.prefab", "prefab", BytesOf(R"({"name":"Button","active":false})"), {}},
+                       {"assets/ui/readme.txt", "text", BytesOf("hello"), {}}});
     }
 };
 }  // namespace
@@ -108,7 +108,7 @@ TEST_F(ResourcesInfoKindsTest, OneSpriteOverTheMainTextureWhateverThePivot) {
 TEST_F(ResourcesInfoKindsTest, TexturesCopiedOutOfTheMainAtlasPerSpriteName) {
     auto handle = Handle(
         {{"assets/uiatlas/common.spriteatlas", "atlas",
-          Bytes(R"({"tag":"common","sprites":[{"name":"x","path":"assets/ui/left.png"},)"
+          BytesOf(R"({"tag":"common","sprites":[{"name":"x","path":"assets/ui/left.png"},)"
                 R"({"name":"y","path":"assets/ui/right.png"}]})"),
           {}},
          {"assets/ui/left.png", "texture", Png(2, 2), {}},

@@ -15,8 +15,6 @@ using Handles = std::vector<std::shared_ptr<ResourcesInfo>>;
 
 namespace {
 const std::string kRoot = "ui/uiroot.prefab.vantor3d";
-const std::string kConfig = "data/config.vantor3d";
-const std::string kTile = "prefabs/tile.prefab.vantor3d";
 
 class ResourcesModuleTest : public QueuedFixture {};
 }  // namespace

@@ -19,6 +19,7 @@ using Engine::Touch;
 using Engine::TouchPhase;
 using Engine::Vector2;
 
+namespace InputManagerTests {
 namespace {
 
 std::string Num(float v) {
@@ -349,3 +350,4 @@ TEST_F(InputManagerMouseTest, FarReleaseQuickTapWheelAndTouchesIgnored) {
 }
 
 }  // namespace
+}  // namespace InputManagerTests
