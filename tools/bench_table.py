@@ -43,8 +43,9 @@ def run(name, min_time, extra, quiet):
     out_dir.mkdir(parents=True, exist_ok=True)
     result = out_dir / (name + ".json")
     result.unlink(missing_ok=True)
-    cmd = [str(BUILD / "bench" / name), "--benchmark_min_time=" + min_time, "--benchmark_out=" + str(result),
-           "--benchmark_out_format=json", *extra]
+    # A short warm-up first, so that a program's first run is not timed cold.
+    cmd = [str(BUILD / "bench" / name), "--benchmark_min_time=" + min_time, "--benchmark_min_warmup_time=0.05",
+           "--benchmark_out=" + str(result), "--benchmark_out_format=json", *extra]
     print("== " + name, flush=True)
     if quiet:
         log_file = out_dir / (name + ".log")
