@@ -280,8 +280,9 @@ void EngineLoop::Step(float dt) {
     t.unscaledDeltaTime = dt;
     t.unscaledTime += dt;
     Time::realtime_.store(Time::realtime_.load() + dt);
-    const float capped = std::min(dt, t.maximumDeltaTime);
-    t.deltaTime = capped * t.timeScale;
+    // The maximum step caps the scaled delta, so a slowed clock (whose maximum step
+    // is slowed with it) keeps its frames whole.
+    t.deltaTime = std::min(dt * t.timeScale, t.maximumDeltaTime);
     t.time += t.deltaTime;
 
     // 2. platform messages, in arrival order

@@ -32,7 +32,7 @@ public:
     static float fixedDeltaTime() { return s_.fixedDeltaTime; }
     static void setFixedDeltaTime(float v) { s_.fixedDeltaTime = v > 0.0001f ? v : 0.0001f; }
     static float maximumDeltaTime() { return s_.maximumDeltaTime; }
-    static void setMaximumDeltaTime(float v) { s_.maximumDeltaTime = v; }
+    static void setMaximumDeltaTime(float v) { s_.maximumDeltaTime = v < 0 ? 0 : v; }
     static double fixedTime() { return s_.fixedTime; }
     static bool inFixedTimeStep() { return s_.inFixedStep; }
 

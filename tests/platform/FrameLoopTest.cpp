@@ -179,6 +179,29 @@ TEST_F(FrameLoopTest, MaximumDeltaTimeCapsTheScaledDelta) {
     EXPECT_EQ(r->fixedUpdates, 5);
 }
 
+TEST_F(FrameLoopTest, MaximumDeltaTimeCapsTheDeltaAfterScaling) {
+    // A clock slowed a hundred-fold, with its maximum step slowed with it, keeps
+    // whole frames: the cap applies to the scaled delta.
+    struct Case {
+        float scale, maxStep, dt, want;
+    };
+    const Case cases[] = {
+        {0.01f, 0.3333333f * 0.01f, 1.0f / 60, 1.0f / 6000},
+        {0.01f, 0.3333333f * 0.01f, 1.0f, 0.003333333f},
+        {2.0f, 0.3333333f, 0.25f, 0.3333333f},
+        {0.0f, 0.0f, 1.0f / 60, 0.0f},
+    };
+    for (const Case& c : cases) {
+        Time::setTimeScale(c.scale);
+        Time::setMaximumDeltaTime(c.maxStep);
+        EngineLoop::Step(c.dt);
+        EXPECT_NEAR(Time::deltaTime(), c.want, 1e-7) << c.scale << " " << c.dt;
+        EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), c.dt);
+    }
+    Time::setMaximumDeltaTime(-1);
+    EXPECT_EQ(Time::maximumDeltaTime(), 0.0f);
+}
+
 TEST_F(FrameLoopTest, RunUntilStopsWhenThePredicateHolds) {
     EXPECT_TRUE(EngineLoop::RunUntil([] { return Time::frameCount() >= 3; }, 10));
     EXPECT_EQ(Time::frameCount(), 3);
