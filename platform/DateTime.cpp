@@ -11,13 +11,6 @@ constexpr const char* kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
 constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                        "July",    "August",   "September", "October", "November", "December"};
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 void AppendPadded(std::string& out, int64_t value, int width) {
     std::string digits = std::to_string(value);
     if (static_cast<int>(digits.size()) < width) out.append(static_cast<size_t>(width) - digits.size(), '0');
@@ -27,19 +20,6 @@ void AppendPadded(std::string& out, int64_t value, int width) {
 bool IsEnUs(std::string_view culture) { return culture == "en-US"; }
 
 }  // namespace
-
-DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond) {
-    if (year < 1 || year > 9999) throw DateTimeArgumentError("Year, Month, and Day parameters describe an un-representable DateTime.");
-    if (month < 1 || month > 12) throw DateTimeArgumentError("Year, Month, and Day parameters describe an un-representable DateTime.");
-    if (day < 1 || day > DaysInMonth(year, month))
-        throw DateTimeArgumentError("Year, Month, and Day parameters describe an un-representable DateTime.");
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
-        throw DateTimeArgumentError("Hour, Minute, and Second parameters describe an un-representable DateTime.");
-    if (millisecond < 0 || millisecond > 999)
-        throw DateTimeArgumentError("Millisecond must be between 0 and 999.");
-    LocalDateTime t{year, month, day, hour, minute, second, millisecond, 0};
-    millis_ = Clock::ToMillis(t) + kUnixEpochMillis;
-}
 
 DateTime::DateTime(const LocalDateTime& t) : DateTime(t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond) {}
 

@@ -39,7 +39,16 @@ public:
     // 0001-01-01 00:00:00.000.
     constexpr DateTime() = default;
     // Throws DateTimeArgumentError when a part is outside its range.
-    DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int millisecond = 0);
+    constexpr DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                       int millisecond = 0) {
+        if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
+            throw DateTimeArgumentError("Year, Month, and Day parameters describe an un-representable DateTime.");
+        if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+            throw DateTimeArgumentError("Hour, Minute, and Second parameters describe an un-representable DateTime.");
+        if (millisecond < 0 || millisecond > 999) throw DateTimeArgumentError("Millisecond must be between 0 and 999.");
+        millis_ = DaysBefore(year, month, day) * kMillisPerDay + hour * 3600000LL + minute * 60000LL + second * 1000LL +
+                  millisecond;
+    }
     explicit DateTime(const LocalDateTime& t);
 
     static constexpr DateTime MinValue() { return DateTime(Raw{0}); }
@@ -96,6 +105,17 @@ private:
         int64_t millis;
     };
     explicit constexpr DateTime(Raw r) : millis_(r.millis) {}
+    static constexpr bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+    static constexpr int DaysInMonth(int y, int m) {
+        constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        return m == 2 && IsLeapYear(y) ? 29 : kDays[m - 1];
+    }
+    // Days from 0001-01-01 to the date.
+    static constexpr int64_t DaysBefore(int y, int m, int d) {
+        constexpr int kBefore[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+        const int64_t p = y - 1;
+        return p * 365 + p / 4 - p / 100 + p / 400 + kBefore[m - 1] + (m > 2 && IsLeapYear(y) ? 1 : 0) + d - 1;
+    }
     DateTime AddScaled(double value, int64_t scale) const;
 
     int64_t millis_ = 0;

@@ -1,7 +1,7 @@
 // Local time stamps count from the fixed reference 1970-01-01 08:00:00.
 #include <gtest/gtest.h>
 
-#include "media/TimeHelper.h"
+#include "media/time/TimeHelper.h"
 
 namespace {
 
