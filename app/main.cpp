@@ -298,6 +298,9 @@ int main(int argc, char** argv) {
     const int frameHook = Engine::EngineLoop::AddPhaseHook(Engine::Phase::Render, [&watch] { watch.AfterFrame(); });
 
     AddStartupHooks();
+    // The local clock starts at the machine's date-time and then follows the virtual
+    // frames, as count-downs and fades do.
+    Engine::Clock::SetLocalNow(Engine::Clock::LocalNow());
     Engine::EngineLoop::Boot(GameFrameworkLoad::kSceneName);
     const bool done = RunStartup(options.timeout);
     if (done) {
