@@ -122,7 +122,7 @@ TEST_F(TimeScaleManagerHostTest, InitializeStaticsStopsTheHost) {
     EXPECT_FALSE(TimeScaleManagerHost::IsRunning());
     EXPECT_EQ(MMTimeScaleEvent::ListenerCount(), 0u);
     Frames(2);
-    // Nothing made a manager again behind the caller's back.
+    // The stopped host neither ticked nor initialized the fresh manager.
     EXPECT_EQ(TimeScaleManager::I()->InitialFixedDeltaTime(), 0);
     TimeScaleManagerHost::Start();
     Frames(1);
