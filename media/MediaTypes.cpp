@@ -2,6 +2,7 @@
 
 #include "core/registry/GameFrameModule.h"
 #include "media/MediaModules.h"
+#include "media/time/TimeScaleManager.h"
 #include "platform/TypeRegistry.h"
 
 namespace GameFramework {
@@ -9,8 +10,12 @@ namespace GameFramework {
 void RegisterMediaTypes() {
     Engine::TypeRegistry::Register<EffectModule, GameFrameModule>("GameFramework.EffectModule");
     Engine::TypeRegistry::Register<TimeModule, GameFrameModule>("GameFramework.TimeModule");
+    ResetTimeScaleStatics();
 }
 
-void MediaTypes::ResetForTests() { AudioManager::ResetForTests(); }
+void MediaTypes::ResetForTests() {
+    AudioManager::ResetForTests();
+    ResetTimeScaleStatics();
+}
 
 }  // namespace GameFramework

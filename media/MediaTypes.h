@@ -3,7 +3,8 @@
 // modules.
 namespace GameFramework {
 
-// Registering again changes nothing.
+// Also runs the time-scale manager's start-up resets (ResetTimeScaleStatics).
+// Registering again registers nothing new.
 void RegisterMediaTypes();
 
 namespace MediaTypes {
