@@ -30,6 +30,7 @@ void SDKToolManager::Awake() {
 void SDKToolManager::Start() {
     if (!AppSetting::IsVersionPackage && IsDebugVer) ShowToast("请注意，这个包是测试包！！！！");
     InitConfig();
+    StartCoroutine(LoadGameInfo());
     m_fpsCounter.emplace(1.0f);
 }
 

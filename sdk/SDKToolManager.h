@@ -3,20 +3,40 @@
 // the ads, analytics, app-information and user facades. Every operation of the
 // tools rows of the call table is a plain forward through the routing rule
 // (SDKToolForwards); the facade adds the debug-build flag, the vibration and
-// settings-page variants, the first frame's test-package toast and domain mode, and
-// the frame-rate and memory log.
+// settings-page variants, the first frame's test-package toast, domain mode and
+// asset-pack table read, the frame-rate and memory log, the pack states and
+// downloads with their callbacks, and the sound-pool volume line (the other
+// sound-pool operations, PreloadEffect to End, are plain forwards).
 #include <map>
 #include <optional>
 #include <string>
 
+#include "core/events/DelegateList.h"
 #include "core/settings/AppSetting.h"
 #include "core/settings/GamePackQueries.h"
 #include "platform/Routine.h"
 #include "sdk/FpsCounter.h"
+#include "sdk/GameInfo.h"
 #include "sdk/SdkFacade.h"
 #include "sdk/SdkForwards.h"
 
 namespace GameFramework {
+
+// An event as its owner exposes it: listeners are added and removed, the owner
+// raises it through the list.
+template <class Sig>
+class ListenerEvent {
+public:
+    using Handler = typename DelegateList<Sig>::Handler;
+    explicit ListenerEvent(DelegateList<Sig>& list) : list_(list) {}
+    ListenerEvent(const ListenerEvent&) = delete;
+    ListenerEvent& operator=(const ListenerEvent&) = delete;
+    void Add(const Handler& handler) { list_.Add(handler); }
+    bool Remove(const Handler& handler) { return list_.Remove(handler); }
+
+private:
+    DelegateList<Sig>& list_;
+};
 
 class SDKToolManager : public SdkFacade<SDKToolManager>, public SDKToolForwards {
 public:
@@ -60,29 +80,57 @@ public:
     void Update() override;
 
     // ---- asset packs: the game information file "GADConfig" of the streaming
-    // assets, a JSON array of {GameIndex, GameName, GPAssetPackType, GPAssetPackName},
-    // read once per run (the first row of a name counts).
-    // A routine that ends once the file has been read (or found missing or unreadable).
-    Engine::Routine AwaitLoadGameInfo();
-    // Disable when the file was not read or does not list the game.
-    GPAssetPackType GetGameAssetType(const std::string& gameName) const;
-    // The local folder of a downloaded pack as the platform reports it; empty when
-    // the pack is not there, none while the SDK layer is switched off.
-    std::optional<std::string> GetGoogleAssetPath(const std::string& moduleName) const;
-    // The platform's answer for a pack folder (installed by the Android bridge).
-    std::function<std::string(const std::string& moduleName)> GoogleAssetPathSource;
-    bool gameInfoReadOver() const { return gameInfoReadOver_; }
+    // assets (one GameInfo per row), read once per run from the first frame on. A
+    // game's pack is addressed by its GameName as the platform's module name.
+    // The games whose pack download was started in this run, each with 2; a game
+    // leaves when GetGameAssetState finds its pack's path.
+    std::map<std::string, int32_t> downingGameAssets;
+    // Game name -> its row (the first row of a name counts); none until the file has
+    // been read without error.
+    std::optional<std::map<std::string, GameInfo>> dicGameInfo;
+    // True once the attempt to read the file has ended, with or without a table.
+    static inline bool m_gameInfoReadOver = false;
+    // Listeners of the platform's download answers: (module name, result code; 0 is
+    // success) and (module name, bytes downloaded, total bytes).
+    DelegateList<void(const std::string&, int32_t)> m_downloadGoogleAssetResultCallBack;
+    DelegateList<void(const std::string&, int64_t, int64_t)> m_downloadGoogleAssetProgressCallBack;
+    // The two events: Add and Remove a listener (Remove takes the last equal one).
+    ListenerEvent<void(const std::string&, int32_t)> DownloadGoogleAssetResultCallBack{m_downloadGoogleAssetResultCallBack};
+    ListenerEvent<void(const std::string&, int64_t, int64_t)> DownloadGoogleAssetProgressEvent{
+        m_downloadGoogleAssetProgressCallBack};
+
+    // A routine that tests once per frame, from its start, whether the read has
+    // ended (the bundle layer's version module waits on it).
+    static Engine::Routine AwaitLoadGameInfo();
+    // Disable when there is no table or it does not list the game.
+    GPAssetPackType GetGameAssetType(const std::string& GameName) const;
+    // 0: the pack is not on the phone and no download was started in this run; 1: the
+    // game's content is there (no pack needed, or the pack's path is known); 2: a
+    // download started in this run has not produced the pack yet.
+    int32_t GetGameAssetState(const std::string& GameName);
+    // Starts the pack download of a game that has a pack and does not have it yet.
+    void DownGameAsset(const std::string& GameName);
+    // The sound-pool volume through the routing rule; logs
+    // "调用代理层getEffectsVolume: 结果为:[..]" with the answer, also with the SDK off.
+    float GetEffectsVolume() const;
+
+    // The platform callbacks of this facade, by name on the SDK object.
+    void downloadGoogleAssetSuccessCallBack(const std::string& data);
+    void downloadGoogleAssetFailCallBack(const std::string& data);
+    void downloadGoogleAssetScheduleCallBack(const std::string& data);
+    bool OnMessage(const std::string& method, const std::string& data) override;
+
     // Installs the queries the bundle layer asks (GamePackQueries): before the facade
     // exists they answer at once with no game information.
     static void InstallGamePackQueries();
+    // The read counts as not ended again (tests; a new facade reads the file again).
+    static void ResetForTests() { m_gameInfoReadOver = false; }
 
 private:
     // One "gameInfo: FPS:" line when due.
     void DebugGameProInfo();
+    // Reads "GADConfig" into dicGameInfo, then marks the read as ended.
     Engine::Routine LoadGameInfo();
-    bool gameInfoReadStarted_ = false;
-    bool gameInfoReadOver_ = false;
-    std::map<std::string, GPAssetPackType> gameAssetTypes_;
 };
 
 }  // namespace GameFramework

@@ -39,6 +39,7 @@ void ResetForTests() {
     ZelSDKManager::ResetForTests();
     AndroidClass::ResetForTests();
     CrashReportHook::ResetForTests();
+    SDKToolManager::ResetForTests();
 }
 
 }  // namespace GameFramework::SdkBridge

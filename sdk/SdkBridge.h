@@ -5,8 +5,9 @@ namespace GameFramework::SdkBridge {
 
 // Makes the Android library's class loadable (again after a reset). Idempotent.
 void Register();
-// A fresh manager, no class handles, the crash-report hook off, and the stand-in
-// library with an empty record, profile and overrides (tests).
+// A fresh manager, no class handles, the crash-report hook off, the game
+// information file not read, and the stand-in library with an empty record,
+// profile and overrides (tests).
 void ResetForTests();
 
 }  // namespace GameFramework::SdkBridge

@@ -196,14 +196,26 @@ std::string CallbackData::Text(std::string_view key) const {
     return v ? TextOf(*v) : std::string();
 }
 
-int32_t CallbackData::ParseInt(std::string_view text) {
+namespace {
+
+template <class I>
+std::optional<I> ParseDecimal(std::string_view text) {
     text = TrimSpace(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    int32_t out = 0;
+    if (text.empty()) return std::nullopt;
+    I out = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return 0;
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return out;
 }
+
+}  // namespace
+
+std::optional<int32_t> CallbackData::TryParseInt(std::string_view text) { return ParseDecimal<int32_t>(text); }
+
+std::optional<int64_t> CallbackData::TryParseLong(std::string_view text) { return ParseDecimal<int64_t>(text); }
+
+int32_t CallbackData::ParseInt(std::string_view text) { return TryParseInt(text).value_or(0); }
 
 bool CallbackData::ParseBool(std::string_view text) {
     text = TrimSpace(text);
@@ -215,6 +227,8 @@ bool CallbackData::ParseBool(std::string_view text) {
 }
 
 int32_t CallbackData::Int(std::string_view key) const { return ParseInt(Text(key)); }
+
+int64_t CallbackData::Long(std::string_view key) const { return TryParseLong(Text(key)).value_or(0); }
 
 bool CallbackData::Bool(std::string_view key) const { return ParseBool(Text(key)); }
 

@@ -63,11 +63,17 @@ public:
     std::string Text(std::string_view key) const;
     // Decimal parsing of the text; 0 when it does not parse.
     int32_t Int(std::string_view key) const;
+    // The same as a 64-bit integer; 0 when it does not parse.
+    int64_t Long(std::string_view key) const;
     // "True" or "False" in any letter case; false when it does not parse.
     bool Bool(std::string_view key) const;
 
     static std::string TextOf(const boost::json::value& value);
     static int32_t ParseInt(std::string_view text);
+    // Decimal digits, with blanks around them and a leading sign allowed; none when
+    // the text does not read as an integer of the type's range.
+    static std::optional<int32_t> TryParseInt(std::string_view text);
+    static std::optional<int64_t> TryParseLong(std::string_view text);
     static bool ParseBool(std::string_view text);
 
 private:

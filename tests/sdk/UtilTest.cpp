@@ -33,21 +33,28 @@ TEST_F(UtilTest, DataParseShapes) {
 }
 
 TEST_F(UtilTest, PayloadReaderTextIntegerBoolean) {
-    const CallbackData d(R"({"s":"x","i":12,"t":true,"f":false,"n":null,"neg":"-3","big":"99999999999","b":" TrUe ","d":1.5})");
+    const CallbackData d(R"({"s":"x","i":12,"t":true,"f":false,"n":null,"neg":"-3","big":"99999999999","b":" TrUe ","d":1.5,"huge":"99999999999999999999"})");
     struct Case {
         const char* key;
         std::string text;
         int32_t integer;
+        int64_t longValue;
         bool boolean;
     };
-    for (const Case& c : {Case{"s", "x", 0, false}, Case{"i", "12", 12, false}, Case{"t", "True", 0, true},
-                          Case{"f", "False", 0, false}, Case{"n", "", 0, false}, Case{"missing", "", 0, false},
-                          Case{"neg", "-3", -3, false}, Case{"big", "99999999999", 0, false},
-                          Case{"b", " TrUe ", 0, true}, Case{"d", "1.5", 0, false}}) {
+    for (const Case& c : {Case{"s", "x", 0, 0, false}, Case{"i", "12", 12, 12, false}, Case{"t", "True", 0, 0, true},
+                          Case{"f", "False", 0, 0, false}, Case{"n", "", 0, 0, false}, Case{"missing", "", 0, 0, false},
+                          Case{"neg", "-3", -3, -3, false}, Case{"big", "99999999999", 0, 99999999999, false},
+                          Case{"b", " TrUe ", 0, 0, true}, Case{"d", "1.5", 0, 0, false},
+                          Case{"huge", "99999999999999999999", 0, 0, false}}) {
         EXPECT_EQ(d.Text(c.key), c.text) << c.key;
         EXPECT_EQ(d.Int(c.key), c.integer) << c.key;
+        EXPECT_EQ(d.Long(c.key), c.longValue) << c.key;
         EXPECT_EQ(d.Bool(c.key), c.boolean) << c.key;
+        // Whether the text reads as an integer at all (an unreadable one is not 0).
+        EXPECT_EQ(CallbackData::TryParseInt(d.Text(c.key)).has_value(), c.integer != 0 || c.text == "0") << c.key;
     }
+    EXPECT_EQ(CallbackData::TryParseInt(" +0 "), 0);
+    EXPECT_EQ(CallbackData::TryParseInt(""), std::nullopt);
     const CallbackData notObject("[1,2]");
     EXPECT_FALSE(notObject.IsObject());
     EXPECT_EQ(notObject.Text("0"), "");
