@@ -1,6 +1,6 @@
 #pragma once
 // The media folder's registration (audio, effects and time): the effect and time
-// modules.
+// modules and the engine's audio components.
 namespace GameFramework {
 
 // Registering again changes nothing.
