@@ -1,6 +1,8 @@
 #include "platform/AudioClip.h"
 
+#include <ogg/ogg.h>
 #include <sndfile.h>
+#include <vorbis/codec.h>
 
 #include <algorithm>
 #include <array>
@@ -114,6 +116,64 @@ bool CheckOgg(const std::vector<uint8_t>& b, std::string& error) {
     return true;
 }
 
+// The three Vorbis header packets of the stream's first pages read and set up a
+// decoder: libsndfile keeps (leaks) what it made of headers that do not.
+bool CheckVorbisHeaders(const std::vector<uint8_t>& b, std::string& error) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    ogg_stream_state stream{};
+    bool streamMade = false;
+    vorbis_info info;
+    vorbis_comment comment;
+    vorbis_info_init(&info);
+    vorbis_comment_init(&comment);
+    int headers = 0;
+    bool bad = false;
+    constexpr size_t kChunk = 16 << 10;
+    for (size_t fed = 0; headers < 3 && !bad;) {
+        ogg_page page;
+        const int got = ogg_sync_pageout(&sync, &page);
+        if (got == 0) {
+            // Only what the headers need is handed over, a chunk at a time.
+            if (fed == b.size()) break;
+            const size_t n = std::min(kChunk, b.size() - fed);
+            char* buffer = ogg_sync_buffer(&sync, static_cast<long>(n));
+            if (!buffer) break;
+            std::memcpy(buffer, b.data() + fed, n);
+            ogg_sync_wrote(&sync, static_cast<long>(n));
+            fed += n;
+            continue;
+        }
+        if (got < 0) continue;
+        if (!streamMade) {
+            ogg_stream_init(&stream, ogg_page_serialno(&page));
+            streamMade = true;
+        }
+        if (ogg_stream_pagein(&stream, &page) != 0) continue;  // another stream's page
+        ogg_packet packet;
+        for (int r; headers < 3 && (r = ogg_stream_packetout(&stream, &packet)) != 0;) {
+            if (r < 0 || vorbis_synthesis_headerin(&info, &comment, &packet) != 0) {
+                bad = true;
+                break;
+            }
+            ++headers;
+        }
+    }
+    if (!bad && headers == 3) {
+        vorbis_dsp_state dsp;
+        if (vorbis_synthesis_init(&dsp, &info) == 0)
+            vorbis_dsp_clear(&dsp);
+        else
+            bad = true;
+    }
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    if (streamMade) ogg_stream_clear(&stream);
+    ogg_sync_clear(&sync);
+    if (bad || headers < 3) return error = "damaged (no Vorbis stream, or its headers do not read)", false;
+    return true;
+}
+
 // Rates, channels and the size against the limit; before the samples are made.
 bool CheckShape(int channels, int frequency, uint64_t frames, std::string& error) {
     if (channels < 1 || channels > kMaxChannels)
@@ -168,7 +228,7 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, const std::vector
     const bool wav = Tag(bytes, 0, "RIFF") && Tag(bytes, 8, "WAVE");
     const bool ogg = !wav && Tag(bytes, 0, "OggS");
     if (!wav && !ogg) return error = "no WAV or OGG data", nullptr;
-    if (wav ? !CheckWav(bytes, error) : !CheckOgg(bytes, error)) return nullptr;
+    if (wav ? !CheckWav(bytes, error) : !CheckOgg(bytes, error) || !CheckVorbisHeaders(bytes, error)) return nullptr;
 
     MemoryFile file{bytes.data(), static_cast<sf_count_t>(bytes.size())};
     SF_VIRTUAL_IO io{FileLength, Seek, Read, Write, Tell};

@@ -104,6 +104,12 @@ TEST_F(AudioClipTest, BytesThatAreNoGoodClipGiveNoneAndTheReason) {
         b[at] ^= 0x55;
         return b;
     };
+    // The comment header's "vorbis" misspelt, the page's checksum mended.
+    auto badHeader = [&pages](std::vector<uint8_t> b) {
+        b[pages[1] + 27 + b[pages[1] + 26] + 1] = 'x';
+        AudioFiles::MendOggPage(b, pages[1]);
+        return b;
+    };
     auto withTail = [](std::vector<uint8_t> b, const std::string& tail) {
         b.insert(b.end(), tail.begin(), tail.end());
         return b;
@@ -132,6 +138,9 @@ TEST_F(AudioClipTest, BytesThatAreNoGoodClipGiveNoneAndTheReason) {
         {"an OGG cut after a page", cut(ogg, pages[pages.size() - 1]), "cut short"},
         {"an OGG with a damaged page", flipped(ogg, pages[2] + 40), "checksum"},
         {"an OGG with bytes after its end", withTail(ogg, "junk"), "damaged"},
+        {"an OGG whose Vorbis header is damaged", badHeader(ogg), "headers do not read"},
+        {"an OGG of Opus", AudioFiles::Encode(SF_FORMAT_OGG | SF_FORMAT_OPUS, 1, 48000, Sine(4800, 1, 48000)),
+         "no Vorbis stream"},
     };
     for (const auto& c : cases) {
         std::string error;
