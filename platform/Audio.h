@@ -12,7 +12,7 @@
 // linear resampling; a mono clip is heard on both sides, positioned sources play
 // flat. Muted and silent voices advance like any other. A frame of more than a second
 // keeps its last second in the block. There is no device: the block and the record
-// of what played are for tests.
+// of what played are for tests. Everything here runs on the main thread.
 #include <cstdint>
 #include <memory>
 #include <span>
