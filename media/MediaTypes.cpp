@@ -3,11 +3,14 @@
 #include "core/registry/GameFrameModule.h"
 #include "media/MediaModules.h"
 #include "media/time/TimeScaleManager.h"
+#include "platform/Audio.h"
 #include "platform/TypeRegistry.h"
 
 namespace GameFramework {
 
 void RegisterMediaTypes() {
+    // The engine's audio components, which the audio services and their templates use.
+    Engine::RegisterAudioTypes();
     Engine::TypeRegistry::Register<EffectModule, GameFrameModule>("GameFramework.EffectModule");
     Engine::TypeRegistry::Register<TimeModule, GameFrameModule>("GameFramework.TimeModule");
     ResetTimeScaleStatics();

@@ -1,6 +1,6 @@
 #pragma once
 // The media folder's registration (audio, effects and time): the effect and time
-// modules.
+// modules and the engine's audio components.
 namespace GameFramework {
 
 // Also runs the time-scale manager's start-up resets (ResetTimeScaleStatics).

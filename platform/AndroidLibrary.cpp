@@ -4,16 +4,22 @@
 #include <boost/preprocessor/control/if.hpp>
 #include <boost/preprocessor/seq/for_each_i.hpp>
 #include <boost/preprocessor/tuple/elem.hpp>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
+#include "platform/Application.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
+#include "platform/Log.h"
 #include "platform/Thread.h"
 #include "platform/Time.h"
+#include "platform/ZipArchive.h"
 
 namespace Engine {
 namespace {
@@ -51,8 +57,28 @@ struct Callback {
     int frames = 1;
 };
 
+// The sound-effect pool's methods.
+enum class EffectOp : uint8_t { None, Play, Stop, Pause, Resume, PauseAll, ResumeAll, StopAll, Volume, Unload, End };
+
+// Each method's pool operation, in table order.
+std::vector<EffectOp> EffectOps(const std::vector<AndroidMethod>& methods) {
+    static const std::map<std::string, EffectOp> byName = {
+        {"playEffect", EffectOp::Play},           {"stopEffect", EffectOp::Stop},
+        {"pauseEffect", EffectOp::Pause},         {"resumeEffect", EffectOp::Resume},
+        {"pauseAllEffects", EffectOp::PauseAll},  {"resumeAllEffects", EffectOp::ResumeAll},
+        {"stopAllEffects", EffectOp::StopAll},    {"setEffectsVolume", EffectOp::Volume},
+        {"unloadEffect", EffectOp::Unload},       {"end", EffectOp::End}};
+    std::vector<EffectOp> ops;
+    for (const auto& m : methods) {
+        const auto it = byName.find(m.name);
+        ops.push_back(it == byName.end() ? EffectOp::None : it->second);
+    }
+    return ops;
+}
+
 struct LibraryState {
     std::shared_ptr<const std::vector<AndroidMethod>> methods = BuildMethods();
+    std::vector<EffectOp> effectOps = EffectOps(*methods);
     std::deque<std::string> classNames;  // interned: records point into it
     std::vector<std::string> served;
     std::vector<AndroidCallRecord> calls;
@@ -63,6 +89,15 @@ struct LibraryState {
     boost::json::object onlineParameters;
     std::string gameName;
     uint64_t generation = 0;  // scheduled callbacks of an older reset are dropped
+    // The sound-effect pool: sounds by id on the mixer, decoded files by path.
+    struct Effect {
+        std::unique_ptr<AudioVoice> voice = std::make_unique<AudioVoice>();
+        float gain = 1;
+    };
+    int32_t nextEffectId = 1;
+    std::map<int32_t, Effect> effects;
+    std::map<std::string, std::shared_ptr<AudioClip>> effectClips;
+    float effectsVolume = 1;
 };
 
 LibraryState& S() {
@@ -129,6 +164,121 @@ void ScheduleIn(const Callback& cb, int frames) {
     Schedule(cb, Time::frameCount() + std::max(frames, 1), S().generation);
 }
 
+// The bytes of a sound file of the pool: a path inside the app's streaming assets
+// ("assets/" in the app's data, a folder or the packaged ZIP file) or an absolute
+// path; false when there is no such file.
+bool ReadEffectFile(const std::string& path, std::vector<uint8_t>& out) {
+    if (path.empty() || path.find('\0') != std::string::npos) return false;
+    const uint64_t limit = Zip::GetLimits().maxEntryBytes;
+    auto readFile = [&](const std::string& file) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) return false;
+        try {
+            out = FileIO::ReadAll(file, limit);
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    if (path.front() == '/') return readFile(path);
+    for (size_t start = 0;;) {
+        const size_t slash = path.find('/', start);
+        const std::string piece = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (piece.empty() || piece == "..") return false;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    const std::string& data = Application::dataPath();
+    std::error_code ec;
+    if (std::filesystem::is_directory(data, ec)) return readFile(data + "/assets/" + path);
+    return std::filesystem::is_regular_file(data, ec) && Zip::ReadEntry(data, "assets/" + path, out);
+}
+
+// The clip of a pool file, decoded once; null (an error line when it does not
+// decode) when there is none.
+std::shared_ptr<AudioClip> EffectClip(const std::string& path) {
+    auto& clips = S().effectClips;
+    if (auto it = clips.find(path); it != clips.end()) return it->second;
+    std::vector<uint8_t> bytes;
+    if (!ReadEffectFile(path, bytes)) return nullptr;
+    const std::string file = std::filesystem::path(path).stem().string();
+    std::string error;
+    auto clip = AudioClip::Decode(file, bytes, error);
+    if (!clip) {
+        Debug::LogError("Sound effect '" + path + "' does not decode: " + error);
+        return nullptr;
+    }
+    clips.emplace(path, clip);
+    return clip;
+}
+
+float FloatArg(std::span<const AndroidValue> args, size_t i, float fallback) {
+    return i < args.size() && std::holds_alternative<float>(args[i]) ? std::get<float>(args[i]) : fallback;
+}
+
+// The effect pool's methods on the mixer: playEffect answers the sound's id (1, 2,
+// 3 … whether or not the file plays); the pool's volume scales every sound's gain.
+// Pan is not heard (the mix is flat). Other methods are none of the pool's.
+std::optional<AndroidValue> ServeEffect(const AndroidMethod& m, std::span<const AndroidValue> args) {
+    auto& s = S();
+    const EffectOp op = s.effectOps[static_cast<size_t>(&m - s.methods->data())];
+    if (op == EffectOp::None) return std::nullopt;
+    auto byId = [&]() -> AudioVoice* {
+        if (args.empty() || !std::holds_alternative<int32_t>(args[0])) return nullptr;
+        const auto it = s.effects.find(std::get<int32_t>(args[0]));
+        return it == s.effects.end() ? nullptr : it->second.voice.get();
+    };
+    switch (op) {
+        case EffectOp::Play: {
+            // Finished sounds leave the pool.
+            std::erase_if(s.effects, [](const auto& e) { return !e.second.voice->active(); });
+            const int32_t id = s.nextEffectId++;
+            const AndroidText& path = std::get<AndroidText>(args[0]);
+            if (auto clip = path ? EffectClip(*path) : nullptr) {
+                LibraryState::Effect& e = s.effects[id];
+                const float gain = FloatArg(args, 4, 1.0f), pitch = FloatArg(args, 2, 1.0f);
+                e.gain = gain >= 0 ? std::min(gain, 1.0f) : 0.0f;
+                e.voice->setPitch(pitch >= 0.5f ? std::min(pitch, 2.0f) : 0.5f);
+                e.voice->setLoop(std::get<bool>(args[1]));
+                e.voice->setVolume(e.gain * s.effectsVolume);
+                e.voice->Start(clip, 0, "effect " + std::to_string(id));
+            }
+            return AndroidValue(id);
+        }
+        case EffectOp::Stop:
+            if (!args.empty() && std::holds_alternative<int32_t>(args[0])) s.effects.erase(std::get<int32_t>(args[0]));
+            break;
+        case EffectOp::Pause:
+            if (AudioVoice* v = byId()) v->setPaused(v->active());
+            break;
+        case EffectOp::Resume:
+            if (AudioVoice* v = byId()) v->setPaused(false);
+            break;
+        case EffectOp::PauseAll:
+            for (auto& [id, e] : s.effects) e.voice->setPaused(e.voice->active());
+            break;
+        case EffectOp::ResumeAll:
+            for (auto& [id, e] : s.effects) e.voice->setPaused(false);
+            break;
+        case EffectOp::StopAll: s.effects.clear(); break;
+        case EffectOp::Volume: {
+            const float v = FloatArg(args, 0, 1.0f);
+            s.effectsVolume = v >= 0 ? std::min(v, 1.0f) : 0.0f;
+            for (auto& [id, e] : s.effects) e.voice->setVolume(e.gain * s.effectsVolume);
+            break;
+        }
+        case EffectOp::Unload:
+            if (const AndroidText& path = std::get<AndroidText>(args[0])) s.effectClips.erase(*path);
+            break;
+        case EffectOp::End:
+            s.effects.clear();
+            s.effectClips.clear();
+            break;
+        case EffectOp::None: break;
+    }
+    return std::nullopt;
+}
+
 AndroidValue Serve(const std::string& className, const AndroidMethod& m, std::span<const AndroidValue> args) {
     auto& s = S();
     s.calls.push_back(AndroidCallRecord{Intern(className), &m, std::vector<AndroidValue>(args.begin(), args.end()),
@@ -154,6 +304,7 @@ AndroidValue Serve(const std::string& className, const AndroidMethod& m, std::sp
             }
         }
     }
+    if (auto answer = ServeEffect(m, args)) return *answer;
     return ProfileAnswer(m, args);
 }
 
@@ -326,6 +477,10 @@ void AndroidLibrary::ResetForTests() {
     s.onlineParameters.clear();
     s.gameName.clear();
     s.generation += 1;
+    s.effects.clear();
+    s.effectClips.clear();
+    s.nextEffectId = 1;
+    s.effectsVolume = 1;
     AndroidBridge::ResetForTests();
     Install();
 }

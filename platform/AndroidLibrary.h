@@ -7,6 +7,14 @@
 // through the frame loop's message queue: scripted from tests, or from the profile's
 // scenario. Calls are served on the main thread (the record has no lock).
 //
+// The sound-effect pool plays on the audio mixer (Audio.h): playEffect answers the
+// ids 1, 2, 3 … in call order (from 1 again after a reset) and, when its path names
+// a WAV or OGG file (inside the streaming assets, "assets/" in the app's data, or an
+// absolute path) that decodes, plays it with its loop flag, pitch (0.5..2) and gain
+// (0..1) times the pool's volume, recorded as source "effect <id>". stopEffect,
+// pauseEffect, resumeEffect, their "All" forms, setEffectsVolume, unloadEffect and end
+// act on those sounds. An override of a method answers instead of the pool.
+//
 // Device profile (JSON object, every member optional):
 //   "gameName": text                       the game the scenario starts
 //   "channel": {"name": text, "id": int}   getAppChannel, getAppChannelId

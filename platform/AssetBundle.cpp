@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/AsciiText.h"
+#include "platform/AudioClip.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -42,6 +43,7 @@ std::string MainTypeOf(const std::string& kind) {
     if (kind == "material") return Material::kTypeName;
     if (kind == "prefab") return "GameObject";
     if (kind == "scene") return SceneAsset::kTypeName;
+    if (kind == "clip") return AudioClip::kTypeName;
     return {};
 }
 
@@ -373,6 +375,10 @@ std::shared_ptr<Object> AssetBundle::Make(const BundleAssetInfo& info, const std
     } else if (info.type == "scene") {
         asset = ObjectTemplates::ReadScene(text, AssetLookup(), bundleName_ + ":" + info.path);
         if (!asset) return nullptr;
+    } else if (info.type == "clip") {
+        std::string error;
+        asset = AudioClip::Decode(shortName, bytes, error);
+        if (!asset) return refused(error);
     } else {
         return nullptr;
     }
@@ -413,6 +419,7 @@ AssetBundle::AssetLookupFn AssetBundle::AssetLookup() {
     return [this](const std::string& path, const std::string& typeName) -> std::shared_ptr<Object> {
         if (auto asset = LoadAsset(path, typeName)) return asset;
         if (typeName == TextAsset::kTypeName) return Resources::LoadText(path);
+        if (typeName == AudioClip::kTypeName) return Resources::LoadAudioClip(path);
         if (typeName == "GameObject")
             if (GameObject* t = Resources::LoadTemplate(path)) return t->shared_from_this();
         return nullptr;

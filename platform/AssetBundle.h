@@ -82,8 +82,10 @@ class SceneAsset;
 // AssetBundleManifest, "texture" Texture2D (a PNG; a typed Sprite load gives its
 // sprite, the rect, pivot and pixelsPerUnit of the metadata or the whole image,
 // centre and 100), "atlas" SpriteAtlas, "material" Material, "prefab" an object
-// template (type name "GameObject"), "scene" SceneAsset. A TextAsset load of the
-// kinds stored as JSON (templates, scenes, materials, atlases) gives their text.
+// template (type name "GameObject"), "scene" SceneAsset, "clip" AudioClip (WAV or
+// OGG Vorbis bytes; the index's metadata holds its "length" in seconds). A TextAsset
+// load of the kinds stored as JSON (templates, scenes, materials, atlases) gives
+// their text.
 class AssetBundle : public Object {
 public:
     static constexpr const char* kIndexEntry = "bundle.json";

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/Application.h"
+#include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Mask.h"
@@ -341,6 +342,9 @@ void EngineLoop::Step(float dt) {
             });
         });
     }
+    // The audio mix: one block of the unscaled delta, with what this frame started,
+    // stopped or changed (Audio.h).
+    AudioMixer::Advance(dt);
 
     // 8. end of frame
     Scheduler::ResumeEndOfFrame();
@@ -426,6 +430,7 @@ void EngineLoop::ResetForTests() {
     SortingLayer::ResetForTests();
     CanvasUpdateRegistry::ResetForTests();
     SpriteAtlasManager::ResetForTests();
+    AudioMixer::ResetForTests();
     SetImageLimits({});
     SetTemplateLimits({});
     Time::ResetForTests();

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/Application.h"
+#include "platform/AudioClip.h"
 #include "platform/Engine.h"
 #include "platform/Font.h"
 #include "platform/GameObject.h"
@@ -87,6 +88,21 @@ std::shared_ptr<Material> Resources::LoadMaterial(const std::string& path) {
     const size_t slash = path.rfind('/');
     m->setName(slash == std::string::npos ? path : path.substr(slash + 1));
     return m;
+}
+
+std::shared_ptr<AudioClip> Resources::LoadAudioClip(const std::string& path) {
+    if (!SafePath(path)) return nullptr;
+    for (const char* ext : {".wav", ".ogg"}) {
+        std::vector<uint8_t> bytes;
+        const std::string file = "Resources/" + path + ext;
+        if (!ReadBuiltin(file, bytes)) continue;
+        const size_t slash = path.rfind('/');
+        std::string error;
+        auto clip = AudioClip::Decode(slash == std::string::npos ? path : path.substr(slash + 1), bytes, error);
+        if (!clip) Debug::LogError("Audio clip '" + file + "' does not read: " + error);
+        return clip;
+    }
+    return nullptr;
 }
 
 std::shared_ptr<Font> Resources::LoadFont(const std::string& path) {

@@ -16,6 +16,7 @@ namespace Engine {
 class GameObject;
 class Material;
 class Font;
+class AudioClip;
 
 class Resources {
 public:
@@ -24,6 +25,9 @@ public:
     // The material "Resources/<path>.mat" (Material.h's JSON); null when there is
     // none or it does not read (an error line then).
     static std::shared_ptr<Material> LoadMaterial(const std::string& path);
+    // The audio clip "Resources/<path>.wav", else "Resources/<path>.ogg" (AudioClip.h);
+    // null when there is neither or it does not decode (an error line then).
+    static std::shared_ptr<AudioClip> LoadAudioClip(const std::string& path);
     // The font "Resources/<path>" with ".ttf", ".ttc" or ".otf"; else the font file
     // that "Resources/<path>.fontref" names (one line: a file under the system's
     // font folder "/usr/share/fonts/"); null when there is none.

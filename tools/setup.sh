@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libspdlog-dev
   libpcre2-dev libzip-dev libpng-dev libcurl4-openssl-dev libcpp-httplib-dev
+  libsndfile1-dev libvorbis-dev libogg-dev libsdl2-dev
   nlohmann-json3-dev clang libclang-rt-14-dev lld
   fonts-wqy-zenhei
 )

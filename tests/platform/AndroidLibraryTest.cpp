@@ -6,11 +6,13 @@
 #include <filesystem>
 
 #include "platform/AndroidLibrary.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Thread.h"
 #include "platform/Time.h"
+#include "tests/platform/AudioFiles.h"
 #include "tests/support/TestSupport.h"
 
 using namespace Engine;
@@ -221,6 +223,68 @@ TEST_F(AndroidLibraryTest, TheDefaultProfileStartsTheGame) {
     ASSERT_EQ(r->got.size(), 1u);
     EXPECT_NE(r->got[0].find("\"gameName\":\"" + AndroidLibrary::GameName() + "\""), std::string::npos);
     EXPECT_FALSE(AndroidLibrary::GameName().empty());
+}
+
+// The sound-effect pool plays on the mixer: ids 1, 2, 3 … for every play (a file
+// that is missing or does not decode plays nothing), gains times the pool's volume,
+// pauses, stops and the end; every call is still recorded; a reset starts the ids
+// at 1 again and an override answers instead of the pool.
+TEST_F(AndroidLibraryTest, TheSoundEffectPoolPlaysOnTheMixer) {
+    using Change = AudioPlayRecord::VolumeChange;
+    auto write = [](const std::string& file, const std::vector<uint8_t>& bytes) {
+        TestSupport::WriteFile(file, std::string(bytes.begin(), bytes.end()));
+    };
+    // Half a second at 24 kHz, and a second of Vorbis outside the app.
+    write(streamingDir() + "/Android/G/audio/once/Pop.wav",
+          AudioFiles::Encode(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 24000, std::vector<float>(12000, 0.5f)));
+    write(persistentDir() + "/Hit.ogg",
+          AudioFiles::Encode(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 48000, std::vector<float>(48000, 0.0f)));
+    TestSupport::WriteFile(streamingDir() + "/bad.wav", std::string("RIFF\x04\0\0\0WAVEjunk", 16));
+    auto play = [](const std::string& path, bool loop, float gain) {
+        return std::get<int32_t>(Call("playEffect", AndroidKind::Int, {AndroidText(path), loop, 1.0f, 0.0f, gain}));
+    };
+    EXPECT_EQ(play("Android/G/audio/once/Pop.wav", false, 0.5f), 1);
+    EXPECT_EQ(std::get<int32_t>(Call("playEffect", AndroidKind::Int, {AndroidText("Android/G/Missing.wav"), false})), 2);
+    {
+        LogCapture log;
+        EXPECT_EQ(play("bad.wav", false, 1), 3);
+        EXPECT_EQ(log.Lines(LogType::Error),
+                  std::vector<std::string>{"Sound effect 'bad.wav' does not decode: cut short (no sample data)"});
+    }
+    EXPECT_EQ(play("../base.apk/assets/Android/G/audio/once/Pop.wav", false, 1), 4);
+    EXPECT_EQ(play(persistentDir() + "/Hit.ogg", true, 1), 5);
+    EngineLoop::RunFrames(10);
+    Call("setEffectsVolume", AndroidKind::None, {0.5f});
+    Call("pauseEffect", AndroidKind::None, {int32_t{5}});
+    EngineLoop::RunFrames(10);
+    Call("resumeEffect", AndroidKind::None, {int32_t{5}});
+    Call("stopEffect", AndroidKind::None, {int32_t{5}});
+    EngineLoop::RunFrames(20);
+
+    const auto& r = AudioMixer::records();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].clip, "Pop");
+    EXPECT_EQ(r[0].source, "effect 1");
+    EXPECT_EQ(r[0].startFrame, 0);
+    EXPECT_EQ(r[0].endFrame, 24000) << "half a second";
+    EXPECT_FALSE(r[0].loop);
+    EXPECT_EQ(r[0].volumes, (std::vector<Change>{{0, 0.5f}, {8000, 0.25f}}));
+    EXPECT_EQ(r[1].clip, "Hit");
+    EXPECT_EQ(r[1].source, "effect 5");
+    EXPECT_EQ(r[1].endFrame, 16000);
+    EXPECT_TRUE(r[1].loop);
+    EXPECT_EQ(r[1].volumes, (std::vector<Change>{{0, 1.0f}, {8000, 0.5f}}));
+    EXPECT_EQ(AndroidLibrary::CallsOf("playEffect").size(), 5u);
+
+    EXPECT_EQ(play("Android/G/audio/once/Pop.wav", true, 1), 6);
+    EXPECT_EQ(AudioMixer::voiceCount(), 1);
+    Call("end", AndroidKind::None);
+    EXPECT_EQ(AudioMixer::voiceCount(), 0);
+    AndroidLibrary::ResetForTests();
+    EXPECT_EQ(play("Android/G/audio/once/Pop.wav", false, 1), 1);
+    AndroidLibrary::Answer("playEffect", int32_t{9});
+    EXPECT_EQ(play("Android/G/audio/once/Pop.wav", false, 1), 9);
+    EXPECT_EQ(AudioMixer::records().size(), 4u) << "the answered play is not played";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/AssetBundle.h"
+#include "platform/AudioClip.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -12,6 +13,7 @@
 #include "platform/Template.h"
 #include "platform/Texture.h"
 #include "platform/Time.h"
+#include "tests/platform/AudioFiles.h"
 #include "tests/support/TestSupport.h"
 
 using namespace Engine;
@@ -366,4 +368,52 @@ TEST_F(AssetKindsTest, TasksAwaitBundleOperationsFrameByFrameAndFaultsReachTheAw
         for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i], start + 1 + static_cast<long long>(i)) << c.label;
         AssetBundle::UnloadAllAssetBundles(true);
     }
+}
+
+// Clips (WAV, OGG) load by their type and as plain objects, by file name in any
+// case; the index carries their length. A clip entry that does not decode gives
+// none and one error line.
+TEST_F(AssetKindsTest, ClipsLoadByTypeAndABrokenOneGivesNoneWithOneLine) {
+    const auto wav = AudioFiles::Encode(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 22050, std::vector<float>(2 * 2205, 0.25f));
+    const auto ogg = AudioFiles::Encode(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 44100, std::vector<float>(22050, 0.0f));
+    BundleWriter w("sfx/clips.vantor3d");
+    w.Add("assets/sfx/click.wav", "clip", wav, boost::json::object{{"length", 0.1}});
+    w.Add("assets/sfx/music.ogg", "clip", ogg, boost::json::object{{"length", 0.5}});
+    w.Add("assets/sfx/broken.wav", "clip", std::vector<uint8_t>(wav.begin(), wav.end() - 8));
+    w.AddText("assets/sfx/notes.txt", "la");
+    auto b = AssetBundle::LoadFromMemory(w.Build());
+    ASSERT_TRUE(b);
+    const struct {
+        const char* name;
+        const char* type;
+        int channels;  // 0: nothing
+    } cases[] = {
+        {"click", "AudioClip", 2},         {"Click.WAV", "AudioClip", 2}, {"assets/sfx/music.ogg", "AudioClip", 1},
+        {"music", "Object", 1},            {"click", "TextAsset", 0},     {"click", "Texture2D", 0},
+        {"notes", "AudioClip", 0},
+    };
+    for (const auto& c : cases) {
+        auto clip = std::dynamic_pointer_cast<AudioClip>(b->LoadAsset(c.name, c.type));
+        EXPECT_EQ(clip ? clip->channels() : 0, c.channels) << c.name << " as " << c.type;
+    }
+    auto click = b->LoadAsset<AudioClip>("click");
+    ASSERT_TRUE(click);
+    EXPECT_EQ(click->name(), "click");
+    EXPECT_EQ(click->frequency(), 22050);
+    EXPECT_EQ(click->samples(), 2205);
+    EXPECT_EQ(b->LoadAsset<AudioClip>("click"), click) << "loaded once";
+    EXPECT_EQ(b->mainObject(), click);
+    EXPECT_EQ(b->Find("music")->meta.at("length").as_double(), 0.5);
+
+    LogCapture log;
+    EXPECT_FALSE(b->LoadAsset<AudioClip>("broken"));
+    EXPECT_EQ(log.Lines(LogType::Error),
+              std::vector<std::string>{"The asset bundle 'sfx/clips.vantor3d' holds an unreadable clip (cut short): "
+                                       "assets/sfx/broken.wav"});
+
+    auto req = b->LoadAssetAsync("music", AudioClip::kTypeName);
+    ASSERT_TRUE(EngineLoop::RunUntil([&] { return req->isDone(); }, 5));
+    EXPECT_EQ(req->asset, b->LoadAsset<AudioClip>("music"));
+    b->Unload(true);
+    EXPECT_TRUE(click->destroyed()) << "unloading with its objects destroys the clip";
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/AudioClip.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Resources.h"
+#include "tests/platform/AudioFiles.h"
 #include "tests/support/TestSupport.h"
 
 using namespace Engine;
@@ -39,4 +42,38 @@ TEST_F(BuiltinResourcesTest, PlacedTemplatesAndCollections) {
     EXPECT_EQ(GC::collectionCount(), 1);
     EngineLoop::ResetForTests();
     EXPECT_EQ(Resources::LoadTemplate("Prefabs/Ball"), nullptr);
+}
+
+// Built-in clips by path: the WAV, else the OGG; a file that does not decode gives
+// none with one error line.
+TEST_F(BuiltinResourcesTest, AudioClipsByPath) {
+    const auto wav = AudioFiles::Encode(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, std::vector<float>(800, 0.5f));
+    const auto ogg = AudioFiles::Encode(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 44100, std::vector<float>(8820, 0.0f));
+    auto write = [&](const std::string& file, const std::vector<uint8_t>& bytes) {
+        TestSupport::WriteFile(dataDir() + "/Resources/" + file, std::string(bytes.begin(), bytes.end()));
+    };
+    write("Sounds/Click.wav", wav);
+    write("Sounds/Theme.ogg", ogg);
+    write("Sounds/Broken.wav", std::vector<uint8_t>(wav.begin(), wav.begin() + 50));
+    const struct {
+        const char* path;
+        int channels;  // 0: no clip
+        const char* error;
+    } cases[] = {
+        {"Sounds/Click", 1, nullptr},
+        {"Sounds/Theme", 2, nullptr},
+        {"Sounds/Missing", 0, nullptr},
+        {"../Resources/Sounds/Click", 0, nullptr},
+        {"Sounds/Broken", 0, "Audio clip 'Resources/Sounds/Broken.wav' does not read: cut short"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        auto clip = Resources::LoadAudioClip(c.path);
+        EXPECT_EQ(clip ? clip->channels() : 0, c.channels) << c.path;
+        if (clip) {
+            EXPECT_EQ(clip->name(), std::string(c.path).substr(7));
+        }
+        EXPECT_EQ(log.Lines(LogType::Error), c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{})
+            << c.path;
+    }
 }

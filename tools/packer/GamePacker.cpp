@@ -16,6 +16,7 @@
 #include "core/settings/PathComponent.h"
 #include "platform/AsciiText.h"
 #include "platform/AssetBundle.h"
+#include "platform/AudioClip.h"
 #include "resources/bundles/PatchManifest.h"
 #include "serialization/crypto/MD5Utils.h"
 #include "serialization/files/FileCryptoHelper.h"
@@ -33,6 +34,7 @@ struct Asset {
     std::string path;
     std::string type;
     std::vector<uint8_t> bytes;
+    boost::json::object meta;
 };
 
 struct BundleSpec {
@@ -127,6 +129,7 @@ std::string KindOf(const fs::path& file) {
     if (ext == ".prefab") return "prefab";
     if (ext == ".scene") return "scene";
     if (ext == ".mat") return "material";
+    if (ext == ".wav" || ext == ".ogg") return "clip";
     return "text";
 }
 
@@ -176,6 +179,13 @@ std::vector<Asset> ReadAssets(const fs::path& source, const std::string& assetPa
         a.path = Engine::AsciiLower("assets/" + rel);
         a.type = KindOf(f);
         a.bytes = ReadBytes(f);
+        if (a.type == "clip") {
+            // The index carries the clip's length; a file that does not decode is refused.
+            std::string why;
+            const auto clip = Engine::AudioClip::Decode(f.stem().string(), a.bytes, why);
+            if (!clip) throw Refused("audio clip refused: " + rel + " (" + why + ")");
+            a.meta["length"] = static_cast<double>(clip->samples()) / clip->frequency();
+        }
         assets.push_back(std::move(a));
     }
     return assets;
@@ -183,7 +193,7 @@ std::vector<Asset> ReadAssets(const fs::path& source, const std::string& assetPa
 
 std::vector<uint8_t> BuildBundle(const std::string& name, const std::vector<Asset>& assets) {
     Engine::BundleWriter writer(name);
-    for (const auto& a : assets) writer.Add(a.path, a.type, a.bytes);
+    for (const auto& a : assets) writer.Add(a.path, a.type, a.bytes, a.meta);
     auto bytes = writer.Build();
     if (bytes.empty()) throw Refused("cannot build bundle " + name);
     return bytes;
@@ -291,7 +301,7 @@ bool PackGame(const std::string& descriptionFile, const std::string& settingsFil
         manifestBundle.name = game;
         {
             const std::string json = manifest.ToJson();
-            manifestBundle.assets.push_back({"AssetBundleManifest", "manifest", {json.begin(), json.end()}});
+            manifestBundle.assets.push_back({"AssetBundleManifest", "manifest", {json.begin(), json.end()}, {}});
         }
         bundles.push_back(std::move(manifestBundle));
 

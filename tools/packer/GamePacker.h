@@ -20,7 +20,9 @@
 // source is the file or the folder at that path below the source folder; every
 // file becomes one asset "assets/" + the lower-cased path, its kind from the
 // extension: ".bytes" bytes, ".png" texture, ".prefab" object template, ".scene"
-// scene, ".mat" material, all others text. A folder "<Tag>.spriteatlas"
+// scene, ".mat" material, ".wav" and ".ogg" audio clip (its length in seconds in the
+// index's metadata, "length"; a file that does not decode is refused), all others
+// text. A folder "<Tag>.spriteatlas"
 // also gives a sprite atlas asset at its own path (listed before its images): the
 // tag, and one sprite per PNG right in the folder, named after the file. Each bundle is stored under the hex MD5 of its
 // name. The manifest bundle, named after the game, holds the asset

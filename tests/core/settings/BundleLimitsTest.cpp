@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/AudioClip.h"
 #include "platform/ZipArchive.h"
 #include "tests/core/settings/SettingsFixture.h"
 
@@ -12,6 +13,7 @@ class BundleLimitsTest : public SettingsTest {
 protected:
     void TearDown() override {
         Engine::Zip::SetLimits({});
+        Engine::SetAudioLimits({});
         SettingsTest::TearDown();
     }
 };
@@ -19,8 +21,11 @@ protected:
 
 TEST_F(BundleLimitsTest, ThePackagedSettingsHoldTheDefaults) {
     Engine::Zip::SetLimits({.maxEntryBytes = 1, .maxBundleBytes = 1, .maxEntries = 1});
+    Engine::SetAudioLimits({.maxClipBytes = 1});
     Engine::LogCapture log;
     BundleLimits::Install();
+    EXPECT_EQ(Engine::GetAudioLimits().maxClipBytes, 230400000u) << "ten minutes of 48 kHz stereo";
+    EXPECT_EQ(Engine::GetAudioLimits().maxClipBytes, Engine::AudioLimits{}.maxClipBytes);
     EXPECT_EQ(Engine::Zip::GetLimits().maxEntryBytes, Engine::Zip::Limits{}.maxEntryBytes);
     EXPECT_EQ(Engine::Zip::GetLimits().maxBundleBytes, Engine::Zip::Limits{}.maxBundleBytes);
     EXPECT_EQ(Engine::Zip::GetLimits().maxEntries, 65536u);
@@ -69,6 +74,19 @@ TEST_F(BundleLimitsTest, AByteCountOrTheDefaultWithAnErrorLine) {
             EXPECT_EQ(errors[0], std::string("Framework setting is no byte count: ") + BundleLimits::MaxEntryBytesSetting);
         }
     }
+}
+
+TEST_F(BundleLimitsTest, TheClipSizeIsASettingToo) {
+    FrameworkSettings::Set(BundleLimits::MaxClipBytesSetting, "4096");
+    BundleLimits::Install();
+    EXPECT_EQ(Engine::GetAudioLimits().maxClipBytes, 4096u);
+    FrameworkSettings::Set(BundleLimits::MaxClipBytesSetting, "4 KiB");
+    Engine::LogCapture log;
+    BundleLimits::Install();
+    EXPECT_EQ(Engine::GetAudioLimits().maxClipBytes, Engine::AudioLimits{}.maxClipBytes);
+    EXPECT_EQ(log.Lines(Engine::LogType::Error),
+              std::vector<std::string>{std::string("Framework setting is no byte count: ") +
+                                       BundleLimits::MaxClipBytesSetting});
 }
 
 TEST_F(BundleLimitsTest, AMissingSettingKeepsTheDefaultQuietly) {

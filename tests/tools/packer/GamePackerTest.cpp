@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/AudioClip.h"
 #include "platform/GameObject.h"
 #include "platform/Material.h"
 #include "platform/Resources.h"
@@ -13,6 +14,7 @@
 #include "resources/bundles/PatchManifest.h"
 #include "serialization/crypto/MD5Utils.h"
 #include "serialization/files/FileCryptoHelper.h"
+#include "tests/platform/AudioFiles.h"
 #include "tests/resources/BundleFixture.h"
 
 using namespace GameFramework;
@@ -235,4 +237,48 @@ TEST_F(GamePackerTest, ImagesAtlasesMaterialsTemplatesAndScenesPackAsTheirKinds)
                                                                        {"assets/scenes/level2.unity", "text"}}));
     ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("Level1"));
     EXPECT_TRUE(Engine::GameObject::Find("Board"));
+}
+
+// ".wav" and ".ogg" files pack as clips, their length (seconds) in the index; a
+// sound file that does not decode is refused.
+TEST_F(GamePackerTest, SoundFilesPackAsClipsWithTheirLength) {
+    auto text = [](const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); };
+    const auto wav = AudioFiles::Encode(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 24000, std::vector<float>(6000, 0.5f));
+    const auto ogg =
+        AudioFiles::Encode(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 44100, AudioFiles::Sine(22050, 2, 44100, 440, 0.5f));
+    auto files = GameFiles();
+    files["Audio/Once/Pop.wav"] = text(wav);
+    files["Audio/Theme.OGG"] = text(ogg);
+    auto d = GameDescription(false);
+    d["bundles"].as_array().push_back(boost::json::object{{"path", "Audio"}});
+    ASSERT_TRUE(Pack(d, files));
+    const auto first = Snapshot();
+    ASSERT_TRUE(Pack(d, files));
+    EXPECT_EQ(Snapshot(), first) << "the same input gives the same bytes";
+
+    auto audio = Engine::AssetBundle::LoadFromFile(GameDir() + Packer::StoredName("audio.vantor3d"));
+    ASSERT_TRUE(audio);
+    const struct {
+        const char* path;
+        double length;
+        int channels;
+    } expected[] = {{"assets/audio/once/pop.wav", 0.25, 1}, {"assets/audio/theme.ogg", 0.5, 2}};
+    ASSERT_EQ(audio->assets().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const auto& a = audio->assets()[i];
+        EXPECT_EQ(a.path, expected[i].path);
+        EXPECT_EQ(a.type, "clip");
+        ASSERT_TRUE(a.meta.contains("length")) << a.path;
+        EXPECT_DOUBLE_EQ(a.meta.at("length").to_number<double>(), expected[i].length) << a.path;
+        auto clip = audio->LoadAsset<Engine::AudioClip>(a.path);
+        ASSERT_TRUE(clip) << a.path;
+        EXPECT_EQ(clip->channels(), expected[i].channels);
+        EXPECT_DOUBLE_EQ(clip->length(), expected[i].length);
+    }
+    audio->Unload(true);
+
+    files["Audio/Broken.wav"] = text(wav).substr(0, 100);
+    std::string error;
+    EXPECT_FALSE(Pack(d, files, &error));
+    EXPECT_EQ(error, "audio clip refused: Audio/Broken.wav (cut short)");
 }
