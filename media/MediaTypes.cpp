@@ -11,6 +11,9 @@ void RegisterMediaTypes() {
     Engine::TypeRegistry::Register<TimeModule, GameFrameModule>("GameFramework.TimeModule");
 }
 
-void MediaTypes::ResetForTests() { AudioManager::ResetForTests(); }
+void MediaTypes::ResetForTests() {
+    AudioManager::ResetForTests();
+    TimeModule::ResetStaticsForTests();
+}
 
 }  // namespace GameFramework
