@@ -69,10 +69,13 @@ public:
         for (const Slot& s : slots_)
             if (s.used) f(s.id, s.value);
     }
+    // Calls f(id, value) for the entries, in the same order, until f returns false;
+    // false when it stopped early.
     template <class F>
-    void ForEach(F&& f) {
+    bool ForEachWhile(F&& f) {
         for (Slot& s : slots_)
-            if (s.used) f(s.id, s.value);
+            if (s.used && !f(s.id, s.value)) return false;
+        return true;
     }
 
 private:

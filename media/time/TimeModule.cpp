@@ -102,9 +102,20 @@ void TimeModule::ReplaceTables() {
 
 // ---- lifecycle
 
-TimeModule::TimeModule() = default;
+TimeModule::TimeModule() : alive_(std::make_shared<TimeModule*>(this)) {
+    // The handlers reach the module through a token that dies with it, so that a
+    // handler left on the event bus (a module destroyed without Shutdown, at exit
+    // after the bus itself) calls nothing; the destructor leaves the bus alone.
+    const std::weak_ptr<TimeModule*> alive = alive_;
+    pauseHandler_ = MsgDispatcher::EventHandler([alive](ObjectArray* args) {
+        if (const auto module = alive.lock()) (*module)->OnNewGamePause(args);
+    });
+    focusHandler_ = MsgDispatcher::EventHandler([alive](ObjectArray* args) {
+        if (const auto module = alive.lock()) (*module)->OnGameFocus(args);
+    });
+}
 
-TimeModule::~TimeModule() { StopListening(); }
+TimeModule::~TimeModule() = default;
 
 void TimeModule::Init(const ObjectArray&) {
     StartTime = FixedStartTime;
@@ -118,18 +129,15 @@ void TimeModule::Init(const ObjectArray&) {
 void TimeModule::Start() {
     if (listening_) return;
     listening_ = true;
-    MsgDispatcher::AddEventListener(GlobalEventType::NewGamePause,
-                                    MsgDispatcher::EventHandler(this, &TimeModule::OnNewGamePause));
-    MsgDispatcher::AddEventListener(GlobalEventType::GameFocus, MsgDispatcher::EventHandler(this, &TimeModule::OnGameFocus));
+    MsgDispatcher::AddEventListener(GlobalEventType::NewGamePause, pauseHandler_);
+    MsgDispatcher::AddEventListener(GlobalEventType::GameFocus, focusHandler_);
 }
 
 void TimeModule::StopListening() {
     if (!listening_) return;
     listening_ = false;
-    MsgDispatcher::RemoveEventListener(GlobalEventType::NewGamePause,
-                                       MsgDispatcher::EventHandler(this, &TimeModule::OnNewGamePause));
-    MsgDispatcher::RemoveEventListener(GlobalEventType::GameFocus,
-                                       MsgDispatcher::EventHandler(this, &TimeModule::OnGameFocus));
+    MsgDispatcher::RemoveEventListener(GlobalEventType::NewGamePause, pauseHandler_);
+    MsgDispatcher::RemoveEventListener(GlobalEventType::GameFocus, focusHandler_);
 }
 
 void TimeModule::Shutdown() {
@@ -274,7 +282,7 @@ int TimeModule::AddLoopTimer(int stepSeconds, bool useGamePause, const LoopCallb
     timer.IsFloatStep = false;
     timer.UseGamePause = useGamePause;
     timer.UseTimeScale = useTimeScale;
-    timer.StepCallback = callback;
+    timer.SetCallbacks(callback, nullptr);
     timer.IsPause = !start;
     loopPending_.push_back(std::move(timer));
     if (CLog::Passes(LogTAG::GameTAG1)) CLog::Log("当前循环计时器个数：" + std::to_string(tables_.loopTimers.Size()));
@@ -289,7 +297,7 @@ int TimeModule::AddLoopTimer(float stepSeconds, bool useGamePause, bool useTimeS
     timer.IsFloatStep = true;
     timer.UseGamePause = useGamePause;
     timer.UseTimeScale = useTimeScale;
-    timer.StepCallbackFloat = callback;
+    timer.SetCallbacks(nullptr, callback);
     timer.IsPause = !start;
     loopPending_.push_back(std::move(timer));
     if (CLog::Passes(LogTAG::GameTAG1)) CLog::Log("当前循环计时器个数：" + std::to_string(tables_.loopTimers.Size()));
@@ -355,8 +363,7 @@ int TimeModule::AddVantorTimer(float durationSeconds, bool useTimeScale, const F
     once.id = id;
     once.duration = durationSeconds;
     once.useTimeScale = useTimeScale;
-    once.completeAction = complete;
-    once.progressAction = progress;
+    once.SetActions(complete, progress);
     frameOncePending_.push_back(std::move(once));
     if (everySecond) {
         FrameTimer companion;
@@ -364,7 +371,7 @@ int TimeModule::AddVantorTimer(float durationSeconds, bool useTimeScale, const F
         companion.duration = 1;
         companion.useTimeScale = useTimeScale;
         companion.isLoop = true;
-        companion.completeAction = everySecond;
+        companion.SetActions(everySecond, nullptr);
         frameEverySecondPending_.push_back(std::move(companion));
     }
     return id;
@@ -376,7 +383,7 @@ int TimeModule::AddVantorEverySecondTimer(bool useTimeScale, const FrameAction& 
     timer.duration = 1;
     timer.useTimeScale = useTimeScale;
     timer.isLoop = true;
-    timer.completeAction = action;
+    timer.SetActions(action, nullptr);
     frameEverySecondPending_.push_back(std::move(timer));
     return frameEverySecondPending_.back().id;
 }
@@ -387,7 +394,7 @@ int TimeModule::AddVantorEveryMinuteTimer(bool useTimeScale, const FrameAction& 
     timer.duration = 60;
     timer.useTimeScale = useTimeScale;
     timer.isLoop = true;
-    timer.completeAction = action;
+    timer.SetActions(action, nullptr);
     frameEveryMinutePending_.push_back(std::move(timer));
     return frameEveryMinutePending_.back().id;
 }
@@ -408,13 +415,10 @@ void TimeModule::OnNewGamePause(ObjectArray* args) {
     const std::shared_ptr<TimeModule> keep = weak_from_this().lock();
     WalkScope walk(*this);
     const uint64_t generation = generation_;
-    Lease<LoopTimer*> lease(pauseScratch_);
-    std::vector<LoopTimer*>& timers = lease.Items();
-    tables_.loopTimers.ForEach([&](int, LoopTimer& t) { timers.push_back(&t); });
-    for (LoopTimer* timer : timers) {
-        timer->GamePause();
-        if (!Current(generation)) return;
-    }
+    tables_.loopTimers.ForEachWhile([&](int, LoopTimer& timer) {
+        timer.GamePause();
+        return Current(generation);
+    });
 }
 
 void TimeModule::OnGameFocus(ObjectArray* args) {
@@ -445,7 +449,7 @@ void TimeModule::Update(float elapseSeconds, float realElapseSeconds) {
     // 3. Every second.
     if (!(now - lastSecondTick_ < 1000)) {
         if (!tables_.everySecond.Empty())
-            EveryPass(tables_.everySecond, everySecondScratch_, now, 1000,
+            EveryPass(tables_.everySecond, everySecondSnapshot_, now, 1000,
                       static_cast<float>((now - lastSecondTick_) / 1000.0));
         if (!Current(generation)) return;
         lastSecondTick_ = now;
@@ -454,7 +458,7 @@ void TimeModule::Update(float elapseSeconds, float realElapseSeconds) {
     // 4. Every millisecond.
     if (now > lastMillisecondTick_) {
         if (!tables_.everyMillisecond.Empty())
-            EveryPass(tables_.everyMillisecond, everyMillisecondScratch_, now, 1,
+            EveryPass(tables_.everyMillisecond, everyMillisecondSnapshot_, now, 1,
                       static_cast<float>(now - lastMillisecondTick_));
         if (!Current(generation)) return;
         lastMillisecondTick_ = now;
@@ -462,7 +466,7 @@ void TimeModule::Update(float elapseSeconds, float realElapseSeconds) {
 
     // 5. Every minute.
     if (!(now - lastMinuteTick_ < 60000) && !tables_.everyMinute.Empty()) {
-        EveryPass(tables_.everyMinute, everyMinuteScratch_, now, 60000,
+        EveryPass(tables_.everyMinute, everyMinuteSnapshot_, now, 60000,
                   static_cast<float>((now - lastMinuteTick_) / 60000.0));
         if (!Current(generation)) return;
         lastMinuteTick_ = now;
@@ -482,8 +486,8 @@ void TimeModule::DeadlinePass(double now) {
 
     // What is due now, taken before any handler runs: entries added by a handler
     // wait for the next Update.
-    Lease<int> lease(due_);
-    std::vector<int>& due = lease.Items();
+    Scratch<int> scratch(due_);
+    std::vector<int>& due = scratch.Items();
     while (!heap.empty() && heap.front().deadline <= now) {
         std::pop_heap(heap.begin(), heap.end(), later);
         if (tables_.countDowns.Contains(heap.back().id)) due.push_back(heap.back().id);
@@ -520,12 +524,11 @@ void TimeModule::DeadlinePass(double now) {
     finish(false);
 }
 
-void TimeModule::EveryPass(EveryTable& table, Scratch<std::pair<int, std::shared_ptr<EveryTimer>>>& scratch,
-                           double now, int64_t unitMillis, float delta) {
+void TimeModule::EveryPass(EveryTable& table, EverySnapshot& snapshot, double now, int64_t unitMillis, float delta) {
     const uint64_t generation = generation_;
     // Held copies: an entry removed during the pass is still called in it.
-    Lease<std::pair<int, std::shared_ptr<EveryTimer>>> lease(scratch);
-    auto& entries = lease.Items();
+    Scratch<std::pair<int, std::shared_ptr<EveryTimer>>> scratch(snapshot);
+    auto& entries = scratch.Items();
     table.ForEach([&](int id, const std::shared_ptr<EveryTimer>& timer) { entries.emplace_back(id, timer); });
     for (auto& [id, timer] : entries) {
         const CountDown* entry = tables_.countDowns.Find(id);
@@ -558,29 +561,30 @@ void TimeModule::LoopTimerPass(float elapseSeconds, float realElapseSeconds) {
     loopPending_.clear();
     if (table.Empty()) return;
 
-    // 3. Every timer advances, then 4. every timer checks its step.
-    Lease<LoopTimer*> lease(loopScratch_);
-    std::vector<LoopTimer*>& timers = lease.Items();
-    table.ForEach([&](int, LoopTimer& t) { timers.push_back(&t); });
-    for (LoopTimer* timer : timers) timer->AddTimes(elapseSeconds, realElapseSeconds);
-    for (LoopTimer* timer : timers) {
-        timer->Check();
-        if (!Current(generation)) return;
-    }
+    // 3. Every timer advances, then 4. every timer checks its step. The table stays
+    // as it is during the walks: handlers only queue additions and removals.
+    table.ForEachWhile([&](int, LoopTimer& timer) {
+        timer.AddTimes(elapseSeconds, realElapseSeconds);
+        return true;
+    });
+    table.ForEachWhile([&](int, LoopTimer& timer) {
+        timer.Check();
+        return Current(generation);
+    });
 }
 
 void TimeModule::AdvanceFrameTimers(IdTable<FrameTimer>& table, bool noteCompleted) {
     if (table.Empty()) return;
     const uint64_t generation = generation_;
-    Lease<FrameTimer*> lease(frameScratch_);
-    std::vector<FrameTimer*>& timers = lease.Items();
-    table.ForEach([&](int, FrameTimer& t) { timers.push_back(&t); });
-    for (FrameTimer* timer : timers) {
-        timer->AddTimer();
-        if (!Current(generation)) return;
+    // The table stays as it is during the walk: handlers only queue additions and
+    // removals.
+    table.ForEachWhile([&](int, FrameTimer& timer) {
+        timer.AddTimer();
+        if (!Current(generation)) return false;
         // It leaves, with its every-second companion, at the next Update.
-        if (noteCompleted && timer->isComplete) frameRemovalList_.push_back(timer->id);
-    }
+        if (noteCompleted && timer.isComplete) frameRemovalList_.push_back(timer.id);
+        return true;
+    });
 }
 
 void TimeModule::FrameTimerPass() {

@@ -22,14 +22,19 @@
 // frame-timer pass. Each pass walks what it took at its start: handlers may add and
 // remove entries of any kind (additions are first seen at the next Update; a
 // count-down removed by an earlier handler of the same deadline pass is skipped; an
-// every-N entry removed during its pass is still called in it, with 0 left), and
-// may shut the module down, which ends the Update at once (what remained of it
-// belonged to the entries just dropped). An Update called from one of the module's
-// own handlers does nothing. Handler errors are not caught; a completion handler
-// that throws is removed, with those completed before it in the same pass, before
-// the error leaves Update, so that no completion runs twice.
+// every-N entry removed during its pass is still called in it, with 0 left; loop and
+// frame timers are only queued for addition and removal, so their tables stay as
+// they are while walked), and may shut the module down or initialise it again,
+// which ends the Update at once (what remained of it belonged to the entries just
+// dropped; the dropped tables are freed once the walk is over). An Update called
+// from one of the module's own handlers does nothing. Handler errors are not
+// caught; a completion handler that throws is removed, with those completed before
+// it in the same pass, before the error leaves Update, so that no completion runs
+// twice.
 //
-// A steady Update allocates nothing: every pass reuses buffers kept by the module.
+// A steady Update allocates nothing: the passes reuse buffers kept by the module,
+// and due deadlines come off a heap, so that a frame costs little for count-downs
+// that are not due.
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -82,7 +87,7 @@ public:
     static inline bool HasServerTime = false;
     // The last app-focus state ("GF_GameFocus"); loop and frame timers stand still
     // while it is false.
-    static inline bool IsTimeRunning = true;
+    static inline bool& IsTimeRunning = TimeRunning::IsTimeRunning;
 
     TimeModule();
     ~TimeModule() override;
@@ -222,31 +227,22 @@ private:
         void Clear();
     };
 
-    // A buffer kept by the module for one kind of walk. A walk leases it; a walk of
-    // the same kind started inside it (a handler sending the pause message again)
-    // gets a buffer of its own.
+    // A buffer the module keeps for one pass (Update never runs inside itself, so a
+    // pass has its buffer to itself); emptied, its capacity kept, when the pass
+    // ends, also by an error.
     template <class T>
-    struct Scratch {
-        std::vector<T> items;
-        bool busy = false;
-    };
-    template <class T>
-    class Lease {
+    class Scratch {
     public:
-        explicit Lease(Scratch<T>& scratch) : scratch_(scratch), owned_(!scratch.busy) { scratch_.busy = true; }
-        ~Lease() {
-            Items().clear();
-            if (owned_) scratch_.busy = false;
-        }
-        Lease(const Lease&) = delete;
-        Lease& operator=(const Lease&) = delete;
-        std::vector<T>& Items() { return owned_ ? scratch_.items : own_; }
+        explicit Scratch(std::vector<T>& items) : items_(items) {}
+        ~Scratch() { items_.clear(); }
+        Scratch(const Scratch&) = delete;
+        Scratch& operator=(const Scratch&) = delete;
+        std::vector<T>& Items() { return items_; }
 
     private:
-        Scratch<T>& scratch_;
-        bool owned_;
-        std::vector<T> own_;
+        std::vector<T>& items_;
     };
+    using EverySnapshot = std::vector<std::pair<int, std::shared_ptr<EveryTimer>>>;
     // Counts the walks that call handlers; tables replaced meanwhile (Init or
     // Shutdown from a handler) are kept until the outermost walk ends, so that
     // nothing a walk holds is freed under it.
@@ -273,8 +269,7 @@ private:
     void DeadlinePass(double now);
     // One every-N pass over the table; remaining units are the milliseconds left
     // divided by unitMillis.
-    void EveryPass(EveryTable& table, Scratch<std::pair<int, std::shared_ptr<EveryTimer>>>& scratch, double now,
-                   int64_t unitMillis, float delta);
+    void EveryPass(EveryTable& table, EverySnapshot& snapshot, double now, int64_t unitMillis, float delta);
     void LoopTimerPass(float elapseSeconds, float realElapseSeconds);
     void FrameTimerPass();
     // Advances every timer of the table; one-shot timers that complete go to the
@@ -284,6 +279,11 @@ private:
     void OnNewGamePause(ObjectArray* args);
     void OnGameFocus(ObjectArray* args);
     void StopListening();
+
+    // The handlers of "GF_NewGamePause" and "GF_GameFocus", and the token they reach
+    // the module through.
+    std::shared_ptr<TimeModule*> alive_;
+    Engine::Delegate<void(ObjectArray*)> pauseHandler_, focusHandler_;
 
     Tables tables_;
     // Tables replaced during a walk, freed when the outermost walk ends.
@@ -307,11 +307,9 @@ private:
     std::vector<FrameTimer> frameOncePending_, frameEverySecondPending_, frameEveryMinutePending_;
     std::vector<int> frameRemovalQueue_, frameRemovalList_;
 
-    Scratch<int> due_;
-    Scratch<std::pair<int, std::shared_ptr<EveryTimer>>> everySecondScratch_, everyMillisecondScratch_,
-        everyMinuteScratch_;
-    Scratch<LoopTimer*> loopScratch_, pauseScratch_;
-    Scratch<FrameTimer*> frameScratch_;
+    // The buffers of the passes.
+    std::vector<int> due_;
+    EverySnapshot everySecondSnapshot_, everyMillisecondSnapshot_, everyMinuteSnapshot_;
 };
 
 }  // namespace GameFramework

@@ -447,9 +447,9 @@ TEST_F(TimeModuleTest, ClockSetBackResumesEveryPassesOneUnitLater) {
             for (size_t k = before; k < r.every.size(); ++k) framesOf[r.every[k].first].push_back(frame);
         }
         // The first frame after the jump takes the ticks back with the clock.
-        EXPECT_EQ(framesOf[second].size(), 62u);
+        ASSERT_EQ(framesOf[second].size(), 62u);
         EXPECT_EQ(framesOf[second].front(), 3);
-        EXPECT_EQ(framesOf[ms].size(), 124u);
+        ASSERT_EQ(framesOf[ms].size(), 124u);
         EXPECT_EQ(framesOf[ms].front(), 2);
         EXPECT_EQ(framesOf[minute], std::vector<int>{121});
         module->RemoveTime(second), module->RemoveTime(minute), module->RemoveTime(ms);
@@ -686,6 +686,22 @@ TEST_F(TimeModuleTest, OnlyBoolMessagesChangeTheFocusFlag) {
     Frame();
     SendPause(true);
     EXPECT_EQ(reports, 1);
+}
+
+TEST_F(TimeModuleTest, AModuleDestroyedWithoutShutdownHearsNothing) {
+    auto other = std::make_shared<TimeModule>();
+    other->Init({});
+    other->Start();
+    int reports = 0;
+    other->AddLoopTimer(30, true, [&](int) { ++reports; }, true, false);
+    other->Update(0.25f, 0.25f);
+    SendPause(true);
+    EXPECT_EQ(reports, 1);
+    other.reset();  // its handlers stay on the bus and call nothing
+    SendPause(true);
+    SendFocus(false);
+    EXPECT_EQ(reports, 1);
+    EXPECT_FALSE(TimeModule::IsTimeRunning);  // the fixture's module still hears
 }
 
 }  // namespace
