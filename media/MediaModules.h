@@ -1,10 +1,12 @@
 #pragma once
 // The media folder's framework modules and the audio manager, as far as the start
-// entry uses them: the effect module (priority 20) and the time module (priority
-// 60) complete their initialisation at once; the audio manager builds its sound
-// table once from the audio table "AudioConfig" and releases it on Destroy.
+// entry uses them: the effect module (priority 20) completes its initialisation at
+// once; the time module (priority 60) is media/time/TimeModule.h; the audio manager
+// builds its sound table once from the audio table "AudioConfig" and releases it on
+// Destroy.
 #include "core/registry/GameFrameModule.h"
 #include "core/registry/ModulePriority.h"
+#include "media/time/TimeModule.h"
 
 namespace GameFramework {
 
@@ -20,7 +22,6 @@ public:
 };
 
 class EffectModule final : public InstantModule<ModulePriority::EffectModule> {};
-class TimeModule final : public InstantModule<ModulePriority::TimeModule> {};
 
 class AudioManager {
 public:

@@ -19,6 +19,7 @@ void RegisterMediaTypes() {
 void MediaTypes::ResetForTests() {
     AudioManager::ResetForTests();
     ResetTimeScaleStatics();
+    TimeModule::ResetStaticsForTests();
 }
 
 }  // namespace GameFramework

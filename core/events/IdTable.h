@@ -62,11 +62,20 @@ public:
         size_ = 0;
     }
 
-    // Calls f(id, value) for every entry, in no particular order.
+    // Calls f(id, value) for every entry, in no particular order (the order of the
+    // slots, which stays as it is while no entry is inserted or erased).
     template <class F>
     void ForEach(F&& f) const {
         for (const Slot& s : slots_)
             if (s.used) f(s.id, s.value);
+    }
+    // Calls f(id, value) for the entries, in the same order, until f returns false;
+    // false when it stopped early.
+    template <class F>
+    bool ForEachWhile(F&& f) {
+        for (Slot& s : slots_)
+            if (s.used && !f(s.id, s.value)) return false;
+        return true;
     }
 
 private:
