@@ -277,27 +277,25 @@ int TimeModule::AddLoopTimer(int stepSeconds, const LoopCallback& callback, bool
 int TimeModule::AddLoopTimer(int stepSeconds, bool useGamePause, const LoopCallback& callback, bool start,
                              bool useTimeScale) {
     LoopTimer timer;
-    timer.id = NextId();
     timer.LoopSteepTime = stepSeconds;
     timer.IsFloatStep = false;
-    timer.UseGamePause = useGamePause;
-    timer.UseTimeScale = useTimeScale;
     timer.SetCallbacks(callback, nullptr);
-    timer.IsPause = !start;
-    loopPending_.push_back(std::move(timer));
-    if (CLog::Passes(LogTAG::GameTAG1)) CLog::Log("当前循环计时器个数：" + std::to_string(tables_.loopTimers.Size()));
-    return loopPending_.back().id;
+    return QueueLoopTimer(std::move(timer), useGamePause, start, useTimeScale);
 }
 
 int TimeModule::AddLoopTimer(float stepSeconds, bool useGamePause, bool useTimeScale, bool start,
                              const LoopCallbackFloat& callback) {
     LoopTimer timer;
-    timer.id = NextId();
     timer.LoopSteepTimeFloat = stepSeconds;
     timer.IsFloatStep = true;
+    timer.SetCallbacks(nullptr, callback);
+    return QueueLoopTimer(std::move(timer), useGamePause, start, useTimeScale);
+}
+
+int TimeModule::QueueLoopTimer(LoopTimer&& timer, bool useGamePause, bool start, bool useTimeScale) {
+    timer.id = NextId();
     timer.UseGamePause = useGamePause;
     timer.UseTimeScale = useTimeScale;
-    timer.SetCallbacks(nullptr, callback);
     timer.IsPause = !start;
     loopPending_.push_back(std::move(timer));
     if (CLog::Passes(LogTAG::GameTAG1)) CLog::Log("当前循环计时器个数：" + std::to_string(tables_.loopTimers.Size()));

@@ -258,6 +258,8 @@ private:
     };
 
     int NextId() { return ++timerIdCounter_; }
+    // Gives the timer the next id and its switches, queues it and writes the count line.
+    int QueueLoopTimer(LoopTimer&& timer, bool useGamePause, bool start, bool useTimeScale);
     int AddCountDown(double deadline, const CompleteHandler& complete, const EveryHandle& every, EveryTable& table);
     int AddEvery(EveryTable& table, const EveryHandle& every, int n);
     void PushDeadline(double deadline, int id);
