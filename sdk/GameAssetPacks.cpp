@@ -50,22 +50,8 @@ Engine::Routine SDKToolManager::LoadGameInfo() {
     co_await request->SendWebRequest();
     if (request->result() == Engine::WebRequestResult::Success) {
         const std::string body = request->text();
-        if (auto rows = ReadGameInfoRows(body)) {
-            auto& table = dicGameInfo.emplace();
-            for (GameInfo& row : *rows) {
-                if (table.contains(row.GameName)) {
-                    CLog::Warning("多玩法信息表中有重复的GameName=[" + row.GameName + "]");
-                    continue;
-                }
-                if (!IsPackType(row.GPAssetPackType)) {
-                    // An unknown delivery kind: the game's content counts as inside the app.
-                    CLog::Warning("多玩法信息表中GameName=[" + row.GameName + "]的GPAssetPackType=[" +
-                                  ToText(static_cast<int>(row.GPAssetPackType)) + "]无效，按Disable处理");
-                    row.GPAssetPackType = GPAssetPackType::Disable;
-                }
-                std::string name = row.GameName;
-                table.emplace(std::move(name), std::move(row));
-            }
+        if (auto table = ReadGameInfoTable(body)) {
+            dicGameInfo = std::move(table);
             if (!GlobalData::IsReleaseVersion()) ShowToast(std::string("警告：，请确认是否开启谷歌资源分包"));
             CLog::GFDefaultLog("加载多玩法信息配置表成功" + body);
         } else {
@@ -75,6 +61,27 @@ Engine::Routine SDKToolManager::LoadGameInfo() {
     }
     m_gameInfoReadOver = true;
     CLog::GFDefaultLog("加载玩法信息文件完成");
+}
+
+std::optional<std::map<std::string, GameInfo>> SDKToolManager::ReadGameInfoTable(std::string_view text) {
+    auto rows = ReadGameInfoRows(text);
+    if (!rows) return std::nullopt;
+    std::map<std::string, GameInfo> table;
+    for (GameInfo& row : *rows) {
+        if (table.contains(row.GameName)) {
+            CLog::Warning("多玩法信息表中有重复的GameName=[" + row.GameName + "]");
+            continue;
+        }
+        if (!IsPackType(row.GPAssetPackType)) {
+            // An unknown delivery kind: the game's content counts as inside the app.
+            CLog::Warning("多玩法信息表中GameName=[" + row.GameName + "]的GPAssetPackType=[" +
+                          ToText(static_cast<int>(row.GPAssetPackType)) + "]无效，按Disable处理");
+            row.GPAssetPackType = GPAssetPackType::Disable;
+        }
+        std::string name = row.GameName;
+        table.emplace(std::move(name), std::move(row));
+    }
+    return table;
 }
 
 Engine::Routine SDKToolManager::AwaitLoadGameInfo() {

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/events/DelegateList.h"
 #include "core/settings/AppSetting.h"
@@ -102,6 +103,10 @@ public:
     // A routine that tests once per frame, from its start, whether the read has
     // ended (the bundle layer's version module waits on it).
     static Engine::Routine AwaitLoadGameInfo();
+    // The game information table of a "GADConfig" text: the first row of a name wins
+    // (a warning for each repeat), an unknown delivery kind counts as Disable (a
+    // warning); none when the text is not a JSON array of objects.
+    static std::optional<std::map<std::string, GameInfo>> ReadGameInfoTable(std::string_view text);
     // Disable when there is no table or it does not list the game.
     GPAssetPackType GetGameAssetType(const std::string& GameName) const;
     // 0: the pack is not on the phone and no download was started in this run; 1: the
