@@ -114,8 +114,16 @@ Engine::Task<void> AudioActionBase::PlayRoutine(std::shared_ptr<AudioActionBase>
 }
 
 Engine::Task<std::shared_ptr<Engine::AudioClip>> AudioActionBase::LoadClip() {
+    // The play routine holds the action while the load runs.
+    const std::string path = row_->ResPath;
+    std::shared_ptr<Engine::AudioClip> clip = co_await AudioHelper::LoadAudioClip(path);
+    if (disposed_) {
+        // Disposed while loading: the reference the load took goes back now.
+        AudioHelper::UnLoadAudioClip(path);
+        co_return nullptr;
+    }
     askedClip_ = true;
-    return AudioHelper::LoadAudioClip(row_->ResPath);
+    co_return clip;
 }
 
 Engine::AudioSource* AudioActionBase::MakeSource(const std::string& prefix,

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "resources/bundles/AssetBundleManager.h"
+
 namespace AudioActionTests {
 namespace {
 
@@ -264,6 +266,34 @@ TEST_F(AudioActionTest, ActionsThatCannotPlayEndAtTheirNextFrame) {
         EXPECT_EQ(log.Count("Android平台加载Clip为空 Path==Audio/Sfx/Missing.wav"), id == 1 ? 1u : 0u);
     }
     Frames(2);
+    EXPECT_EQ(GameFramework::AudioActionBase::LiveCount(), 0);
+}
+
+// The clip's bundle reference an action took goes back when it is disposed: after
+// its end, and when it is dropped while its clip still loads; native sounds take none.
+TEST_F(AudioActionTest, ClipBundleReferencesGoBack) {
+    auto count = [](const std::string& bundle) {
+        const auto& loaded = GameFramework::AssetBundleManager::LoadedAssetBundles();
+        auto it = loaded.find(bundle);
+        return it == loaded.end() ? 0 : it->second->m_ReferencedCount;
+    };
+    const std::string click = "audio/sfx/click.wav.vantor3d";
+    auto node = Node({Row(1, "Audio/Sfx/Click.wav"), Row(2, "Audio/Sfx/Click.wav", 2)});
+    Ends ends;
+    const int a = PlayOne(node, 1);
+    const int b = PlayOne(node, 2);
+    ASSERT_TRUE(FramesUntil([&] { return Record("loop_" + std::to_string(b)); }, 30));
+    EXPECT_EQ(count(click), 2);
+    ASSERT_TRUE(FramesUntil([&] { return ends.Has(a); }, 30));
+    EXPECT_EQ(count(click), 1) << "the ended once sound gave its reference back, the loop holds its own";
+    node->Stop(0);
+    EXPECT_EQ(count(click), 0);
+
+    // Dropped while loading.
+    PlayOne(node, 2);
+    node->Destroy();
+    Frames(10);
+    EXPECT_EQ(count(click), 0);
     EXPECT_EQ(GameFramework::AudioActionBase::LiveCount(), 0);
 }
 
