@@ -191,7 +191,7 @@ TEST_F(AudioManagerTest, DestroyTearsDownAndAllowsANewInitialisation) {
     AudioManager& m = AudioManager::Instance();
     m.InitAudioManager({Row(1, "Audio/Sfx/Click.wav")});
     auto node = m.CreateNode(AudioCompositeType::Parallel);
-    Engine::GameObject* root = m.audioRoot();
+    Engine::Ref<Engine::GameObject> root = m.audioRoot();
     m.Destroy();
     EXPECT_EQ(CallCount("end"), 1u);
     EXPECT_FALSE(m.IsInit());
@@ -200,7 +200,9 @@ TEST_F(AudioManagerTest, DestroyTearsDownAndAllowsANewInitialisation) {
     EXPECT_FALSE(m.audioRoot());
     EXPECT_FALSE(m.listener());
     Engine::EngineLoop::Step();
-    EXPECT_FALSE(Engine::IsAlive(root) && root->activeSelf() && Engine::GameObject::Find("AudioRoot"));
+    EXPECT_FALSE(root);
+    EXPECT_FALSE(Engine::GameObject::Find("AudioRoot"));
+    EXPECT_FALSE(Engine::GameObject::Find("AudioListener"));
     auto result = GameFramework::UIAudioManager::Instance().Play(AudioCompositeType::Parallel, {1});
     ASSERT_TRUE(result);
     EXPECT_TRUE(m.audioRoot());
