@@ -2,10 +2,10 @@
 // The media folder's framework modules and the audio manager, as far as the start
 // entry uses them: the effect module (priority 20) completes its initialisation at
 // once; the time module (priority 60) is media/time/TimeModule.h; the audio manager
-// builds its sound table once from the audio table "AudioConfig" and releases it on
-// Destroy.
+// is media/audio/AudioManager.h.
 #include "core/registry/GameFrameModule.h"
 #include "core/registry/ModulePriority.h"
+#include "media/audio/AudioManager.h"
 #include "media/time/TimeModule.h"
 
 namespace GameFramework {
@@ -22,22 +22,5 @@ public:
 };
 
 class EffectModule final : public InstantModule<ModulePriority::EffectModule> {};
-
-class AudioManager {
-public:
-    static AudioManager& Instance();
-    // Reads "AudioConfig" (a built-in resource) into the sound table; runs once
-    // until Destroy.
-    void InitAudioManager();
-    // Drops the sound table and every sound.
-    void Destroy();
-    bool IsInit() const { return isInit_; }
-    int Builds() const { return builds_; }
-    static void ResetForTests();
-
-private:
-    bool isInit_ = false;
-    int builds_ = 0;
-};
 
 }  // namespace GameFramework

@@ -2,6 +2,8 @@
 
 #include "core/registry/GameFrameModule.h"
 #include "media/MediaModules.h"
+#include "media/audio/AudioAction.h"
+#include "media/audio/AudioFrontEnds.h"
 #include "media/time/TimeScaleManager.h"
 #include "platform/Audio.h"
 #include "platform/TypeRegistry.h"
@@ -17,7 +19,10 @@ void RegisterMediaTypes() {
 }
 
 void MediaTypes::ResetForTests() {
+    AudioActionBase::DisposeAllForTests();
     AudioManager::ResetForTests();
+    UIAudioManager::Destroy();
+    SceneAudioManager::ResetForTests();
     ResetTimeScaleStatics();
     TimeModule::ResetStaticsForTests();
 }

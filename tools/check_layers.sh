@@ -29,7 +29,7 @@ serialization: platform core
 data: platform core serialization
 resources: platform core serialization data
 ui: platform core serialization data resources sdk
-media: platform core serialization data resources
+media: platform core serialization data resources ui sdk
 sdk: platform core serialization data
 ads_analytics: platform core serialization data resources ui sdk
 net: platform core serialization data resources ui sdk ads_analytics

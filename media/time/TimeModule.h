@@ -199,6 +199,7 @@ public:
     double LastMillisecondTick() const { return lastMillisecondTick_; }
     double LastMinuteTick() const { return lastMinuteTick_; }
     size_t ActiveLoopTimerCount() const { return tables_.loopTimers.Size(); }
+    size_t ActiveCountDownCount() const { return tables_.countDowns.Size(); }
 
     // The static state back to its start values (tests).
     static void ResetStaticsForTests();

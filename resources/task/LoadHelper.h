@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/registry/GameFrameEntry.h"
+#include "platform/AudioClip.h"
 #include "platform/Routine.h"
 #include "platform/Texture.h"
 #include "resources/task/AssetbundleModule.h"
@@ -46,6 +47,12 @@ public:
     static void LoadAsset(const std::string& assetBundleName, ResultCallback<T> CallBack, const TakIdCallback& LoadTakId,
                           const std::string& assetName = {}) {
         LoadWithId<T>(assetBundleName, AssetNameOf(assetBundleName, assetName), std::move(CallBack), LoadTakId);
+    }
+
+    // The clip of the bundle path as passed (normally with its file extension;
+    // asset: the first piece of the path); null when it cannot be loaded. Never cached.
+    static Engine::Task<std::shared_ptr<Engine::AudioClip>> LoadSound(const std::string& name) {
+        return AssetbundleModule::LoadAsset<Engine::AudioClip>(name, FirstPiece(name));
     }
 
     // The texture "Textures/" + name + ".png" (asset: the last part of the name);

@@ -17,13 +17,16 @@
 #include "core/settings/AppSetting.h"
 #include "core/startup/FrameworkTypes.h"
 #include "core/startup/GameStartEntry.h"
+#include "data/config/ConfigRead.h"
 #include "data/models/DataManagerPool.h"
 #include "data/models/IControl.h"
 #include "data/models/MineGameLogicModule.h"
 #include "data/userdata/GlobalData.h"
 #include "data/userdata/UserDataPrefs.h"
 #include "media/MediaModules.h"
+#include "resources/queued/ResourcesInfo.h"
 #include "platform/Application.h"
+#include "platform/AssetBundle.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -194,13 +197,22 @@ TEST_F(GameStartEntryTest, ChainOrderAndHandOver) {
     start_->LoadingUIShow();
     EXPECT_EQ(Rec().calls, (std::vector<std::string>{"load data/config", "InitConfig"}));
     Rec().calls.clear();
+    // The sound table is read from the loaded config bundle.
+    Engine::BundleWriter config("data/config");
+    config.AddText("assets/data/config/AudioConfig.json", R"([{"id":1,"ResPath":"Audio/Sfx/Click.wav"}])");
+    auto configBundle = Engine::AssetBundle::LoadFromMemory(config.Build());
+    ASSERT_TRUE(configBundle);
+    ConfigRead::configRes = std::make_shared<ResourcesInfo>(configBundle);
     start_->InitConfigOver();
+    ConfigRead::configRes.reset();
+    configBundle->Unload(true);
     EXPECT_EQ(Rec().calls, (std::vector<std::string>{"SetLayerCollisionMatrix", "MnieGameProjectSetting", "RegisterProcedure",
                                                      "RegisterLogicCtr", "StartGame"}));
     EXPECT_TRUE(entry_->IsRunUpdate);
     EXPECT_FALSE(entry_->IsResourcesUpdate);
     // The sound table and the common settings of a game start.
     EXPECT_TRUE(AudioManager::Instance().IsInit());
+    EXPECT_TRUE(AudioManager::Instance().GetAudioData(1));
     EXPECT_EQ(Engine::Application::targetFrameRate(), 60);
     EXPECT_EQ(Engine::Screen::sleepTimeout, -1);
     EXPECT_TRUE(MsgDispatcher::HasEventListener(GlobalEventType::ExitGame));
