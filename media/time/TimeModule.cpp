@@ -19,6 +19,17 @@ namespace GameFramework {
 
 namespace {
 
+FrameTimer MakeFrameTimer(int id, float duration, bool isLoop, bool useTimeScale, const FrameTimer::Action& complete,
+                          const FrameTimer::Progress& progress) {
+    FrameTimer timer;
+    timer.id = id;
+    timer.duration = duration;
+    timer.isLoop = isLoop;
+    timer.useTimeScale = useTimeScale;
+    timer.SetActions(complete, progress);
+    return timer;
+}
+
 int ToIntOrThrow(int64_t value) {
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         throw Engine::DateTimeRangeError("Value was either too large or too small for an Int32.");
@@ -357,44 +368,21 @@ int TimeModule::GetLoopTimerValue(int id) {
 int TimeModule::AddVantorTimer(float durationSeconds, bool useTimeScale, const FrameAction& complete,
                                const FrameProgress& progress, const FrameAction& everySecond) {
     const int id = NextId();
-    FrameTimer once;
-    once.id = id;
-    once.duration = durationSeconds;
-    once.useTimeScale = useTimeScale;
-    once.SetActions(complete, progress);
-    frameOncePending_.push_back(std::move(once));
-    if (everySecond) {
-        FrameTimer companion;
-        companion.id = id;
-        companion.duration = 1;
-        companion.useTimeScale = useTimeScale;
-        companion.isLoop = true;
-        companion.SetActions(everySecond, nullptr);
-        frameEverySecondPending_.push_back(std::move(companion));
-    }
+    frameOncePending_.push_back(MakeFrameTimer(id, durationSeconds, false, useTimeScale, complete, progress));
+    if (everySecond) frameEverySecondPending_.push_back(MakeFrameTimer(id, 1, true, useTimeScale, everySecond, nullptr));
     return id;
 }
 
 int TimeModule::AddVantorEverySecondTimer(bool useTimeScale, const FrameAction& action) {
-    FrameTimer timer;
-    timer.id = NextId();
-    timer.duration = 1;
-    timer.useTimeScale = useTimeScale;
-    timer.isLoop = true;
-    timer.SetActions(action, nullptr);
-    frameEverySecondPending_.push_back(std::move(timer));
-    return frameEverySecondPending_.back().id;
+    const int id = NextId();
+    frameEverySecondPending_.push_back(MakeFrameTimer(id, 1, true, useTimeScale, action, nullptr));
+    return id;
 }
 
 int TimeModule::AddVantorEveryMinuteTimer(bool useTimeScale, const FrameAction& action) {
-    FrameTimer timer;
-    timer.id = NextId();
-    timer.duration = 60;
-    timer.useTimeScale = useTimeScale;
-    timer.isLoop = true;
-    timer.SetActions(action, nullptr);
-    frameEveryMinutePending_.push_back(std::move(timer));
-    return frameEveryMinutePending_.back().id;
+    const int id = NextId();
+    frameEveryMinutePending_.push_back(MakeFrameTimer(id, 60, true, useTimeScale, action, nullptr));
+    return id;
 }
 
 void TimeModule::RemoveVantorTimer(int id) {
