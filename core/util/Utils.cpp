@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cfenv>
 #include <charconv>
-#include <set>
 
 #include "core/log/CLog.h"
 #include "core/util/UtilityText.h"
@@ -134,14 +133,19 @@ int Utils::RandomId(int min, int max, const std::vector<int>* excluded) {
     if (!excluded) return value;
     // The range always yields min when max <= min.
     const int64_t span = max > min ? static_cast<int64_t>(max) - min : 1;
-    std::set<int> inRange;
+    // The excluded ids inside the range, sorted once: the draws below test each
+    // value against them without walking the whole list again.
+    std::vector<int> inRange;
+    inRange.reserve(excluded->size());
     for (int id : *excluded)
-        if (id >= min && static_cast<int64_t>(id) < static_cast<int64_t>(min) + span) inRange.insert(id);
+        if (id >= min && static_cast<int64_t>(id) < static_cast<int64_t>(min) + span) inRange.push_back(id);
+    if (!std::is_sorted(inRange.begin(), inRange.end())) std::sort(inRange.begin(), inRange.end());
+    inRange.erase(std::unique(inRange.begin(), inRange.end()), inRange.end());
     if (static_cast<int64_t>(inRange.size()) >= span) {
         CLog::Error("RandomId: every id from " + std::to_string(min) + " to " + std::to_string(max) + " is in use");
         return -1;
     }
-    while (std::find(excluded->begin(), excluded->end(), value) != excluded->end()) value = Random(min, max);
+    while (std::binary_search(inRange.begin(), inRange.end(), value)) value = Random(min, max);
     return value;
 }
 

@@ -1,5 +1,7 @@
 #include "media/audio/AudioManager.h"
 
+#include <algorithm>
+
 #include "core/log/CLog.h"
 #include "core/registry/GameFrameEntry.h"
 #include "core/settings/AppSetting.h"
@@ -145,10 +147,7 @@ float AudioManager::GetOnceAudioDuration(const std::string& path) const {
 
 std::shared_ptr<AudioCompositeBase> AudioManager::CreateNode(AudioCompositeType type, Engine::GameObject* parent) {
     MakeRoot();
-    std::vector<int> taken;
-    taken.reserve(nodes_.size());
-    for (const auto& entry : nodes_) taken.push_back(entry.first);
-    const int id = AudioHelper::RandomId(kMinNodeId, kMaxNodeId, taken.empty() ? nullptr : &taken);
+    const int id = AudioHelper::RandomId(kMinNodeId, kMaxNodeId, nodeIds_.empty() ? nullptr : &nodeIds_);
     if (id < kMinNodeId) {
         CLog::Error("Audio: every node id is taken");
         return nullptr;
@@ -169,6 +168,7 @@ std::shared_ptr<AudioCompositeBase> AudioManager::CreateNode(AudioCompositeType 
             return nullptr;
     }
     nodes_[id] = node;
+    nodeIds_.insert(std::lower_bound(nodeIds_.begin(), nodeIds_.end(), id), id);
     return node;
 }
 
@@ -177,12 +177,14 @@ void AudioManager::DestroyNode(int nodeId) {
     if (it == nodes_.end()) return;
     std::shared_ptr<AudioCompositeBase> node = it->second;
     nodes_.erase(it);
+    nodeIds_.erase(std::lower_bound(nodeIds_.begin(), nodeIds_.end(), nodeId));
     node->Stop(0);
 }
 
 void AudioManager::ClearNode() {
     std::map<int, std::shared_ptr<AudioCompositeBase>> nodes;
     nodes.swap(nodes_);
+    nodeIds_.clear();
     for (auto& [id, node] : nodes) node->Stop(0);
     table_.reset();
     isInit_ = false;

@@ -66,6 +66,8 @@ private:
     Engine::Ref<Engine::AudioListener> listener_;
     Engine::Ref<Engine::GameObject> audioRoot_;
     std::map<int, std::shared_ptr<AudioCompositeBase>> nodes_;
+    // The keys of nodes_, sorted: the ids a new node must not take.
+    std::vector<int> nodeIds_;
     std::unique_ptr<ConfigDictionary<int32_t, RowPtr>> table_;
     ConfigDictionary<std::string, float> onceLengths_;
     std::map<int, std::string> nativePaths_;
