@@ -174,8 +174,11 @@ void RegisterControlTypes() {
     TypeRegistry::Register<RawImage, Graphic, Behaviour, Component, Object>("Engine.RawImage");
     TypeRegistry::Register<Mask, Behaviour, Component, Object>("Engine.Mask");
     TypeRegistry::Register<RichText, Graphic, Behaviour, Component, Object>("Engine.RichText");
-    TypeRegistry::Register<SpriteRenderer, Behaviour, Component, Object>("Engine.SpriteRenderer");
+    TypeRegistry::Register<Renderer, Behaviour, Component, Object>("Engine.Renderer");
+    TypeRegistry::Register<SpriteRenderer, Renderer, Behaviour, Component, Object>("Engine.SpriteRenderer");
     TypeRegistry::Register<PolygonCollider2D, Behaviour, Component, Object>("Engine.PolygonCollider2D");
+    RegisterFields<Renderer>();
+    RegisterFields<SpriteRenderer>();
     RegisterFields<Mask>();
     RegisterFields<Toggle>();
     RegisterFields<Slider>();

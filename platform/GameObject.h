@@ -131,6 +131,9 @@ public:
     void setLocalPosition(const Vector3& v) { localPosition_ = v; }
     const Quaternion& localRotation() const { return localRotation_; }
     void setLocalRotation(const Quaternion& q) { localRotation_ = q; }
+    // The local rotation as angles in degrees, each in [0, 360).
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalEulerAngles(const Vector3& deg) { localRotation_ = Quaternion::Euler(deg); }
     const Vector3& localScale() const { return localScale_; }
     void setLocalScale(const Vector3& v) { localScale_ = v; }
 

@@ -125,11 +125,24 @@ bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransfor
     return true;
 }
 
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
+                                                              const Camera* cam, Vector2& localPoint) {
+    localPoint = {};
+    Vector3 world;
+    if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, cam, world)) return false;
+    // A rect's world point is affine in its own point, one axis each (rotation is
+    // not taken into account, as for world rects).
+    const Vector2 at = rect->WorldPoint({0, 0});
+    const Vector2 step = rect->WorldPoint({1, 1}) - at;
+    localPoint = {step.x != 0 ? (world.x - at.x) / step.x : 0, step.y != 0 ? (world.y - at.y) / step.y : 0};
+    return true;
+}
+
 // ----- sorting layers -----
 
 namespace {
 std::vector<std::string>& LayerTable() {
-    static std::vector<std::string> table{SortingLayer::kDefault, "UIWindow"};
+    static std::vector<std::string> table{SortingLayer::kDefault, "UIWindow", "Top"};
     return table;
 }
 }  // namespace
@@ -155,7 +168,7 @@ void SortingLayer::SetLayers(std::vector<std::string> names) {
     LayerTable() = std::move(names);
 }
 
-void SortingLayer::ResetForTests() { LayerTable() = {kDefault, "UIWindow"}; }
+void SortingLayer::ResetForTests() { LayerTable() = {kDefault, "UIWindow", "Top"}; }
 
 // ----- Canvas -----
 

@@ -289,6 +289,10 @@ public:
     // ray runs straight along z); false when the plane lies behind the camera.
     static bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
                                                    const Camera* cam, Vector3& worldPoint);
+    // The same point in the rect's own space (x and y); without a camera the screen
+    // is seen as by an overlay canvas. False when the plane lies behind the camera.
+    static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
+                                                   const Camera* cam, Vector2& localPoint);
 };
 
 // Registers the toolkit's components under their full names ("Engine.Canvas", ...)

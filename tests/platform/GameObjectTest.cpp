@@ -412,6 +412,50 @@ TEST_F(GameObjectTest, WorldValuesThroughARotatedScaledParent) {
     EXPECT_TRUE(c->localRotation().ApproxEquals(Quaternion::identity()));
 }
 
+TEST_F(GameObjectTest, LocalEulerAnglesReadBackInDegreesFromZeroTo360) {
+    Transform* t = GameObject::Create("t")->transform();
+    struct Case {
+        Vector3 set, read;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 0}},       {{0, 0, 90}, {0, 0, 90}},     {{0, 0, -90}, {0, 0, 270}},
+        {{30, 45, 60}, {30, 45, 60}}, {{-10, 370, 5}, {350, 10, 5}}, {{0, 180, 0}, {0, 180, 0}},
+        {{90, 30, 0}, {90, 30, 0}},   {{-90, 0, 0}, {270, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        t->setLocalEulerAngles(c.set);
+        const Vector3 e = t->localEulerAngles();
+        for (float a : {e.x, e.y, e.z}) {
+            EXPECT_GE(a, 0.0f);
+            EXPECT_LT(a, 360.0f);
+        }
+        EXPECT_NEAR(e.x, c.read.x, 1e-2) << c.set.x << "," << c.set.y << "," << c.set.z;
+        EXPECT_NEAR(e.y, c.read.y, 1e-2) << c.set.x << "," << c.set.y << "," << c.set.z;
+        EXPECT_NEAR(e.z, c.read.z, 1e-2) << c.set.x << "," << c.set.y << "," << c.set.z;
+        // The angles read back make the same rotation.
+        EXPECT_TRUE(Quaternion::Euler(e).ApproxEquals(t->localRotation()));
+    }
+}
+
+TEST_F(GameObjectTest, TheRotationTurningTheUpAxisOntoADirection) {
+    const Vector3 up{0, 1, 0};
+    for (const Vector3 dir : {Vector3{1, 0, 0}, Vector3{0, 5, 0}, Vector3{-3, 4, 0}, Vector3{1, 2, 3},
+                              Vector3{0, -2, 0}, Vector3{0, -1, 1e-8f}}) {
+        const Quaternion q = Quaternion::FromToRotation(up, dir);
+        const Vector3 turned = q.Rotate(up);
+        const Vector3 unit = dir * (1 / dir.magnitude());
+        EXPECT_TRUE(turned == unit) << dir.x << "," << dir.y << "," << dir.z;
+        EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-5);
+    }
+    // No direction: no turn. The opposite direction: a half turn.
+    EXPECT_TRUE(Quaternion::FromToRotation(up, {}).ApproxEquals(Quaternion::identity()));
+    EXPECT_TRUE(Quaternion::FromToRotation({}, up).ApproxEquals(Quaternion::identity()));
+    EXPECT_NEAR(Quaternion::FromToRotation(up, {0, -1, 0}).w, 0.0f, 1e-6);
+    // A direction in the xy plane turns about z only.
+    const Vector3 e = Quaternion::FromToRotation(up, {-1, 0, 0}).eulerAngles();
+    EXPECT_NEAR(e.z, 90.0f, 1e-3);
+}
+
 TEST_F(GameObjectTest, FindByPath) {
     GameObject* root = GameObject::Create("Root");
     GameObject* a = GameObject::Create("a");

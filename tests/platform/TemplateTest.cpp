@@ -8,6 +8,8 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/Controls.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/Template.h"
 #include "platform/Texture.h"
 #include "tests/platform/PlatformTestUtil.h"
@@ -158,6 +160,26 @@ TEST_F(TemplateTest, InstanceCopiesNamesFlagsComponentsAndFields) {
     EXPECT_FLOAT_EQ(magnet->strength, 3);
     EngineLoop::Step();
     EXPECT_EQ(Events().back(), "gold.Start");
+}
+
+TEST_F(TemplateTest, RenderersCarryTheirSortingAndAreFoundAsRenderers) {
+    RegisterControlTypes();
+    const char* kSprites = R"({"name":"Fx","components":[
+        {"type":"Engine.SpriteRenderer","fields":{"sortingLayerName":"UIWindow","sortingOrder":4,"color":[1,0,0,1]}}],
+      "children":[{"name":"plain","components":[{"type":"Engine.SpriteRenderer"}]}]})";
+    auto b = Bundle("prefabs/board.vantor3d", kSprites);
+    auto fx = b->LoadAsset<GameObject>("board");
+    ASSERT_TRUE(fx);
+    GameObject* copy = GameObject::Instantiate(fx.get());
+    const std::vector<Renderer*> renderers = copy->GetComponentsInChildren<Renderer>();
+    ASSERT_EQ(renderers.size(), 2u);
+    EXPECT_EQ(renderers[0]->sortingLayerName, "UIWindow");
+    EXPECT_EQ(renderers[0]->sortingOrder, 4);
+    EXPECT_EQ(renderers[0]->sortingLayerID(), 1);
+    EXPECT_EQ(static_cast<SpriteRenderer*>(renderers[0])->color, Color(1, 0, 0, 1));
+    EXPECT_EQ(renderers[1]->sortingLayerName, "Default");
+    EXPECT_EQ(renderers[1]->sortingOrder, 0);
+    EXPECT_EQ(TypeRegistry::Find("Engine.Renderer")->create, nullptr) << "a renderer is always of some kind";
 }
 
 TEST_F(TemplateTest, ReferencesPointIntoTheCopy) {

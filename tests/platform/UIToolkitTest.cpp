@@ -213,6 +213,43 @@ TEST_F(UIToolkitTest, ScreenPointsToWorldPointsOnARect) {
     camGo->transform()->setLocalPosition({0, 0, 20});
     Vector3 out;
     EXPECT_FALSE(RectTransformUtility::ScreenPointToWorldPointInRectangle(inWorld, {1, 1}, cam, out));
+    Vector2 local{7, 7};
+    EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(inWorld, {1, 1}, cam, local));
+    EXPECT_EQ(local, Vector2(0, 0));
+}
+
+TEST_F(UIToolkitTest, ScreenPointsToLocalPointsInARect) {
+    GameObject* camGo = GameObject::Create("cam");
+    camGo->transform()->setLocalPosition({0, 0, -10});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 9.6f;
+    GameObject* canvas = ScreenCanvas("Canvas", 0);  // 1.5 px per canvas unit
+    Image* image = ImageUnder(canvas, "a", {30, -20}, {100, 100});
+    image->transform()->setLocalScale({2, 2, 1});
+    const Vector2 centre = image->rectTransform()->WorldPoint({0, 0});
+    GameObject* world = GameObject::CreateWith<RectTransform>("World");
+    world->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    world->transform()->setLocalPosition({0, 0, 10});
+    struct Case {
+        const char* what;
+        RectTransform* rect;
+        const Camera* cam;
+        Vector2 screenPoint, expected;
+    };
+    const Case cases[] = {
+        {"the rect's pivot", image->rectTransform(), cam, centre, {0, 0}},
+        // 30 px right: 20 canvas units, halved by the scale of 2.
+        {"scaled offsets", image->rectTransform(), nullptr, centre + Vector2{30, -60}, {10, -20}},
+        {"world space through the camera", Rect(world), cam, {640, 1060}, {1, 1}},
+        {"world space without a camera: as overlay", Rect(world), nullptr, {640, 1060}, {640, 1060}},
+    };
+    for (const Case& c : cases) {
+        Vector2 out{7, 7};
+        EXPECT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(c.rect, c.screenPoint, c.cam, out)) << c.what;
+        EXPECT_NEAR(out.x, c.expected.x, 1e-3) << c.what;
+        EXPECT_NEAR(out.y, c.expected.y, 1e-3) << c.what;
+    }
 }
 
 TEST_F(UIToolkitTest, MovingThePivotToAWorldPoint) {
@@ -254,6 +291,9 @@ TEST_F(UIToolkitTest, NestedCanvasSortsWithItsRootUnlessItOverrides) {
 TEST_F(UIToolkitTest, SortingLayersByNameFromTheTable) {
     EXPECT_EQ(SortingLayer::NameToID("Default"), 0);
     EXPECT_EQ(SortingLayer::NameToID("UIWindow"), 1);
+    EXPECT_EQ(SortingLayer::NameToID("Top"), 2);
+    EXPECT_EQ(SortingLayer::IDToName(2), "Top");
+    EXPECT_EQ(SortingLayer::IDToName(3), "");
     LogCapture log;
     EXPECT_EQ(SortingLayer::NameToID("Nope"), 0);
     EXPECT_TRUE(log.Contains("Sorting layer 'Nope' does not exist"));

@@ -1,0 +1,27 @@
+#pragma once
+// What every renderer of a scene object shares: the sorting layer it draws in and
+// its order within that layer. Sprite renderers derive from it, and so do the
+// game's own mesh renderers.
+#include <boost/describe.hpp>
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/UI.h"
+
+namespace Engine {
+
+class Renderer : public Behaviour {
+public:
+    std::string sortingLayerName = SortingLayer::kDefault;
+    int sortingOrder = 0;
+
+    int sortingLayerID() const { return SortingLayer::NameToID(sortingLayerName); }
+
+protected:
+    Renderer() = default;
+    Renderer(const Renderer&) = default;
+};
+
+BOOST_DESCRIBE_STRUCT(Renderer, (), (sortingLayerName, sortingOrder))
+
+}  // namespace Engine
