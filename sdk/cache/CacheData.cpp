@@ -24,6 +24,7 @@ namespace {
 struct Records {
     CacheData game;
     GlobalCacheData global;
+    bool gameLoaded = false;  // a load has settled the per-game record
 };
 
 Records& R() {
@@ -94,6 +95,7 @@ GuideCacheData* CacheData::GetGuideCacheData(int32_t guideId, std::vector<GuideC
 
 CacheData& CacheDataUtility::SDKCacheData() { return R().game; }
 GlobalCacheData& CacheDataUtility::SDKGlobalCacheData() { return R().global; }
+bool CacheDataUtility::IsSDKCacheDataLoaded() { return R().gameLoaded; }
 
 std::string CacheDataUtility::CacheFilePath() {
     return GamePath::Instance().UserDataPath() + AppSetting::MineGameName() + CacheFileSuffix;
@@ -110,6 +112,7 @@ std::optional<GlobalCacheData> CacheDataUtility::ReadGlobalCacheData(std::string
 
 void CacheDataUtility::LoadSDKCacheData() {
     LoadOne(CacheFilePath(), R().game, "CacheData数据异常：", "读取SDK数据:", &Plain);
+    R().gameLoaded = true;
     LoadOne(GlobalCacheFilePath(), R().global, "GlobalCacheData数据异常：", "读取SDK全局数据:", &Summary);
     if (!R().global.dev_id || R().global.dev_id->empty()) R().global.dev_id = NewDeviceId();
 }

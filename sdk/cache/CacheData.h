@@ -71,6 +71,12 @@ public:
     // Reads both files into the records (a missing file leaves its record) and
     // gives dev_id a value when it has none. Writes nothing.
     static void LoadSDKCacheData();
+    // Whether a load has settled the per-game record: its file was read, or there
+    // was none (a first run: the new record is the game's state), or it was damaged
+    // and set aside (ignored; the next save writes a whole one). False until the
+    // first load, so nothing marked in the record before then can overwrite marks
+    // the file holds.
+    static bool IsSDKCacheDataLoaded();
     // Writes the per-game record to its file; a write error is the file store's to
     // report and never reaches the caller.
     static void SaveSDKCacheData();

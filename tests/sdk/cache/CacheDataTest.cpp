@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <regex>
 
 #include "core/log/CLog.h"
@@ -253,6 +254,33 @@ TEST_F(CacheDataTest, GuideCounters) {
     EXPECT_NE(text.find("\"StartguideCount\":[{\"guideId\":7,\"count\":3},{\"guideId\":8,\"count\":0}]"),
               std::string::npos);
     EXPECT_EQ(Util::ReadCacheData(text)->StartguideCount[0].count, 3);
+}
+
+// Every load settles the per-game record, whatever its file held: a missing file is a
+// first run, a damaged one is set aside and written whole by the next save.
+TEST_F(CacheDataTest, ALoadMarksThePerGameRecordLoaded) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> file;  // none: no file
+    };
+    const Case cases[] = {
+        {"no file", std::nullopt},
+        {"a record", std::string("{\"OnceReportKeys\":[\"e1\"]}")},
+        {"null", std::string("null")},
+        {"damaged", std::string("not json")},
+    };
+    for (const Case& c : cases) {
+        Util::ResetForTests();
+        std::error_code ec;
+        fs::remove(Util::CacheFilePath(), ec);
+        if (c.file) Write(Util::CacheFilePath(), *c.file);
+        EXPECT_FALSE(Util::IsSDKCacheDataLoaded()) << c.name;
+        Util::LoadSDKCacheData();
+        EXPECT_TRUE(Util::IsSDKCacheDataLoaded()) << c.name;
+    }
+    // The records' reset forgets it.
+    Util::ResetForTests();
+    EXPECT_FALSE(Util::IsSDKCacheDataLoaded());
 }
 
 }  // namespace
