@@ -29,6 +29,7 @@
 #include "platform/Time.h"
 #include "platform/UI.h"
 #include "resources/bundles/BundleServices.h"
+#include "resources/package/PackageLoading.h"
 #include "resources/queued/ResourcesInfo.h"
 #include "resources/queued/ResourcesModule.h"
 #include "resources/task/AssetbundleModule.h"

@@ -9,6 +9,7 @@ namespace EffectTests {
 namespace {
 
 using Engine::Canvas;
+using Engine::LogCapture;
 using Engine::Renderer;
 
 class EffectInstanceTest : public EffectFixture {
@@ -125,10 +126,14 @@ TEST_F(EffectInstanceTest, EndingWithoutAnObjectReportsOnce) {
     struct Case {
         const char* what;
         int id;
-        bool disposeAtOnce;
+        bool disposeAtOnce, packageLoading;
     };
-    const Case cases[] = {{"a missing template", 6, false}, {"disposed while loading", 2, true}};
+    const Case cases[] = {{"a missing template", 6, false, false},
+                          {"disposed while loading", 2, true, false},
+                          {"package loading not there yet", 2, false, true}};
     for (const Case& c : cases) {
+        AppSetting::SetUseNewRes(c.packageLoading);
+        LogCapture log;
         auto e = effects->CreateEffect<BaseEffect>(c.id, nullptr, 0);
         ASSERT_TRUE(e) << c.what;
         int completions = 0;
@@ -136,14 +141,16 @@ TEST_F(EffectInstanceTest, EndingWithoutAnObjectReportsOnce) {
             ++completions;
             EXPECT_EQ(ended, e);
         };
-        EXPECT_FALSE(e->m_IsLoad) << c.what;
+        if (!c.packageLoading) EXPECT_FALSE(e->m_IsLoad) << c.what << ": still loading";
         if (c.disposeAtOnce) e->Dispose();
         Frames(20);
         EXPECT_EQ(completions, 1) << c.what;
         EXPECT_TRUE(e->m_IsLoad) << c.what;
         EXPECT_FALSE(Engine::IsAlive(e->gameObject.get())) << c.what;
         EXPECT_EQ(Named("StarBurst(Clone)"), 0u) << c.what << ": a late instance is destroyed at once";
+        if (c.packageLoading) EXPECT_TRUE(log.Contains(PackageLoading::kNotInitialized));
     }
+    AppSetting::SetUseNewRes(false);
     // Shown: the module forgets it.
     const int uid = effects->Show(6, nullptr);
     EXPECT_TRUE(effects->Get(uid));
