@@ -19,6 +19,7 @@
 #include "platform/Log.h"
 #include "sdk/cache/CacheData.h"
 #include "serialization/files/FileManager.h"
+#include "tests/sdk/cache/CacheFixture.h"
 #include "tests/support/FrameworkTest.h"
 
 namespace WxAdapterTest {
@@ -103,15 +104,8 @@ constexpr const char* kMarkedE1 =
     "{\"StartguideCount\":[],\"CompleteguideCount\":[],\"OnceReportKeys\":[\"e1\"],\"RemoveAdsState\":0,"
     "\"OnceReportEvent\":[],\"EventReportQueue\":[],\"EventReportFailQueue\":[]}";
 
-class WXSdkManagerTest : public TestSupport::FrameworkTest {
+class WXSdkManagerTest : public SdkCacheTests::CacheFixture {
 protected:
-    void SetUp() override {
-        FrameworkTest::SetUp();
-        AppSetting::SetMineGameName("PuzzleGame");
-        GamePath::Instance().FindMineGamePath();
-        if (!CLog::IsShowLog()) CLog::SetIsShowLog(true);
-        CLog::ActiveLogTag(static_cast<LogTAG>(-1));
-    }
     static std::string CacheFileText() {
         return Tools::FileManager::Instance().ReadFileText(CacheDataUtility::CacheFilePath(), true);
     }

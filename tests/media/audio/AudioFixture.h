@@ -39,6 +39,7 @@
 #include "resources/queued/ResourcesInfo.h"
 #include "resources/queued/ResourcesModule.h"
 #include "resources/task/AssetbundleModule.h"
+#include "tests/media/PackedGame.h"
 #include "tests/platform/AudioFiles.h"
 #include "tests/support/FrameworkTest.h"
 #include "tools/packer/GamePacker.h"
@@ -87,16 +88,8 @@ protected:
         StartSdkLayer();
         UserDataPrefs::OnInit();
         ASSERT_TRUE(Pack());
-        auto services = std::make_shared<StreamingBundleServices>();
-        ASSERT_TRUE(services->ReadStreamingPatchManifest(
-            TestSupport::ReadFile(streamingDir() + "/Android/puzzle/ABFiles.txt")));
-        ResourcesModule::bundleServices = services;
-        Engine::SceneManager::RegisterScene("Start", [](Engine::Scene&) {});
-        ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("Start"));
-        auto module = GameFrameEntry::GetModule<AssetbundleModule>();
-        bool done = false;
-        GameFrameEntry::Initialize(module, [&done] { done = true; });
-        ASSERT_TRUE(Engine::EngineLoop::RunUntil([&] { return done; }, 30));
+        MediaTests::StartTaskLoading(streamingDir());
+        if (HasFatalFailure()) return;
         // The time module's clock follows the frames.
         Engine::Clock::SetLocalNow(Engine::LocalDateTime{2026, 3, 14, 10, 0, 0, 0});
         time = GameFrameEntry::GetModule<TimeModule>();

@@ -33,6 +33,7 @@
 #include "resources/queued/ResourcesInfo.h"
 #include "resources/queued/ResourcesModule.h"
 #include "resources/task/AssetbundleModule.h"
+#include "tests/media/PackedGame.h"
 #include "tests/support/FrameworkTest.h"
 #include "tools/packer/GamePacker.h"
 #include "ui/window/UIModule.h"
@@ -56,20 +57,12 @@ protected:
         Engine::Screen::resolution.width = 1080;
         Engine::Screen::resolution.height = 1920;
         ASSERT_TRUE(Pack());
-        auto services = std::make_shared<StreamingBundleServices>();
-        ASSERT_TRUE(services->ReadStreamingPatchManifest(
-            TestSupport::ReadFile(streamingDir() + "/Android/puzzle/ABFiles.txt")));
-        ResourcesModule::bundleServices = services;
-        Engine::SceneManager::RegisterScene("Start", [](Engine::Scene&) {});
+        MediaTests::StartTaskLoading(streamingDir());
+        if (HasFatalFailure()) return;
         Engine::SceneManager::RegisterScene("Next", [](Engine::Scene&) {});
-        ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("Start"));
-        auto bundles = GameFrameEntry::GetModule<AssetbundleModule>();
-        bool done = false;
-        GameFrameEntry::Initialize(bundles, [&done] { done = true; });
-        ASSERT_TRUE(Engine::EngineLoop::RunUntil([&] { return done; }, 30));
         // The queued loading module, which loads the UI root, ticked once a frame.
         auto queued = GameFrameEntry::GetModule<ResourcesModule>();
-        done = false;
+        bool done = false;
         GameFrameEntry::Initialize(queued, [&done] { done = true; });
         ASSERT_TRUE(Engine::EngineLoop::RunUntil([&] { return done; }, 30));
         tick_ = Engine::EngineLoop::AddPhaseHook(Engine::Phase::Update, [queued] {

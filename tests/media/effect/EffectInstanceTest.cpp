@@ -141,14 +141,18 @@ TEST_F(EffectInstanceTest, EndingWithoutAnObjectReportsOnce) {
             ++completions;
             EXPECT_EQ(ended, e);
         };
-        if (!c.packageLoading) EXPECT_FALSE(e->m_IsLoad) << c.what << ": still loading";
+        if (!c.packageLoading) {
+            EXPECT_FALSE(e->m_IsLoad) << c.what << ": still loading";
+        }
         if (c.disposeAtOnce) e->Dispose();
         Frames(20);
         EXPECT_EQ(completions, 1) << c.what;
         EXPECT_TRUE(e->m_IsLoad) << c.what;
         EXPECT_FALSE(Engine::IsAlive(e->gameObject.get())) << c.what;
         EXPECT_EQ(Named("StarBurst(Clone)"), 0u) << c.what << ": a late instance is destroyed at once";
-        if (c.packageLoading) EXPECT_TRUE(log.Contains(PackageLoading::kNotInitialized));
+        if (c.packageLoading) {
+            EXPECT_TRUE(log.Contains(PackageLoading::kNotInitialized));
+        }
     }
     AppSetting::SetUseNewRes(false);
     // Shown: the module forgets it.

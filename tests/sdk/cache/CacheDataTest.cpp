@@ -17,6 +17,7 @@
 #include "platform/Time.h"
 #include "serialization/files/FileManager.h"
 #include "tests/support/FileFaults.h"
+#include "tests/sdk/cache/CacheFixture.h"
 #include "tests/support/FrameworkTest.h"
 
 namespace {
@@ -29,15 +30,8 @@ constexpr const char* kNewRecord =
     "{\"StartguideCount\":[],\"CompleteguideCount\":[],\"OnceReportKeys\":[],\"RemoveAdsState\":0,"
     "\"OnceReportEvent\":[],\"EventReportQueue\":[],\"EventReportFailQueue\":[]}";
 
-class CacheDataTest : public TestSupport::FrameworkTest {
+class CacheDataTest : public SdkCacheTests::CacheFixture {
 protected:
-    void SetUp() override {
-        FrameworkTest::SetUp();
-        AppSetting::SetMineGameName("PuzzleGame");
-        GamePath::Instance().FindMineGamePath();
-        if (!CLog::IsShowLog()) CLog::SetIsShowLog(true);
-        CLog::ActiveLogTag(static_cast<LogTAG>(-1));
-    }
     static std::string Read(const std::string& path) { return Tools::FileManager::Instance().ReadFileText(path, true); }
     static void Write(const std::string& path, const std::string& text) {
         ASSERT_TRUE(Tools::FileManager::Instance().SaveFile(path, text, true));
