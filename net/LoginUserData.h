@@ -8,25 +8,14 @@
 // JSON object reads as none, with an error line, and is kept aside as
 // "LoginUserInfo.txt.bad" (FileManager::KeepUnreadable), so the next save does not
 // replace the stored login. Without the file key it is neither read nor moved.
-#include <boost/describe.hpp>
 #include <optional>
 #include <string>
 
+#include "sdk/LoginUser.h"
 #include "sdk/Util.h"
 #include "sdk/android/AndroidCallMacros.h"
 
 namespace GameFramework {
-
-struct LoginUserData {
-    SdkText userId, userName, password, nickName, icon, phone, age, gender, email, type, openId, unionId, qq_vipLevel,
-        qq_yellowVipLevel, city, province, country, lon, lat, app_version, app_name, plat, ext, deviceId;
-
-    bool operator==(const LoginUserData&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(LoginUserData, (),
-                      (userId, userName, password, nickName, icon, phone, age, gender, email, type, openId, unionId,
-                       qq_vipLevel, qq_yellowVipLevel, city, province, country, lon, lat, app_version, app_name, plat,
-                       ext, deviceId))
 
 namespace Util {
 

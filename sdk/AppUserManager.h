@@ -2,10 +2,21 @@
 // The user facade of the SDK layer: one component on the SDK object. Its operations
 // are plain forwards through the routing rule (AppUserForwards); of its own logic it
 // carries the game's login procedure, the server-mode test, the review flow a
-// repeated SDK start clears, and the share and login switches a version package
-// closes.
+// repeated SDK start clears, the share and login switches a version package
+// closes, the share text and links, the four login callbacks of the platform and
+// the game server's login-invalid codes.
+#include <boost/describe.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/events/MsgDispatcher.h"
 #include "core/settings/AppSetting.h"
 #include "data/login/ILoginProcedure.h"
+#include "sdk/LoginUser.h"
 #include "sdk/SdkFacade.h"
 #include "sdk/SdkForwards.h"
 
@@ -18,8 +29,45 @@ public:
     virtual void OnUserChoice(int32_t starNum) = 0;
 };
 
+// The platform's login record, read by field name.
+struct AccountInfo {
+    std::string name;
+    std::string openId;
+    int32_t subType = 0;
+    int32_t type = 0;
+    std::string unionId;
+};
+BOOST_DESCRIBE_STRUCT(AccountInfo, (), (name, openId, subType, type, unionId))
+
+struct UserInfo {
+    std::string deviceId, fsLogin, icon, loginDays, openId, userName, userType;
+    bool visitorFlag = false;
+};
+BOOST_DESCRIBE_STRUCT(UserInfo, (), (deviceId, fsLogin, icon, loginDays, openId, userName, userType, visitorFlag))
+
+struct SDKLoginInfo {
+    std::vector<AccountInfo> accountInfo;
+    std::string status;
+    std::string token;
+    std::string userId;
+    UserInfo userInfo;
+};
+BOOST_DESCRIBE_STRUCT(SDKLoginInfo, (), (accountInfo, status, token, userId, userInfo))
+
+// A dynamic share link's data, written as a compact JSON object in this key order.
+struct DynamicLinksData {
+    std::string title;
+    std::string content;
+    std::string urlparam;
+};
+BOOST_DESCRIBE_STRUCT(DynamicLinksData, (), (title, content, urlparam))
+
 class AppUserManager : public SdkFacade<AppUserManager>, public AppUserForwards {
 public:
+    using LoginCallBackType = std::function<void(int32_t code, const std::string& userInfo)>;
+    // Login-server codes that mark the login invalid.
+    static constexpr int32_t kLoginInvalidCodes[] = {1004, 1006, 1019};
+
     // The game's login procedure, or none.
     ILoginProcedure* LoginProcedure = nullptr;
     // The rewarded-review flow (not owned), or none; a repeated SDK start clears it.
@@ -33,6 +81,67 @@ public:
     // False in a version package, else the platform's answer.
     bool IsShowShare_Override() const { return !AppSetting::IsVersionPackage && IsShowShare(); }
     bool ShowLogin_Override() const { return !AppSetting::IsVersionPackage && ShowLogin(); }
+
+    // One-shot receiver of the next login result.
+    LoginCallBackType LoginCallBack;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // ---- forwards with a log line of their own
+    void GameServiceUnlockAchievements(int32_t atype, const SdkText& achievementId, int32_t increment) const;
+    void GameServiceShowAchievements() const;
+    bool GameServiceIsShowAchievements() const;
+    void GameShareDynamicLinks(const SdkText& aJson) const;
+    SdkText GameGetCurDynamicLinks() const;
+
+    // ---- rewarded review
+    // Hands the stars to the review flow; without one a line asks for it.
+    void DriveEvaluateUserChoise(int32_t StarNum);
+
+    // ---- sharing
+    // Shares the online parameter "EnShare" (or the default title) with the share
+    // link; the address argument is not used.
+    void ShowShare(const std::string& DefaultTitle, const std::string& Url);
+    void ShowShareApp(int32_t ShareType, const std::string& Title, const std::string& DefaulContent);
+    void ShowShareApp(int32_t ShareType, const std::string& Title, const std::string& DefaulContent,
+                      const std::vector<std::string>& Args);
+    void ShowShareApp(int32_t ShareType, const std::string& Title, const std::string& DefaulContent,
+                      const std::string& ShareImg, const std::vector<std::string>& Args);
+    void WXShareAppMessage(const std::string& title, const std::string& imgURL);
+    void FirebaseDynamicLinks(const std::string& Title, const std::string& DefaulContent, const std::string& urlparam);
+    SdkText FirebaseGetDynamicLinks() const { return GameGetCurDynamicLinks(); }
+    bool IsShowGameCollection() const;
+
+    // ---- login
+    void Login(int32_t inOrOut) const { LoginComStatic(inOrOut); }
+    // Stores the one-shot callback (replacing an earlier one), then asks for a login.
+    void LoginComStatic_Override(int32_t inOrOut, LoginCallBackType callback);
+    // Subscribers of the account-ended notice; returns an id for the removal.
+    int AddSDKLoginOutUserOver(std::function<void()> subscriber);
+    void RemoveSDKLoginOutUserOver(int id);
+
+    // The platform's callbacks by name (one text argument, or none).
+    bool OnMessage(const std::string& method, const std::string& arg) override;
+    void loginCallback(const std::string& data);
+    void serverLoginResultCallBack(const std::string& data);
+    void serverLoginStateExitCallBack(const std::string& data);
+    void serverLoginUserOverCallBack(const std::string& data);
+    // "GF_HttpServerErrorCode": (code, message, protocol id, serial id).
+    void OnHttpServerErrorCode(const ObjectArray* args);
+
+    // The login user record's type of an account kind (type * 10 + subType); empty
+    // for a kind that has none.
+    static SdkText AccountKindType(int32_t kind);
+
+private:
+    // Clears the local data in login-server mode; otherwise a warning naming the
+    // callback and nothing more.
+    bool ClearLocalDataInServerMode(const char* callback);
+
+    MsgDispatcher::ScopedListener httpErrorListener_;
+    std::map<int, std::function<void()>> m_serverLoginUserOver;
+    int nextSubscriber_ = 0;
 };
 
 }  // namespace GameFramework

@@ -4,6 +4,7 @@
 // progress (every save is suspended for the length of a login).
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace GameFramework {
 
@@ -15,9 +16,29 @@ enum class AccountType : int32_t {
     Account = 12,
 };
 
+// The login user record (sdk/LoginUser.h).
+struct LoginUserData;
+
 class ILoginProcedure {
 public:
     virtual ~ILoginProcedure() = default;
+
+    // What the SDK layer tells the procedure; the base does nothing.
+    // The login was refused by the game server (the second form with its code).
+    virtual void LoginInvalid() {}
+    virtual void LoginInvalid(int32_t code) { (void)code; }
+    // The player's account was ended on the platform.
+    virtual void SdkLinginOutCallBack() {}
+    // A login result: its code and the platform's user information text.
+    virtual void loginCallback(int32_t code, const std::string& userInfo) {
+        (void)code;
+        (void)userInfo;
+    }
+    // A login-server result: 1 with the user record, otherwise the result without one.
+    virtual void loginCallback3p0(int32_t result, const LoginUserData* user) {
+        (void)result;
+        (void)user;
+    }
 
     // The kind of the current login account; None at start.
     static inline AccountType accountType = AccountType::None;
