@@ -8,6 +8,8 @@
 #include "core/startup/GameFrameworkLoad.h"
 #include "core/startup/GameStartEntry.h"
 #include "data/DataTypes.h"
+#include "debugger/DebuggerTypes.h"
+#include "game/GameTypes.h"
 #include "media/MediaTypes.h"
 #include "net/NetTypes.h"
 #include "platform/Fields.h"
@@ -33,6 +35,8 @@ void RegisterAllTypes() {
     RegisterSdkTypes();
     RegisterAdsAnalyticsTypes();
     RegisterNetTypes();
+    RegisterDebuggerTypes();
+    RegisterGameTypes();
     // The ready-made entry is placed in game scenes by its full name.
     Engine::TypeRegistry::Register<GameStartEntry, Engine::Behaviour, Engine::Component, Engine::Object>(
         "GameFramework.GameStartEntry");
@@ -57,6 +61,8 @@ void RegisterAllTypes() {
 void FrameworkTypes::ResetForTests() {
     GameFrameworkLoad::ResetForTests();
     EventBridgeForInit::ResetForTests();
+    GameTypes::ResetForTests();
+    DebuggerTypes::ResetForTests();
     NetTypes::ResetForTests();
     AdsAnalyticsTypes::ResetForTests();
     SdkTypes::ResetForTests();

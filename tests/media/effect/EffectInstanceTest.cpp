@@ -92,11 +92,11 @@ TEST_F(EffectInstanceTest, LifetimesOnTheScaledClock) {
     ASSERT_TRUE(Loaded(effects->Get(kept)));
     Frames(1);  // playing
     const double start = Engine::Time::unscaledTime();
-    GameObject* object = effects->Get(timed)->gameObject.get();
+    const Engine::Ref<GameObject> object = effects->Get(timed)->gameObject;
     EXPECT_TRUE(FramesUntil([&] { return !effects->Get(timed); }, 100));
     const double real = Engine::Time::unscaledTime() - start;
     EXPECT_NEAR(real, 4.0, 0.35) << "2 s of scaled time at half speed";
-    EXPECT_TRUE(object->destroyed());
+    EXPECT_FALSE(object);
     Frames(100);
     EXPECT_TRUE(effects->Get(kept)) << "duration 0 stays until closed";
     effects->Close(kept);

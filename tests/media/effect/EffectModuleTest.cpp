@@ -115,11 +115,11 @@ TEST_F(EffectModuleTest, EachKindGoesUnderTheGivenParentOrItsRoot) {
     EXPECT_TRUE(lineCanvas->overrideSorting);
     EXPECT_EQ(lineCanvas->sortingOrder, 100);
     EXPECT_EQ(lineCanvas->sortingLayerName, "Top");
-    GameObject* world = effects->GetWorldEffectRoot();
+    const Engine::Ref<GameObject> world = effects->GetWorldEffectRoot();
     ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("Next"));
     Frames(1);
-    EXPECT_TRUE(Engine::IsAlive(world));
-    EXPECT_EQ(effects->GetWorldEffectRoot(), world);
+    EXPECT_TRUE(world);
+    EXPECT_EQ(effects->GetWorldEffectRoot(), world.get());
     EXPECT_EQ(Named(EffectModule::kWorldRootName), 1u);
 }
 
@@ -199,12 +199,13 @@ TEST_F(EffectModuleTest, ShutdownEndsRootsAndEffectsButKeepsTheReadyFlag) {
 
 TEST_F(EffectModuleTest, ARootDestroyedFromOutsideIsMadeAgain) {
     UseConfig();
-    GameObject* first = effects->GetUIEffectRoot();
-    Engine::Object::Destroy(first);
+    const Engine::Ref<GameObject> first = effects->GetUIEffectRoot();
+    Engine::Object::Destroy(first.get());
     Frames(1);
+    EXPECT_FALSE(first);
     const int uid = effects->Show(2, nullptr);
     ASSERT_TRUE(Loaded(effects->Get(uid)));
-    EXPECT_NE(effects->GetUIEffectRoot(), first);
+    EXPECT_TRUE(Engine::IsAlive(effects->GetUIEffectRoot()));
     EXPECT_EQ(effects->Get(uid)->gameObject->transform()->parent(), effects->GetUIEffectRoot()->transform());
     // The line root is made by the first conversion into it, before any line effect.
     EXPECT_EQ(Named(EffectModule::kLineRootName), 0u);

@@ -1,0 +1,9 @@
+#include "debugger/DebuggerTypes.h"
+
+namespace GameFramework {
+
+void RegisterDebuggerTypes() {}
+
+void DebuggerTypes::ResetForTests() {}
+
+}  // namespace GameFramework
