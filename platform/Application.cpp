@@ -1,5 +1,7 @@
 #include "platform/Application.h"
 
+#include "platform/Log.h"
+
 namespace Engine {
 
 const char* PlatformName(RuntimePlatform p) {
@@ -30,6 +32,31 @@ void Application::ResetForTests() {
     s_ = ApplicationState{};
     QualitySettings::ResetForTests();
     PhysicsSettings::ResetForTests();
+}
+
+namespace {
+bool IsLayer(int layer) { return layer >= 0 && layer < PhysicsSettings::kLayerCount; }
+}  // namespace
+
+void PhysicsSettings::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (!IsLayer(layer1) || !IsLayer(layer2)) {
+        Debug::LogError("IgnoreLayerCollision: layer numbers must be between 0 and 31 (got " + std::to_string(layer1) +
+                        ", " + std::to_string(layer2) + ")");
+        return;
+    }
+    const uint32_t bit1 = uint32_t{1} << layer1, bit2 = uint32_t{1} << layer2;
+    if (ignore) {
+        s_.ignoredLayers[static_cast<size_t>(layer1)] |= bit2;
+        s_.ignoredLayers[static_cast<size_t>(layer2)] |= bit1;
+    } else {
+        s_.ignoredLayers[static_cast<size_t>(layer1)] &= ~bit2;
+        s_.ignoredLayers[static_cast<size_t>(layer2)] &= ~bit1;
+    }
+}
+
+bool PhysicsSettings::GetIgnoreLayerCollision(int layer1, int layer2) {
+    if (!IsLayer(layer1) || !IsLayer(layer2)) return false;
+    return (s_.ignoredLayers[static_cast<size_t>(layer1)] >> layer2) & 1u;
 }
 
 void QualitySettings::SetQualityLevel(int level, bool applyExpensiveChanges) {

@@ -1,5 +1,7 @@
 #pragma once
 // Platform identity, folders and the engine's settings sinks.
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "platform/Math.h"
@@ -137,6 +139,8 @@ struct PhysicsState {
     float sleepThreshold = 0.005f;
     int defaultSolverIterations = 6;
     bool autoSimulation = true;
+    // Bit b of row a: layers a and b do not collide (kept symmetric).
+    std::array<uint32_t, 32> ignoredLayers{};
 };
 
 class PhysicsSettings {
@@ -149,6 +153,12 @@ public:
     static void setDefaultSolverIterations(int v) { s_.defaultSolverIterations = v; }
     static bool autoSimulation() { return s_.autoSimulation; }
     static void setAutoSimulation(bool v) { s_.autoSimulation = v; }
+    // The layer collision matrix of the 32 physics layers (every pair collides at
+    // first). A layer outside 0..31 is an error line and changes nothing; asking
+    // about one answers false.
+    static constexpr int kLayerCount = 32;
+    static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layer1, int layer2);
 
     static void ResetForTests() { s_ = PhysicsState{}; }
 

@@ -267,6 +267,9 @@ void EngineLoop::AddStartupHook(StartupHook when, std::function<void()> fn) {
 
 void EngineLoop::Boot(const std::string& firstScene) {
     Thread::RecordMainThread();
+    // The project's settings that the data carries.
+    if (!Application::dataPath().empty())
+        SortingLayer::LoadProjectSettings(Application::dataPath() + "/" + SortingLayer::kProjectFile);
     for (auto& h : Loop().beforeScene) Guard("start-up hook", h);
     if (!firstScene.empty()) SceneManager::LoadSceneNow(firstScene, LoadSceneMode::Single);
     for (auto& h : Loop().afterScene) Guard("start-up hook", h);

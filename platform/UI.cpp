@@ -9,6 +9,7 @@
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Fields.h"
+#include "platform/FileIO.h"
 #include "platform/Material.h"
 #include "platform/Template.h"
 #include "platform/Texture.h"
@@ -166,6 +167,36 @@ void SortingLayer::SetLayers(std::vector<std::string> names) {
     names.erase(std::remove(names.begin(), names.end(), std::string(kDefault)), names.end());
     names.insert(names.begin(), kDefault);
     LayerTable() = std::move(names);
+}
+
+bool SortingLayer::LoadProjectSettings(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = FileIO::ReadAll(path, 64 * 1024);
+    } catch (const std::exception&) {
+        return false;  // no project file: the table stays
+    }
+    boost::system::error_code ec;
+    const boost::json::value doc =
+        boost::json::parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), ec);
+    const boost::json::array* list = nullptr;
+    if (!ec && doc.is_object())
+        if (const auto* v = doc.as_object().if_contains("sortingLayers"); v && v->is_array()) list = &v->as_array();
+    std::vector<std::string> names;
+    if (list)
+        for (const auto& item : *list) {
+            if (!item.is_string() || item.as_string().empty()) {
+                list = nullptr;
+                break;
+            }
+            names.emplace_back(item.as_string());
+        }
+    if (!list) {
+        Debug::LogError("Sorting layers: " + path + " is not a list of layer names; the table is kept");
+        return false;
+    }
+    SetLayers(std::move(names));
+    return true;
 }
 
 void SortingLayer::ResetForTests() { LayerTable() = {kDefault, "UIWindow", "Top"}; }

@@ -73,6 +73,11 @@ public:
     static const std::vector<std::string>& Layers();
     // Replaces the table ("Default" is kept first).
     static void SetLayers(std::vector<std::string> names);
+    // The project's table from its settings file (JSON {"sortingLayers":[names]}),
+    // read by the engine at boot from "<data path>/ProjectSettings/SortingLayers.json".
+    // A missing file keeps the table; an unreadable one too, with an error line.
+    static constexpr const char* kProjectFile = "ProjectSettings/SortingLayers.json";
+    static bool LoadProjectSettings(const std::string& path);
     static void ResetForTests();
 };
 

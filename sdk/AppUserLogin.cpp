@@ -15,15 +15,16 @@
 
 namespace GameFramework {
 
+// The handler is bound to this component, so a send after it is gone skips it.
 void AppUserManager::Awake() {
     SdkFacade<AppUserManager>::Awake();
-    httpErrorListener_ = MsgDispatcher::AddScopedEventListener(
-        GlobalEventType::HttpServerErrorCode,
-        MsgDispatcher::EventHandler([this](ObjectArray* args) { OnHttpServerErrorCode(args); }));
+    MsgDispatcher::AddEventListener(GlobalEventType::HttpServerErrorCode,
+                                    MsgDispatcher::EventHandler(this, &AppUserManager::OnHttpServerErrorCode));
 }
 
 void AppUserManager::OnDestroy() {
-    httpErrorListener_ = {};
+    MsgDispatcher::RemoveEventListener(GlobalEventType::HttpServerErrorCode,
+                                       MsgDispatcher::EventHandler(this, &AppUserManager::OnHttpServerErrorCode));
     SdkFacade<AppUserManager>::OnDestroy();
 }
 
@@ -149,7 +150,7 @@ void AppUserManager::serverLoginUserOverCallBack(const std::string&) {
     ClearLocalDataInServerMode("serverLoginUserOverCallBack");
 }
 
-void AppUserManager::OnHttpServerErrorCode(const ObjectArray* args) {
+void AppUserManager::OnHttpServerErrorCode(ObjectArray* args) {
     if (!args || args->size() < 2) return;
     int32_t code = 0;
     if (const auto* i = std::any_cast<int32_t>(&args->at(0))) {

@@ -128,7 +128,7 @@ public:
     void serverLoginStateExitCallBack(const std::string& data);
     void serverLoginUserOverCallBack(const std::string& data);
     // "GF_HttpServerErrorCode": (code, message, protocol id, serial id).
-    void OnHttpServerErrorCode(const ObjectArray* args);
+    void OnHttpServerErrorCode(ObjectArray* args);
 
     // The login user record's type of an account kind (type * 10 + subType); empty
     // for a kind that has none.
@@ -139,7 +139,6 @@ private:
     // callback and nothing more.
     bool ClearLocalDataInServerMode(const char* callback);
 
-    MsgDispatcher::ScopedListener httpErrorListener_;
     std::map<int, std::function<void()>> m_serverLoginUserOver;
     int nextSubscriber_ = 0;
 };

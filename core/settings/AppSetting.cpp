@@ -160,6 +160,7 @@ Engine::Routine AppSetting::LoadProjectSetting() {
 
 void AppSetting::ResetForTests() {
     ePlatformType_ = EReleasePlatform::None;
+    releasePlatform_ = EReleasePlatform::RPAndroid;
     isReleaseAB_ = false;
     isMiniGamePlayer_ = false;
     mineGameName_.clear();

@@ -40,6 +40,9 @@ public:
     // Settings with accessors.
     static EReleasePlatform EPlatformType() { return ePlatformType_; }
     static void SetEPlatformType(EReleasePlatform p) { ePlatformType_ = p; }
+    // The platform this build is released for (Android; tests may set another).
+    static EReleasePlatform ReleasePlatform() { return releasePlatform_; }
+    static void SetReleasePlatform(EReleasePlatform p) { releasePlatform_ = p; }
     static bool IsReleaseAB() { return isReleaseAB_; }
     static void SetIsReleaseAB(bool v) { isReleaseAB_ = v; }
     static bool IsMiniGamePlayer() { return isMiniGamePlayer_; }
@@ -107,6 +110,7 @@ private:
     static std::string GameFolder();
 
     static inline EReleasePlatform ePlatformType_ = EReleasePlatform::None;
+    static inline EReleasePlatform releasePlatform_ = EReleasePlatform::RPAndroid;
     static inline bool isReleaseAB_ = false;
     static inline bool isMiniGamePlayer_ = false;
     static inline std::string mineGameName_;

@@ -35,7 +35,7 @@ private:
 class APPInfo {
 public:
     static constexpr const char* WeixinMiniGamePlatform = "WeixinMiniGamePlayer";
-    static EReleasePlatform releasePlatform() { return EReleasePlatform::RPAndroid; }
+    static EReleasePlatform releasePlatform() { return AppSetting::ReleasePlatform(); }
     static void InitializeApp();
 
 private:

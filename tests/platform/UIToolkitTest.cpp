@@ -303,6 +303,44 @@ TEST_F(UIToolkitTest, SortingLayersByNameFromTheTable) {
     EXPECT_EQ(SortingLayer::IDToName(1), "Back");
 }
 
+TEST_F(UIToolkitTest, TheProjectsSortingLayersAreReadAtBoot) {
+    TestSupport::TempDir dir;
+    const std::string file = (dir.path() / SortingLayer::kProjectFile).string();
+    struct Case {
+        const char* what;
+        const char* text;  // null: no file
+        bool read;
+        std::vector<std::string> layers;
+    };
+    const std::vector<std::string> kept{"Default", "UIWindow", "Top"};
+    const Case cases[] = {
+        {"the project's list", R"({"sortingLayers":["Back","UIWindow","Top","Front"]})", true,
+         {"Default", "Back", "UIWindow", "Top", "Front"}},
+        {"no file", nullptr, false, kept},
+        {"not JSON", "sortingLayers", false, kept},
+        {"a name that is no text", R"({"sortingLayers":["A",3]})", false, kept},
+        {"an empty name", R"({"sortingLayers":["A",""]})", false, kept},
+    };
+    for (const Case& c : cases) {
+        SortingLayer::ResetForTests();
+        std::filesystem::remove(file);
+        if (c.text) TestSupport::WriteFile(file, c.text);
+        LogCapture log;
+        EXPECT_EQ(SortingLayer::LoadProjectSettings(file), c.read) << c.what;
+        EXPECT_EQ(SortingLayer::Layers(), c.layers) << c.what;
+        EXPECT_EQ(log.Lines(LogType::Error).size(), c.text && !c.read ? 1u : 0u) << c.what;
+    }
+    // The engine reads the data's file when it boots.
+    SortingLayer::ResetForTests();
+    TestSupport::WriteFile(file, R"({"sortingLayers":["Default","Sky"]})");
+    const std::string saved = Application::dataPath();
+    Application::setDataPath(dir.path().string());
+    EngineLoop::Boot("");
+    Application::setDataPath(saved);
+    EXPECT_EQ(SortingLayer::Layers(), (std::vector<std::string>{"Default", "Sky"}));
+    SortingLayer::ResetForTests();
+}
+
 TEST_F(UIToolkitTest, RaycastFindsTargetsFrontFirst) {
     GameObject* back = ScreenCanvas("Back", 5);
     GameObject* front = ScreenCanvas("Front", 10);
