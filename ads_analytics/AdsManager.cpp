@@ -31,4 +31,15 @@ int32_t AdsManager::GetDrawVideoButtonStatusStatic() const {
 
 void AdsManager::ShowDrawVideoStatic() const { SdkRoute::ShowDrawVideoStatic(); }
 
+void AdsManager::ShowBanner(int32_t position, bool filterHighMemorySDK) const {
+    SdkRoute::ShowBannerStatic(position, filterHighMemorySDK);
+}
+
+void AdsManager::HideBanner() const { SdkRoute::HideBannerStatic(); }
+
+void AdsManager::ShowInterstNew(const std::string& placement, bool) const {
+    const bool shown = SdkRoute::ShowInterstitialResult(GameName, placement, std::string("0"));
+    CLog::AdsLog(std::string("插屏请求[") + placement + "] 结果为:[" + (shown ? "True" : "False") + "]");
+}
+
 }  // namespace GameFramework

@@ -31,6 +31,14 @@ public:
     int32_t GetDrawVideoButtonStatusStatic() const;
     void ShowDrawVideoStatic() const;
 
+    // ---- banner and interstitial, as the game calls them (the advert rules and the
+    // remove-ads state come with the rest of the ads facade)
+    void ShowBanner(int32_t position, bool filterHighMemorySDK) const;
+    void HideBanner() const;
+    // An ordinary interstitial (type "0") at the placement; the pause flag is not
+    // read yet. The platform's answer is logged.
+    void ShowInterstNew(const std::string& placement, bool pause) const;
+
 private:
     Engine::Routine RelayoutLater();
 };

@@ -1,9 +1,16 @@
 #include "debugger/DebuggerTypes.h"
 
+#include "debugger/DebuggerSystemKalm.h"
+#include "debugger/gm/GMWindowKalm.h"
+#include "platform/TypeRegistry.h"
+
 namespace GameFramework {
 
-void RegisterDebuggerTypes() {}
+void RegisterDebuggerTypes() {
+    Engine::TypeRegistry::Register<DebuggerSystemKalm, Engine::Behaviour, Engine::Component, Engine::Object>(
+        "GameFramework.DebuggerSystemKalm");
+}
 
-void DebuggerTypes::ResetForTests() {}
+void DebuggerTypes::ResetForTests() { GMWindowKalm::ResetForTests(); }
 
 }  // namespace GameFramework

@@ -75,3 +75,37 @@ TEST_F(AdsManagerVideoTest, RewardedVideoSwitchAndDrawVideo) {
 }
 
 }  // namespace
+
+namespace AdsBannerTests {
+namespace {
+
+using namespace GameFramework;
+using Engine::AndroidLibrary;
+
+class AdsManagerBannerTest : public SdkTest::FacadeTest {};
+
+// The banner and interstitial calls the game makes, as the platform receives them.
+TEST_F(AdsManagerBannerTest, BannerAndInterstitialReachThePlatform) {
+    Start();
+    AdsManager* ads = AdsManager::Instance();
+    ASSERT_NE(ads, nullptr);
+    AdsManager::GameName = "PuzzleGame,LevelModel";
+    ads->ShowBanner(1, true);
+    const auto banner = AndroidLibrary::CallsOf("showBannerStatic");
+    ASSERT_EQ(banner.size(), 1u);
+    EXPECT_EQ(banner[0]->args, (std::vector<Engine::AndroidValue>{int32_t{1}, true}));
+    ads->HideBanner();
+    EXPECT_EQ(AndroidLibrary::CallsOf("hideBannerStatic").size(), 1u);
+    AndroidLibrary::Answer("showInterstitialResult", true);
+    Engine::LogCapture log;
+    ads->ShowInterstNew("win", false);
+    const auto inter = AndroidLibrary::CallsOf("showInterstitialResult");
+    ASSERT_EQ(inter.size(), 1u);
+    EXPECT_EQ(inter[0]->args, (std::vector<Engine::AndroidValue>{Engine::AndroidText("PuzzleGame,LevelModel"),
+                                                                 Engine::AndroidText("win"), Engine::AndroidText("0")}));
+    EXPECT_TRUE(log.Contains("插屏请求[win] 结果为:[True]"));
+    AdsManager::GameName.clear();
+}
+
+}  // namespace
+}  // namespace AdsBannerTests
