@@ -6,11 +6,16 @@
 // settings-page variants, the first frame's test-package toast, domain mode and
 // asset-pack table read, the frame-rate and memory log, the pack states and
 // downloads with their callbacks, and the sound-pool volume line (the other
-// sound-pool operations, PreloadEffect to End, are plain forwards).
+// sound-pool operations, PreloadEffect to End, are plain forwards), and the
+// platform requests answered later by callbacks by name: redeem codes, content
+// checks, QR codes, the photo and camera permission, the file picker, local
+// notifications, the launch intent and the real-name certification's answer.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/events/DelegateList.h"
 #include "core/settings/AppSetting.h"
@@ -20,6 +25,7 @@
 #include "sdk/GameInfo.h"
 #include "sdk/SdkFacade.h"
 #include "sdk/SdkForwards.h"
+#include "sdk/ToolRecords.h"
 
 namespace GameFramework {
 
@@ -49,8 +55,47 @@ public:
     bool IsActiveD = false;
     bool IntranetResult = false;
     bool IsIntranetCheckOver = false;
+
+    // ---- platform requests answered later. A content-check answer as the
+    // platform writes it (JSON; a missing key keeps the default, an unset text is
+    // null).
+    struct SensitiveInfo {
+        struct Data {
+            SdkText riskDescription;
+            SdkText riskresult;
+            SdkText requestId;
+            bool levelFlag = false;
+        };
+        SdkText code;
+        SdkText msg;
+        // None only when the answer wrote null for it.
+        std::optional<Data> data = Data{};
+    };
+    // The content check's result handed to the caller.
+    struct CheckSensitiveReult {
+        bool IsOk = false;
+        SdkText riskDescription;
+        SdkText riskresult;
+    };
+    // The callbacks kept by the requests: a request replaces its kind's callback, an
+    // answer keeps it (a later answer of the same kind reaches it too).
+    std::function<void(const std::string&)> QRcodeCallback;
+    std::function<void(const CheckSensitiveReult&)> CheckThirdSensitiveInfoCallBack;
+    std::function<void(int32_t, int32_t)> ShowPhotoCameraAuthorizationCallback;
+    // The redeem answers' listener lists (raised in the order of adding): the list
+    // of activities (none unless the code is 1), a generated code, a verified code
+    // (none unless the code is 1), a written-off code.
+    DelegateList<void(int32_t, const std::optional<std::vector<CDKActivity>>&)> m_cdkActivityInfo;
+    DelegateList<void(int32_t, const std::string&)> m_generateCdk;
+    DelegateList<void(int32_t, const std::optional<CDKInfo>&)> m_verifyCdk;
+    DelegateList<void(int32_t, const std::string&)> m_offCodeCdk;
+    ListenerEvent<void(int32_t, const std::optional<std::vector<CDKActivity>>&)> CDKActivityInfo{m_cdkActivityInfo};
+    ListenerEvent<void(int32_t, const std::string&)> GenerateCdk{m_generateCdk};
+    ListenerEvent<void(int32_t, const std::optional<CDKInfo>&)> VerifyCdk{m_verifyCdk};
+    ListenerEvent<void(int32_t, const std::string&)> OffCodeCdk{m_offCodeCdk};
     // Seconds between two "gameInfo: FPS:" lines, and the unscaled time after which
     // the next is due.
+    std::function<void(const std::string&)> fileSelectorCallBack;
     float debugInterval = 120;
     float debugWeekTime = 0;
 
@@ -119,7 +164,51 @@ public:
     // "调用代理层getEffectsVolume: 结果为:[..]" with the answer, also with the SDK off.
     float GetEffectsVolume() const;
 
+    // ---- platform requests (the plain ones are forwards: RedeemGetAllInfoStatic,
+    // RedeemGetCodeStatic, RedeemVerifyCodeStatic, RedeemOffCodeStatic,
+    // CheckSensitiveWord, CreateQRcodeSyncStatic, GameShowDelayNotify, ...).
+    // Keeps the callback, then asks the platform's content check (etype, checkInfo,
+    // scenestr).
+    void CheckThirdSensitiveInfo_M(const SdkText& checkInfo, std::function<void(const CheckSensitiveReult&)> callBack,
+                                   int32_t etype, const SdkText& scenestr);
+    // Keeps the callback, then asks for the QR image; the answer is its path.
+    void createQRcodeAsyncStatic_Override(const SdkText& content, int32_t widthPix, int32_t heightPix, int32_t padding,
+                                          std::function<void(const std::string&)> callback);
+    // Keeps the callback, then asks for the permission of that type; the answer is
+    // (type, result).
+    void ShowPhotoCameraAuthorizationStatic_Override(int32_t type, std::function<void(int32_t, int32_t)> Result);
+    // Keeps the callback, then opens the platform's file picker; the answer is the path.
+    void FileSelector(const SdkText& fileFormat, std::function<void(const std::string&)> callBack);
+    // The plain forms only while notifications are allowed (never on Android).
+    void CreateUserNotificationInfoStatic_Override(const SdkText& title, const SdkText& content, const SdkText& dateStr,
+                                                   int32_t type) const;
+    void CreateBadgeNumberNotificationInfoStatic_Override(const SdkText& dateStr) const;
+    // Asks for the notification permission when it is missing.
+    void CheckAllowedUserNotification() const;
+    // The notification as one JSON object to GameShowDelayNotify.
+    void CreateNotify(const NotifyData& notifyData) const;
+    void ClearNotify(const SdkText& NotifyId) const { GameClearLocalNotify(NotifyId); }
+    // The launch intent's three texts (all empty without an intent).
+    NotifyParams GetNotifyParams() const;
+    // The notification's JSON text.
+    static std::string NotifyJson(const NotifyData& notifyData);
+    // The content-check answer of a text; throws std::runtime_error when the text is
+    // not a JSON object or a member has the wrong kind.
+    static SensitiveInfo ReadSensitiveInfo(std::string_view text);
+
     // The platform callbacks of this facade, by name on the SDK object.
+    void redeemGetAllInfoCallback(const std::string& data);
+    void redeemGetCodeCallback(const std::string& data);
+    void redeemVerifyCodeCallback(const std::string& data);
+    void redeemOffCodeCallback(const std::string& data);
+    void checkThirdSensitiveInfoCallback(const std::string& data);
+    void checkThirdSensitiveInfoCallback_XYX(const std::string& data);
+    // The form a mini-game platform layer calls directly.
+    void checkThirdSensitiveInfoCallback_XYX(const SdkText& code, const SdkText& msg, bool levelFlag);
+    void createQRcodeCallback(const std::string& data);
+    void showPhotoCameraAuthorizationCallback(const std::string& data);
+    void serverFileSelectorCallBack(const std::string& data);
+    void certificationCallback(const std::string& data);
     void downloadGoogleAssetSuccessCallBack(const std::string& data);
     void downloadGoogleAssetFailCallBack(const std::string& data);
     void downloadGoogleAssetScheduleCallBack(const std::string& data);
