@@ -152,6 +152,7 @@ void SDKToolManager::downloadGoogleAssetScheduleCallBack(const std::string& data
 bool SDKToolManager::OnMessage(const std::string& method, const std::string& data) {
     using Callback = void (SDKToolManager::*)(const std::string&);
     static const std::map<std::string, Callback, std::less<>> callbacks = {
+        {"checkTestModeCallback", &SDKToolManager::checkTestModeCallback},
         {"redeemGetAllInfoCallback", &SDKToolManager::redeemGetAllInfoCallback},
         {"redeemGetCodeCallback", &SDKToolManager::redeemGetCodeCallback},
         {"redeemVerifyCodeCallback", &SDKToolManager::redeemVerifyCodeCallback},

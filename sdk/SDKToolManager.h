@@ -6,10 +6,11 @@
 // settings-page variants, the first frame's test-package toast, domain mode and
 // asset-pack table read, the frame-rate and memory log, the pack states and
 // downloads with their callbacks, and the sound-pool volume line (the other
-// sound-pool operations, PreloadEffect to End, are plain forwards), and the
-// platform requests answered later by callbacks by name: redeem codes, content
-// checks, QR codes, the photo and camera permission, the file picker, local
-// notifications, the launch intent and the real-name certification's answer.
+// sound-pool operations, PreloadEffect to End, are plain forwards); the domains,
+// CDN paths, server times and the debugger gate; and the platform requests
+// answered later by callbacks by name: redeem codes, content checks, QR codes,
+// the photo and camera permission, the file picker, local notifications, the
+// launch intent and the real-name certification's answer.
 #include <functional>
 #include <map>
 #include <optional>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "core/events/DelegateList.h"
+#include "core/lifecycle/DomainData.h"
 #include "core/settings/AppSetting.h"
 #include "core/settings/GamePackQueries.h"
 #include "platform/Routine.h"
@@ -26,6 +28,7 @@
 #include "sdk/SdkFacade.h"
 #include "sdk/SdkForwards.h"
 #include "sdk/ToolRecords.h"
+#include "sdk/Util.h"
 
 namespace GameFramework {
 
@@ -45,6 +48,9 @@ private:
     DelegateList<Sig>& list_;
 };
 
+// Which CDN domain the platform is asked for.
+enum class CdnType { Old = 0, New = 1 };
+
 class SDKToolManager : public SdkFacade<SDKToolManager>, public SDKToolForwards {
 public:
     // The platform reports a debug build, read once at creation; true whenever the
@@ -55,6 +61,8 @@ public:
     bool IsActiveD = false;
     bool IntranetResult = false;
     bool IsIntranetCheckOver = false;
+    // The intranet checks begun by IsIntranet or WebGLIsIntranet that have not ended.
+    int m_intranetChecksRunning = 0;
 
     // ---- platform requests answered later. A content-check answer as the
     // platform writes it (JSON; a missing key keeps the default, an unset text is
@@ -120,6 +128,47 @@ public:
     void AppQuit() const;
     // The domain mode: "NetDType" neither empty nor "1" turns the test domains on.
     void InitConfig();
+
+    // ---- domains, CDN paths and server time.
+    // RD: in the mini-game native mode the framework's domain table, else the
+    // platform's answer; TD and RTD: the test-domain table while the test-domain mode
+    // is on, else empty (with a line saying how to turn it on).
+    SdkText GetGameBizDomainStatic_Override(const std::string& gamename, DType dType, const std::string& businessName) const;
+    // The platform's CDN domain: key "cdn-xjp" outside country code 100, else
+    // "ostrelapposs" (Old) or "cdn-hz" (New); none, without asking, for another type.
+    SdkText GetGameCDNDomainStatic_Override(CdnType cdnType) const;
+    // domain/group/sub/game/platform of the team's CDN folder; a missing domain
+    // leaves the path starting with "/".
+    std::string GetGameNewCDNDomainByTeam(TeamType teamType) const;
+    int64_t GetServerTimestamp() const { return GetServerTimeByServerTimeZoneStatic(); }
+    // The platform's server-zone time less eight hours (0 stays 0); with UNT set,
+    // the local clock.
+    int64_t GetServerTimeByServerTimeZone() const;
+    // The platform's server time; with UNT set, the local clock.
+    int64_t GetServerTimeStaticZeroZone() const;
+
+    // ---- the debugger gate. True at once in a debug build; otherwise after an
+    // intranet check, by the online parameter "gm_tool_param": empty opens on the
+    // test network, 1 opens anywhere, anything else keeps the gate shut. Each
+    // opening switches logging on, toasts and (release) is reported.
+    Engine::Task<bool> IsCanShowGM();
+    // The intranet check outside the mini-game native mode: clears the flags and
+    // ends at once (the platform's log permission decides).
+    void IsIntranet();
+    // The intranet check of the mini-game native mode: the test network's probe.
+    Engine::Routine WebGLIsIntranet();
+    // The end of an intranet check (also by name from the platform). It counts only
+    // while a check begun by IsIntranet or WebGLIsIntranet runs; otherwise a
+    // warning and the flags stay as they are.
+    void checkTestModeCallback(const std::string& data);
+    // Ends at the first frame at which the current intranet check is over.
+    virtual Engine::Routine Await();
+    // Logging on; in a release build the warning toast and the report.
+    void OpenGMModules();
+    // The probe's port (tests serve it elsewhere) and the framework setting naming
+    // its host: a plain host name; empty (the default) sends nothing.
+    static inline int ProbePort = 9001;
+    static constexpr const char* kProbeHostSetting = "DebugGate.ProbeHost";
 
     void Awake() override;
     void Start() override;
@@ -221,6 +270,11 @@ public:
     static void ResetForTests() { m_gameInfoReadOver = false; }
 
 private:
+    // The check's own end: applies the answer and counts the check as ended.
+    void EndIntranetCheck(const std::string& data);
+    // Mini-game environment: "code" 1 marks the test network; elsewhere the
+    // platform's log permission does. The check is over either way.
+    void ApplyIntranetAnswer(const std::string& data);
     // One "gameInfo: FPS:" line when due.
     void DebugGameProInfo();
     // Reads "GADConfig" into dicGameInfo, then marks the read as ended.
