@@ -1,8 +1,8 @@
 // Fuzz target: the tools facade's platform answers over arbitrary bytes. The first
 // byte picks the receiver: one of the callbacks by name on the SDK object (redeem
-// codes, content checks, QR code, photo permission, file picker, certification),
-// the direct three-value content-check form, or the launch intent read by
-// GetNotifyParams; the rest is the payload. Every kept callback and event has a
+// codes, content checks, QR code, photo permission, file picker, certification,
+// the intranet check's end outside a check), the direct three-value content-check
+// form, or the launch intent read by GetNotifyParams; the rest is the payload. Every kept callback and event has a
 // listener, and logging is on with every channel, so each answer runs its whole
 // path (records, events, redacted log lines).
 #include <cstddef>
@@ -28,7 +28,7 @@ constexpr const char* kCallbacks[] = {
     "redeemGetAllInfoCallback",        "redeemGetCodeCallback",  "redeemVerifyCodeCallback",
     "redeemOffCodeCallback",           "checkThirdSensitiveInfoCallback", "checkThirdSensitiveInfoCallback_XYX",
     "createQRcodeCallback",            "showPhotoCameraAuthorizationCallback", "serverFileSelectorCallBack",
-    "certificationCallback",
+    "certificationCallback",           "checkTestModeCallback",
 };
 constexpr size_t kCallbackCount = sizeof(kCallbacks) / sizeof(kCallbacks[0]);
 
