@@ -101,9 +101,10 @@ public:
     ListenerEvent<void(int32_t, const std::string&)> GenerateCdk{m_generateCdk};
     ListenerEvent<void(int32_t, const std::optional<CDKInfo>&)> VerifyCdk{m_verifyCdk};
     ListenerEvent<void(int32_t, const std::string&)> OffCodeCdk{m_offCodeCdk};
+    // The file picker's kept callback.
+    std::function<void(const std::string&)> fileSelectorCallBack;
     // Seconds between two "gameInfo: FPS:" lines, and the unscaled time after which
     // the next is due.
-    std::function<void(const std::string&)> fileSelectorCallBack;
     float debugInterval = 120;
     float debugWeekTime = 0;
 
@@ -150,7 +151,7 @@ public:
     // ---- the debugger gate. True at once in a debug build; otherwise after an
     // intranet check, by the online parameter "gm_tool_param": empty opens on the
     // test network, 1 opens anywhere, anything else keeps the gate shut. Each
-    // opening switches logging on, toasts and (release) is reported.
+    // opening switches logging on; in a release build it toasts and is reported.
     Engine::Task<bool> IsCanShowGM();
     // The intranet check outside the mini-game native mode: clears the flags and
     // ends at once (the platform's log permission decides).
