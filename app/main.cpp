@@ -46,6 +46,7 @@
 #include "app/RoadWatch.h"
 #include "core/log/CLog.h"
 #include "core/settings/BundleLimits.h"
+#include "core/settings/FrameworkSettings.h"
 #include "core/settings/GamePath.h"
 #include "core/startup/AppStartup.h"
 #include "core/startup/FrameworkTypes.h"
@@ -294,7 +295,13 @@ int main(int argc, char** argv) {
     VantorApp::RoadWatch watch(options.verbose, /*stripMarkup=*/!::isatty(2));
     watch.Install();
     InstallQuitSignals();
-    Engine::HttpTransport::Install();
+    {
+        // https trusts the certificates of this file beside the system's (the
+        // framework setting; empty: the system's only).
+        Engine::HttpTransportOptions transport;
+        transport.extraCaFile = GameFramework::FrameworkSettings::Get("Http.ExtraCaFile");
+        Engine::HttpTransport::Install(transport);
+    }
     const int frameHook = Engine::EngineLoop::AddPhaseHook(Engine::Phase::Render, [&watch] { watch.AfterFrame(); });
 
     AddStartupHooks();

@@ -11,6 +11,11 @@ public:
     // any other mode nothing. A failure logs "域名文件加载异常:" and leaves it empty.
     static void LoadDomainCongfig();
     static const std::string& Table() { return table_; }
+    // The "domain" of the first entry whose "biz" is bizKey ("default" when empty)
+    // among the domains of the games whose "game_key" is gameKey, in list order.
+    // Empty, with an error line, when no table is loaded ("获取域名失败：域名集合为空")
+    // or nothing matches (no fall-back to "default").
+    static std::string GetGameDonmain(const std::string& gameKey, const std::string& bizKey);
     static void ResetForTests() { table_.clear(); }
 
 private:

@@ -11,6 +11,7 @@
 #include "net/RemoteLogManager.h"
 #include "platform/TypeRegistry.h"
 #include "resources/queued/DownloadQueue.h"
+#include "sdk/SdkNetHooks.h"
 
 namespace GameFramework {
 
@@ -21,6 +22,9 @@ void RegisterNetTypes() {
     };
     PlayerDataServer::GetPlayerDataRoute = [](const std::vector<std::string>& keys) {
         HttpManager::Instance().GetPlayerData(keys);
+    };
+    SdkNetHooks::GetGameDonmain = [](const std::string& gameKey, const std::string& bizKey) {
+        return DomainIsolationMgr::GetGameDonmain(gameKey, bizKey);
     };
     LifecycleHooks::LogRemoteInitInfo = [] { RemoteLogManager::Instance()->LogInitInfo(); };
     LifecycleHooks::DomainTableAddress = [] { return DomainTable::Address(); };

@@ -5,7 +5,8 @@ namespace GameFramework {
 
 // Installs HttpManager as the cloud-save sync's upload and data request
 // (PlayerDataServer) and DownloadManager as the loading generations' download
-// queue (DownloadQueue). Registering again changes nothing.
+// queue (DownloadQueue), and the domain-isolation table as the SDK facades' game
+// domain lookup (SdkNetHooks). Registering again changes nothing.
 void RegisterNetTypes();
 
 namespace NetTypes {

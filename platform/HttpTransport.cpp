@@ -1,6 +1,10 @@
 #include "platform/HttpTransport.h"
 
 #include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/WebRequest.h"
 
 namespace Engine {
@@ -41,9 +46,41 @@ size_t OnWrite(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+// The certificates of a PEM file; none when it cannot be read.
+std::vector<X509*> ReadCertificates(const std::string& path) {
+    std::vector<X509*> out;
+    BIO* bio = BIO_new_file(path.c_str(), "r");
+    if (!bio) {
+        ERR_clear_error();
+        return out;
+    }
+    while (X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) out.push_back(cert);
+    ERR_clear_error();  // the end of the file reads as an error
+    BIO_free(bio);
+    return out;
+}
+
+// Adds the extra certificates to the trust store curl has set up for a transfer,
+// which holds the system's already.
+CURLcode AddExtraCertificates(CURL*, void* sslctx, void* user) {
+    const auto* certs = static_cast<const std::vector<X509*>*>(user);
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslctx));
+    if (!store) return CURLE_SSL_CERTPROBLEM;
+    // A certificate already in the store is no failure.
+    for (X509* cert : *certs) (void)X509_STORE_add_cert(store, cert);
+    ERR_clear_error();
+    return CURLE_OK;
+}
+
 class Worker {
 public:
     explicit Worker(const HttpTransportOptions& options) : options_(options) {
+        if (!options_.extraCaFile.empty()) {
+            extraCertificates_ = ReadCertificates(options_.extraCaFile);
+            if (extraCertificates_.empty())
+                Debug::LogError("HttpTransport: no certificate read from the extra CA file " + options_.extraCaFile +
+                                "; only the system's certificates are trusted");
+        }
         multi_ = curl_multi_init();
         thread_ = std::thread([this] { Run(); });
     }
@@ -56,6 +93,7 @@ public:
         thread_.join();
         for (auto& [easy, t] : active_) Release(*t);
         curl_multi_cleanup(multi_);
+        for (X509* cert : extraCertificates_) X509_free(cert);
     }
     void Add(std::shared_ptr<WebRequest> request) {
         {
@@ -93,6 +131,10 @@ private:
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!extraCertificates_.empty()) {
+            curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &AddExtraCertificates);
+            curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &extraCertificates_);
+        }
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(options_.connectTimeoutSeconds));
         const int total = t->request->timeout > 0 ? t->request->timeout : options_.defaultTotalTimeoutSeconds;
@@ -164,6 +206,7 @@ private:
     }
 
     HttpTransportOptions options_;
+    std::vector<X509*> extraCertificates_;
     CURLM* multi_ = nullptr;
     std::thread thread_;
     std::mutex mutex_;

@@ -6,8 +6,10 @@
 // protocol error, without its body); a connect time-out, the request's total
 // time-out (its `timeout`, else the default) and a byte limit on the body (over it
 // the request fails as a data error). Quit and reset abort the transfers in flight
-// (they never finish).
+// (they never finish). An extra CA file may add certificates that https trusts
+// beside the system's; the certificate and the host name are checked either way.
 #include <cstdint>
+#include <string>
 
 namespace Engine {
 
@@ -15,6 +17,10 @@ struct HttpTransportOptions {
     int connectTimeoutSeconds = 10;
     int defaultTotalTimeoutSeconds = 30;
     uint64_t maxBodyBytes = uint64_t{8} << 20;
+    // PEM certificates trusted beside the system's, read once at Install; empty:
+    // the system's only. A file that cannot be read, or holds no certificate, is
+    // one error line and the system's only.
+    std::string extraCaFile;
 };
 
 class HttpTransport {

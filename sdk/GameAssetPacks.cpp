@@ -1,6 +1,6 @@
 // The asset packs of the SDK tools facade: the game information table, the pack
-// states and downloads, the platform's download answers; and the sound pool's
-// volume line.
+// states and downloads, the platform's download answers; the sound pool's volume
+// line; and the table of the facade's callbacks by name.
 #include <boost/json.hpp>
 
 #include "core/base/ObjectText.h"
@@ -152,6 +152,17 @@ void SDKToolManager::downloadGoogleAssetScheduleCallBack(const std::string& data
 bool SDKToolManager::OnMessage(const std::string& method, const std::string& data) {
     using Callback = void (SDKToolManager::*)(const std::string&);
     static const std::map<std::string, Callback, std::less<>> callbacks = {
+        {"checkTestModeCallback", &SDKToolManager::checkTestModeCallback},
+        {"redeemGetAllInfoCallback", &SDKToolManager::redeemGetAllInfoCallback},
+        {"redeemGetCodeCallback", &SDKToolManager::redeemGetCodeCallback},
+        {"redeemVerifyCodeCallback", &SDKToolManager::redeemVerifyCodeCallback},
+        {"redeemOffCodeCallback", &SDKToolManager::redeemOffCodeCallback},
+        {"checkThirdSensitiveInfoCallback", &SDKToolManager::checkThirdSensitiveInfoCallback},
+        {"checkThirdSensitiveInfoCallback_XYX", static_cast<Callback>(&SDKToolManager::checkThirdSensitiveInfoCallback_XYX)},
+        {"createQRcodeCallback", &SDKToolManager::createQRcodeCallback},
+        {"showPhotoCameraAuthorizationCallback", &SDKToolManager::showPhotoCameraAuthorizationCallback},
+        {"serverFileSelectorCallBack", &SDKToolManager::serverFileSelectorCallBack},
+        {"certificationCallback", &SDKToolManager::certificationCallback},
         {"downloadGoogleAssetSuccessCallBack", &SDKToolManager::downloadGoogleAssetSuccessCallBack},
         {"downloadGoogleAssetFailCallBack", &SDKToolManager::downloadGoogleAssetFailCallBack},
         {"downloadGoogleAssetScheduleCallBack", &SDKToolManager::downloadGoogleAssetScheduleCallBack},

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/lifecycle/GameFrameWorkQorv.h"
 #include "core/settings/AppSetting.h"
@@ -13,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "sdk/SdkNetHooks.h"
 #include "tests/support/FrameworkTest.h"
 
 namespace {
@@ -39,6 +41,48 @@ TEST_F(DomainIsolationTest, TheTableLoadsOnlyInTheNativeMode) {
         EXPECT_EQ(DomainIsolationMgr::Table(), c.table);
         EXPECT_EQ(log.Count("域名文件加载异常:"), c.error ? 1u : 0u);
     }
+}
+
+TEST_F(DomainIsolationTest, GameDomainLookup) {
+    AppSetting::SetEPlatformType(EReleasePlatform::RPWebGL_DY);
+    TestSupport::WriteFile(dataDir() + "/Resources/Domain.txt",
+                           R"({"group":"g","game":[{"game_key":"G","domains":[{"biz":"default","domain":"d.example"},)"
+                           R"({"biz":"pay","domain":"p.example","port":443}]},7,{"game_key":"G","domains":[)"
+                           R"({"biz":"chat","domain":"c.example"}]},{"game_key":"H"}]})");
+    DomainIsolationMgr::LoadDomainCongfig();
+    struct Case {
+        const char* game;
+        const char* biz;
+        const char* domain;
+        const char* error;  // nullptr: none
+    };
+    const std::vector<Case> cases = {
+        {"G", "", "d.example", nullptr},
+        {"G", "pay", "p.example", nullptr},
+        // Entries of a second game of the same key.
+        {"G", "chat", "c.example", nullptr},
+        // No fall-back to "default".
+        {"G", "none", "", "未找到[G]游戏对应[none]业务的游戏域名"},
+        {"H", "", "", "未找到[H]游戏对应[default]业务的游戏域名"},
+        {"X", "pay", "", "未找到[X]游戏对应[pay]业务的游戏域名"},
+    };
+    for (const Case& c : cases) {
+        Engine::LogCapture log;
+        // The SDK layer's lookup is this one (installed when the network folder registers).
+        ASSERT_TRUE(SdkNetHooks::GetGameDonmain);
+        EXPECT_EQ(SdkNetHooks::GetGameDonmain(c.game, c.biz), c.domain) << c.game << c.biz;
+        EXPECT_EQ(log.Lines(Engine::LogType::Error).size(), c.error ? 1u : 0u) << c.game << c.biz;
+        if (c.error) {
+            EXPECT_EQ(log.Count(c.error), 1u) << c.error;
+        }
+    }
+    // Outside the native mode no table is loaded.
+    FrameworkTypes::ResetForTests();
+    AppSetting::SetEPlatformType(EReleasePlatform::RPAndroid);
+    DomainIsolationMgr::LoadDomainCongfig();
+    Engine::LogCapture log;
+    EXPECT_EQ(DomainIsolationMgr::GetGameDonmain("G", ""), "");
+    EXPECT_EQ(log.Count("获取域名失败：域名集合为空"), 1u);
 }
 
 TEST_F(DomainIsolationTest, InitStartsTheRemoteLogInTheNativeModeOutsideReleaseBuilds) {
