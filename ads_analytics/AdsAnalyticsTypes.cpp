@@ -85,6 +85,7 @@ void RegisterAdsAnalyticsTypes() {
 
 void AdsAnalyticsTypes::ResetForTests() {
     ReportManager::ResetForTests();
+    VideoBtnManager::ResetForTests();
     AdsManager::GameName.clear();
     GameFrameWorkQorv::IsSkipNetReport = true;
 }

@@ -1,0 +1,114 @@
+#pragma once
+// The game's configuration tests: the game's own config bundle packed by the game
+// packer from its content ("Data/Config" of its build description), loaded
+// through queued bundle loading in the frame loop as the game loads it, with the
+// queued module ticked once a frame. Tables of the test's own go in bundles made
+// in memory.
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/log/CLog.h"
+#include "core/registry/GameFrameEntry.h"
+#include "core/settings/AppSetting.h"
+#include "data/config/ConfigRead.h"
+#include "game/config/ConfigMgr.h"
+#include "platform/Application.h"
+#include "platform/AssetBundle.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "resources/queued/ResLoadHelper.h"
+#include "resources/queued/ResourcesInfo.h"
+#include "resources/queued/ResourcesModule.h"
+#include "tests/media/PackedGame.h"
+#include "tests/support/FrameworkTest.h"
+#include "tools/packer/GamePacker.h"
+
+namespace GameTests {
+
+using namespace GameFramework;
+using namespace GameFramework::MineGame;
+
+class ConfigFixture : public TestSupport::FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        Engine::Application::setPlatform(Engine::RuntimePlatform::Android);
+        AppSetting::SetMineGameName("puzzle");
+        if (!CLog::IsShowLog()) CLog::SetIsShowLog(true);
+        ASSERT_TRUE(Pack());
+        MediaTests::StartTaskLoading(streamingDir());
+        if (HasFatalFailure()) return;
+        auto queued = GameFrameEntry::GetModule<ResourcesModule>();
+        bool done = false;
+        GameFrameEntry::Initialize(queued, [&done] { done = true; });
+        ASSERT_TRUE(Engine::EngineLoop::RunUntil([&] { return done; }, 30));
+        tick_ = Engine::EngineLoop::AddPhaseHook(Engine::Phase::Update, [queued] {
+            queued->Update(Engine::Time::deltaTime(), Engine::Time::unscaledDeltaTime());
+        });
+        ResLoadHelper::LoadAsset("data/config", [this](const std::shared_ptr<ResourcesInfo>& handle) { bundle = handle; });
+        ASSERT_TRUE(Engine::EngineLoop::RunUntil([this] { return bundle != nullptr; }, 60));
+    }
+    void TearDown() override {
+        if (tick_) Engine::EngineLoop::RemovePhaseHook(tick_);
+        for (auto& b : memoryBundles_) b->Unload(true);
+        bundle.reset();
+        ConfigRead::configRes.reset();
+        FrameworkTest::TearDown();
+    }
+
+    // The game's bundle "Data/Config", packed from the game's own tables.
+    bool Pack() {
+        const std::filesystem::path game = TestSupport::SourceDir() + "/content/puzzle";
+        const boost::json::value described = boost::json::parse(TestSupport::ReadFile(game / "build.json"));
+        boost::json::array bundles;
+        for (const auto& b : described.at("bundles").as_array())
+            if (b.at("path").as_string() == "Data/Config") bundles.push_back(b);
+        EXPECT_EQ(bundles.size(), 1u);
+        boost::json::object d{{"version", 1},
+                              {"versionData", "1.0.0"},
+                              {"encrypted", false},
+                              {"game", "puzzle"},
+                              {"source", (game / "assets").string()},
+                              {"bundles", std::move(bundles)}};
+        const std::filesystem::path description = root_.path() / "content" / "build.json";
+        TestSupport::WriteFile(description, boost::json::serialize(d));
+        std::string reason;
+        const bool ok = Packer::PackGame(description.string(),
+                                         TestSupport::SourceDir() + "/content/FrameworkSettings.json", dataDir(), reason);
+        EXPECT_TRUE(ok) << reason;
+        return ok;
+    }
+
+    // A config bundle of the given tables (name -> text), under a name of its own.
+    std::shared_ptr<ResourcesInfo> MemoryBundle(const std::map<std::string, std::string>& tables) {
+        Engine::BundleWriter writer("data/config_" + std::to_string(memoryBundles_.size()));
+        for (const auto& [name, text] : tables) writer.AddText("assets/data/config/" + name + ".json", text);
+        auto b = Engine::AssetBundle::LoadFromMemory(writer.Build());
+        EXPECT_TRUE(b);
+        memoryBundles_.push_back(b);
+        return std::make_shared<ResourcesInfo>(b);
+    }
+
+    // The tables read from a bundle, as the game reads them.
+    static ConfigMgr& Read(std::shared_ptr<ResourcesInfo> from) {
+        ConfigMgr& mgr = ConfigMgr::Instance();
+        mgr.SetConfigABRes(std::move(from));
+        mgr.Initialize();
+        return mgr;
+    }
+
+    std::shared_ptr<ResourcesInfo> bundle;
+
+private:
+    int tick_ = 0;
+    std::vector<std::shared_ptr<Engine::AssetBundle>> memoryBundles_;
+};
+
+}  // namespace GameTests
