@@ -2,6 +2,10 @@
 
 #include "game/MineGameMain.h"
 #include "game/config/ConfigMgr.h"
+#include "game/level/LevelController.h"
+#include "game/level/LevelManager.h"
+#include "game/process/ProcessControl.h"
+#include "data/models/ModelRegister.h"
 #include "platform/TypeRegistry.h"
 
 namespace GameFramework {
@@ -9,8 +13,18 @@ namespace GameFramework {
 void RegisterGameTypes() {
     Engine::TypeRegistry::Register<MineGame::MineGameMain, Engine::Behaviour, Engine::Component, Engine::Object>(
         "GameFramework.MineGame.MineGameMain");
+    Engine::TypeRegistry::Register<MineGame::GlobalDebug, Engine::Behaviour, Engine::Component, Engine::Object>(
+        "GameFramework.MineGame.GlobalDebug");
+    RegisterGameModels();
 }
 
-void GameTypes::ResetForTests() { MineGame::ConfigMgr::ResetForTests(); }
+void RegisterGameModels() { ModelRegister::Register<MineGame::LevelManager>(MineGame::kGameName); }
+
+void GameTypes::ResetForTests() {
+    MineGame::ConfigMgr::ResetForTests();
+    MineGame::LevelController::ResetForTests();
+    MineGame::ProcessControl::ResetForTests();
+    MineGame::AudioController::ResetForTests();
+}
 
 }  // namespace GameFramework

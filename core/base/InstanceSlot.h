@@ -19,6 +19,8 @@ public:
     }
     static bool Has() { return slot_ != nullptr; }
     static void ResetForTests() { slot_.reset(); }
+    // Hands the instance over and empties the slot.
+    static std::unique_ptr<T> Release() { return std::move(slot_); }
 
 private:
     static inline std::unique_ptr<T> slot_;

@@ -96,6 +96,15 @@ template <class T>
 class ControlBase : public PlainSingleton<T> {
 protected:
     ControlBase() = default;
+    // Forgets the single instance (the next I() makes a new one). A controller
+    // calls it from its own disposal, so the forgotten instance is kept until the
+    // next one is forgotten instead of being freed under its running method.
+    static void ForgetInstance() {
+        if (InstanceSlot<T>::Has()) retired_ = InstanceSlot<T>::Release();
+    }
+
+private:
+    static inline std::unique_ptr<T> retired_;
 };
 
 }  // namespace GameFramework
