@@ -4,8 +4,13 @@
 // carries the game's login procedure, the server-mode test, the review flow a
 // repeated SDK start clears, and the share and login switches a version package
 // closes.
+#include <memory>
+#include <string>
+
 #include "core/settings/AppSetting.h"
 #include "data/login/ILoginProcedure.h"
+#include "platform/GameObject.h"
+#include "sdk/IAntiAddiction.h"
 #include "sdk/SdkFacade.h"
 #include "sdk/SdkForwards.h"
 
@@ -33,6 +38,30 @@ public:
     // False in a version package, else the platform's answer.
     bool IsShowShare_Override() const { return !AppSetting::IsVersionPackage && IsShowShare(); }
     bool ShowLogin_Override() const { return !AppSetting::IsVersionPackage && ShowLogin(); }
+
+    // ---- health-advisory banner: made from the built-in "AntiAddiction" when the
+    // facade is created and parked under the SDK object; none when that resource is
+    // missing or carries no banner: the banner calls then do nothing (the first of
+    // them writes one warning).
+    Engine::Ref<Engine::GameObject> AntiAddictionPrefab;
+    IAntiAddiction* antiAddiction = nullptr;
+    // Unless the platform's public information page (version 2) replaces it: places
+    // the banner under the UI node "UIMessage" over the UI root's rectangle, then
+    // shows it.
+    void ShowAntiAddiction(bool IsTop, float OffsetY, const std::string& ContentCorlor, const std::string& txtContent);
+    // Unless the public information page replaces it: closes the banner.
+    void CloseAntiAddiction();
+
+    void Awake() override;
+
+private:
+    void CreateAntiAddiction();
+    // Whether there is a banner; the first call that finds none warns.
+    bool HasAntiAddiction();
+    bool antiAddictionMissingTold_ = false;
+    // Keeps the banner component's memory while the facade refers to it, so that a
+    // call after its destruction finds it destroyed.
+    std::shared_ptr<Engine::Object> antiAddictionKeep_;
 };
 
 }  // namespace GameFramework
