@@ -43,6 +43,9 @@ void InstallSdkFunctionRows() {
     SdkReports::ReportGetDType = [] {
         if (ReportManager* report = ReportManager::Instance()) report->ReportGetDType();
     };
+    SdkReports::ReportEventOnlyOnce = [](const std::string& eventId, const std::string& label) {
+        ReportManager::OnEventOnlyOnce(eventId, label);
+    };
 }
 
 }  // namespace

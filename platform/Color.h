@@ -1,6 +1,7 @@
 #pragma once
 // A colour with float channels 0..1, and one with 8-bit channels.
 #include <cstdint>
+#include <string_view>
 
 namespace Engine {
 struct Color {
@@ -12,6 +13,12 @@ struct Color {
     static constexpr Color white() { return {1, 1, 1, 1}; }
     static constexpr Color black() { return {0, 0, 0, 1}; }
     constexpr bool operator==(const Color&) const = default;
+    // An HTML colour text, as the engine reads it: "#RGB", "#RGBA", "#RRGGBB" or
+    // "#RRGGBBAA" (hex digits of either case; a missing alpha is opaque), or a colour
+    // name (red, cyan, blue, darkblue, lightblue, purple, yellow, lime, fuchsia, white,
+    // silver, grey, gray, black, orange, brown, maroon, green, olive, navy, teal, aqua,
+    // magenta; either case). False, and out unchanged, for any other text.
+    static bool TryParseHtmlString(std::string_view text, Color& out);
 };
 
 struct Color32 {

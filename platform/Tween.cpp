@@ -49,6 +49,8 @@ constexpr double kEndSlack = 1e-6;
 struct TweenCore;
 // Takes an ended or nested tween out of the pass's hot list (defined below).
 void Unlist(TweenCore& c);
+// Keeps a paused or kept-and-ended tween in the list without advancing it.
+void Park(TweenCore& c);
 
 struct TweenCore {
     int slot = -1;  // index in the running list; -1 when not in it
@@ -61,10 +63,13 @@ struct TweenCore {
     bool hasTarget : 1 = false, unscaled : 1 = false, backwards : 1 = false, hasFrom : 1 = false;
     bool started : 1 = false, startTaken : 1 = false, complete : 1 = false, killed : 1 = false;
     bool nested : 1 = false, isSequence : 1 = false;
+    bool autoKill : 1 = true, paused : 1 = false, noWrap : 1 = false;
     // Started, one field in place, not a sequence: the pass eases it inline.
     bool inlinePath : 1 = false;
     float from0 = 0, delta0 = 0;  // that field's first and last value apart
     float overshoot = kBackOvershoot;
+    int loops = 1;  // -1: without end
+    int loopsDone = 0;
     TweenValue start{}, end{};
     Ref<Object> target;
 
@@ -89,6 +94,8 @@ struct TweenCore {
     }
 
     bool done() const { return complete || killed; }
+    // Not killed, and not ended for good.
+    bool alive() const { return !killed && !(complete && autoKill); }
     double total() const { return delay + duration; }
 
     void TakeStart() {
@@ -102,9 +109,12 @@ struct TweenCore {
         }
         if (direct && channels == 1 && !isSequence && invDuration > 0) {
             inlinePath = true;
-            from0 = backwards ? end.v[0] : start.v[0];
-            delta0 = (backwards ? start.v[0] : end.v[0]) - from0;
+            TakeInline();
         }
+    }
+    void TakeInline() {
+        from0 = backwards ? end.v[0] : start.v[0];
+        delta0 = (backwards ? start.v[0] : end.v[0]) - from0;
     }
 
     void Apply(float k) {
@@ -134,7 +144,7 @@ struct TweenCore {
             return;
         }
         elapsed = time;
-        const double active = time - delay;
+        double active = time - delay;
         if (active < 0) return;
         started = true;
         if (isSequence) {
@@ -150,6 +160,14 @@ struct TweenCore {
             }
         } else {
             if (!startTaken) TakeStart();
+            // A loop that reached its end begins the next one with the time left over.
+            if (loops != 1 && duration > 0 && !noWrap) {
+                while (active + kEndSlack >= duration && (loops < 0 || loopsDone + 1 < loops)) {
+                    active = std::max(0.0, active - duration);
+                    ++loopsDone;
+                }
+                elapsed = delay + active;
+            }
             // Within the slack of its end a tween ends on its end value.
             const bool ends = active + kEndSlack >= duration;
             const double u = invDuration > 0 && !ends ? std::min(active * invDuration, 1.0) : 1.0;
@@ -157,7 +175,11 @@ struct TweenCore {
         }
         if (active + kEndSlack >= duration) {
             complete = true;
-            Unlist(*this);
+            ++loopsDone;
+            if (autoKill)
+                Unlist(*this);
+            else
+                Park(*this);
             if (cold && cold->onComplete) {
                 auto fn = std::move(cold->onComplete);
                 fn();
@@ -250,6 +272,13 @@ void detail::Unlist(TweenCore& c) {
     c.slot = -1;
 }
 
+void detail::Park(TweenCore& c) {
+    if (c.slot < 0) return;
+    Hot& h = HotList()[static_cast<size_t>(c.slot)];
+    h.flags = static_cast<uint8_t>(h.flags & ~kInline);
+    h.fastInv = std::numeric_limits<double>::quiet_NaN();
+}
+
 namespace {
 // Copies what the inline path needs of a started tween.
 void TakeHot(Hot& h, HotRest& r, const TweenCore& c) {
@@ -265,6 +294,17 @@ void TakeHot(Hot& h, HotRest& r, const TweenCore& c) {
     // A target's liveness is checked each pass, and very short tweens take the exact way.
     if (!c.hasTarget && c.duration > kFastMinDuration) h.fastInv = c.invDuration;
 }
+
+// A listed tween's record back on the inline path when it is eased there (else left
+// to the exact way); its time stays.
+void Relist(TweenCore& c) {
+    if (c.slot < 0) return;
+    Hot& h = HotList()[static_cast<size_t>(c.slot)];
+    h.flags = static_cast<uint8_t>(h.flags | kLive);
+    if (c.inlinePath && c.startTaken && !c.paused && !c.complete) TakeHot(h, HotRestList()[static_cast<size_t>(c.slot)], c);
+}
+// The time the pass holds for a listed tween (the core's own for any other).
+double& ElapsedOf(TweenCore& c) { return c.slot >= 0 ? HotList()[static_cast<size_t>(c.slot)].elapsed : c.elapsed; }
 
 TweenValue Pack(float a, float b = 0, float c = 0, float d = 0) { return TweenValue{{a, b, c, d}}; }
 TweenValue Pack(const Vector2& v) { return Pack(v.x, v.y); }
@@ -311,20 +351,81 @@ Tween& Tween::From(const Vector2& s) { return FromValue(Pack(s)); }
 Tween& Tween::From(const Vector3& s) { return FromValue(Pack(s)); }
 Tween& Tween::From(const Color& s) { return FromValue(Pack(s)); }
 
-bool Tween::IsActive() const { return core_ && !core_->done(); }
+Tween& Tween::SetAutoKill(bool autoKill) {
+    if (core_) core_->autoKill = autoKill;
+    return *this;
+}
+Tween& Tween::SetLoops(int loops, LoopType) {
+    if (core_ && !core_->isSequence) core_->loops = loops < 0 ? -1 : std::max(1, loops);
+    return *this;
+}
+Tween& Tween::Pause() {
+    if (core_ && core_->alive() && !core_->paused) {
+        core_->elapsed = ElapsedOf(*core_);
+        core_->paused = true;
+        detail::Park(*core_);
+    }
+    return *this;
+}
+Tween& Tween::Play() {
+    if (core_ && core_->alive() && core_->paused) {
+        core_->paused = false;
+        Relist(*core_);
+    }
+    return *this;
+}
+Tween& Tween::EndValue(const TweenValue& end) {
+    if (!core_ || !core_->alive() || core_->isSequence) return *this;
+    TweenCore& c = *core_;
+    c.end = end;
+    if (!c.startTaken)
+        c.TakeStart();
+    else if (c.inlinePath)
+        c.TakeInline();
+    if (c.slot >= 0 && (HotList()[static_cast<size_t>(c.slot)].flags & kInline))
+        TakeHot(HotList()[static_cast<size_t>(c.slot)], HotRestList()[static_cast<size_t>(c.slot)], c);
+    return *this;
+}
+Tween& Tween::ChangeEndValue(float e) { return EndValue(Pack(e)); }
+Tween& Tween::ChangeEndValue(const Vector2& e) { return EndValue(Pack(e)); }
+Tween& Tween::ChangeEndValue(const Vector3& e) { return EndValue(Pack(e)); }
+Tween& Tween::ChangeEndValue(const Color& e) { return EndValue(Pack(e)); }
+
+void Tween::Restart() {
+    if (!core_ || !core_->alive() || core_->isSequence || core_->nested) return;
+    TweenCore& c = *core_;
+    if (c.hasTarget && !c.target.alive()) {
+        c.KillTree();
+        return;
+    }
+    if (!c.startTaken) c.TakeStart();
+    c.complete = false;
+    c.paused = false;
+    c.loopsDone = 0;
+    c.elapsed = 0;
+    ElapsedOf(c) = 0;
+    c.Apply(EaseAt(c.ease, 0.0f, c.overshoot));
+    Relist(c);
+}
+
+bool Tween::IsActive() const { return core_ && core_->alive(); }
 bool Tween::IsComplete() const { return core_ && core_->complete; }
+bool Tween::IsPlaying() const { return core_ && core_->alive() && !core_->paused && !core_->complete; }
+int Tween::CompletedLoops() const { return core_ ? core_->loopsDone : 0; }
 float Tween::Duration() const { return core_ ? static_cast<float>(core_->total()) : 0.0f; }
 
 void Tween::Kill(bool complete) {
-    if (!core_ || core_->done()) return;
-    if (complete)
-        Complete();
-    else
-        core_->KillTree();
+    if (!core_ || !core_->alive()) return;
+    if (complete) Complete();
+    // A kept tween ends for good only by a kill.
+    if (!complete || !core_->autoKill) core_->KillTree();
 }
 
 void Tween::Complete() {
-    if (core_ && !core_->done()) core_->Goto(core_->total());
+    if (!core_ || core_->done()) return;
+    core_->noWrap = true;  // the end of the last loop, however many are left
+    core_->Goto(core_->total());
+    core_->noWrap = false;
 }
 
 // ----- Sequence -----
@@ -463,7 +564,7 @@ int Tweens::Kill(const Object* target, bool complete) {
     // Copy: a completion may start or kill tweens.
     const auto list = Running();
     for (auto& c : list)
-        if (!c->done() && !c->nested && c->hasTarget && c->target.raw() == target) {
+        if (c->alive() && !c->nested && c->hasTarget && c->target.raw() == target) {
             Tween(c).Kill(complete);
             ++n;
         }
@@ -500,6 +601,10 @@ void Tweens::Advance() {
             continue;
         }
         TweenCore* c = list[i].get();
+        if (c->paused || c->complete) {  // paused, or kept after its end
+            ++i;
+            continue;
+        }
         const bool inlinePath = (h.flags & kInline) != 0;
         const double t = h.elapsed + ((inlinePath ? (h.flags & kUnscaled) != 0 : c->unscaled) ? real : scaled);
         const HotRest& r = rest[i];
@@ -509,10 +614,10 @@ void Tweens::Advance() {
         } else {
             c->Goto(t);  // may start tweens (the lists may move)
             Hot& after = hot[i];
-            after.elapsed = t;
+            after.elapsed = c->elapsed;  // a loop may have carried it back
             if (!(after.flags & kLive))
                 ended = true;
-            else if (c->inlinePath && !inlinePath)
+            else if (c->inlinePath && !inlinePath && !c->paused && !c->complete)
                 TakeHot(after, rest[i], *c);
             n = std::min(n, list.size());
         }

@@ -8,7 +8,14 @@
 // - two tweens on one property both run; the one started later writes last;
 // - a destroyed target ends its tweens at once, without their callbacks;
 // - completion runs after the final value has been written;
-// - a kill leaves the value where it is (a kill with completion jumps to the end).
+// - a kill leaves the value where it is (a kill with completion jumps to the end);
+// - a paused tween keeps its time and value until played again (one paused before
+//   its first pass takes its start value when it first moves or is restarted);
+// - a looping tween (SetLoops) jumps back to its start value at the end of each loop
+//   and carries the time past the end into the next one; endless loops never
+//   complete; a sequence does not loop;
+// - a kept tween (SetAutoKill(false)) stays usable after its end: it stops on its
+//   end value, stays active and can be restarted or given a new end value.
 // Per frame the pass allocates nothing.
 //
 //   Tweens::Fade(group, 0, 0.35f).SetEase(Ease::InBack).OnComplete([] { ... });
@@ -29,6 +36,8 @@ class CanvasGroup;
 class Graphic;
 
 enum class Ease : uint8_t { Linear = 1, InQuad, OutQuad, InOutQuad, InBack, OutBack, InOutBack };
+// How a looping tween begins its next loop: from its start value again.
+enum class LoopType : uint8_t { Restart };
 constexpr Ease kDefaultEase = Ease::OutQuad;
 constexpr float kBackOvershoot = 1.70158f;
 // The eased value at t in [0, 1] (0 at 0, 1 at 1).
@@ -62,11 +71,30 @@ public:
     Tween& From(const Vector2& start);
     Tween& From(const Vector3& start);
     Tween& From(const Color& start);
+    // Kept after its end (false) instead of ended for good (true, the default).
+    Tween& SetAutoKill(bool autoKill);
+    // Runs that many loops (-1: without end; 0 and 1: once).
+    Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
+    // Stops advancing where it is / goes on from there.
+    Tween& Pause();
+    Tween& Play();
+    // A new end value; the start value (taken now if not yet) and the duration stay.
+    Tween& ChangeEndValue(float end);
+    Tween& ChangeEndValue(const Vector2& end);
+    Tween& ChangeEndValue(const Vector3& end);
+    Tween& ChangeEndValue(const Color& end);
+    // Back to its start value and its time to zero (loops counted afresh), playing;
+    // nothing for a tween that was killed or ended without being kept.
+    void Restart();
 
     bool valid() const { return static_cast<bool>(core_); }
-    // Neither complete nor killed.
+    // Neither killed nor ended (a kept tween stays active after its end).
     bool IsActive() const;
     bool IsComplete() const;
+    // Active and not paused.
+    bool IsPlaying() const;
+    // Whole loops finished so far.
+    int CompletedLoops() const;
     // Seconds from start to end, the delay included.
     float Duration() const;
     // Stops it where it is; with complete it jumps to the end and completes.
@@ -80,6 +108,7 @@ protected:
     explicit Tween(std::shared_ptr<detail::TweenCore> core) : core_(std::move(core)) {}
     friend Tween MakeTween(std::shared_ptr<detail::TweenCore> core);
     Tween& FromValue(const TweenValue& start);
+    Tween& EndValue(const TweenValue& end);
     std::shared_ptr<detail::TweenCore> core_;
 };
 

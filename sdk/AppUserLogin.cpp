@@ -15,9 +15,11 @@
 
 namespace GameFramework {
 
-// The handler is bound to this component, so a send after it is gone skips it.
+// On creation: the instance, the banner object, the login-invalid listener (bound
+// to this component, so a send after it is gone skips it).
 void AppUserManager::Awake() {
     SdkFacade<AppUserManager>::Awake();
+    CreateAntiAddiction();
     MsgDispatcher::AddEventListener(GlobalEventType::HttpServerErrorCode,
                                     MsgDispatcher::EventHandler(this, &AppUserManager::OnHttpServerErrorCode));
 }

@@ -3,19 +3,22 @@
 // are plain forwards through the routing rule (AppUserForwards); of its own logic it
 // carries the game's login procedure, the server-mode test, the review flow a
 // repeated SDK start clears, the share and login switches a version package
-// closes, the share text and links, the four login callbacks of the platform and
-// the game server's login-invalid codes.
+// closes, the share text and links, the health-advisory banner object, the four
+// login callbacks of the platform and the game server's login-invalid codes.
 #include <boost/describe.hpp>
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/events/MsgDispatcher.h"
 #include "core/settings/AppSetting.h"
 #include "data/login/ILoginProcedure.h"
+#include "platform/GameObject.h"
+#include "sdk/IAntiAddiction.h"
 #include "sdk/LoginUser.h"
 #include "sdk/SdkFacade.h"
 #include "sdk/SdkForwards.h"
@@ -134,6 +137,20 @@ public:
     // for a kind that has none.
     static SdkText AccountKindType(int32_t kind);
 
+    // ---- health-advisory banner: made from the built-in "AntiAddiction" when the
+    // facade is created and parked under the SDK object; none when that resource is
+    // missing or carries no banner: the banner calls then do nothing (the first of
+    // them writes one warning).
+    Engine::Ref<Engine::GameObject> AntiAddictionPrefab;
+    IAntiAddiction* antiAddiction = nullptr;
+    // Unless the platform's public information page (version 2) replaces it: places
+    // the banner under the UI node "UIMessage" over the UI root's rectangle, then
+    // shows it.
+    void ShowAntiAddiction(bool IsTop, float OffsetY, const std::string& ContentCorlor, const std::string& txtContent);
+    // Unless the public information page replaces it: closes the banner.
+    void CloseAntiAddiction();
+
+
 private:
     // Clears the local data in login-server mode; otherwise a warning naming the
     // callback and nothing more.
@@ -141,6 +158,13 @@ private:
 
     std::map<int, std::function<void()>> m_serverLoginUserOver;
     int nextSubscriber_ = 0;
+    void CreateAntiAddiction();
+    // Whether there is a banner; the first call that finds none warns.
+    bool HasAntiAddiction();
+    bool antiAddictionMissingTold_ = false;
+    // Keeps the banner component's memory while the facade refers to it, so that a
+    // call after its destruction finds it destroyed.
+    std::shared_ptr<Engine::Object> antiAddictionKeep_;
 };
 
 }  // namespace GameFramework

@@ -13,6 +13,9 @@ struct SdkReports {
         ReportOnlineConfigParams;
     // "activity_start" carrying "GetDomain_illegal".
     static inline std::function<void()> ReportGetDType;
+    // A once-only label event through the routing rule (the platform counts it once);
+    // it needs no analytics facade.
+    static inline std::function<void(const std::string& eventId, const std::string& label)> ReportEventOnlyOnce;
 };
 
 }  // namespace GameFramework

@@ -14,6 +14,7 @@
 #include "sdk/SdkBridge.h"
 #include "sdk/SdkRoute.h"
 #include "sdk/cache/CacheData.h"
+#include "sdk/IDFAHelper.h"
 #include "sdk/SDKToolManager.h"
 #include "serialization/files/FileErrors.h"
 
@@ -56,6 +57,7 @@ void SdkTypes::ResetForTests() {
     SdkBridge::ResetForTests();
     PermissionMgr::ClearRequestPermission();
     CacheDataUtility::ResetForTests();
+    IDFAHelper::ResetForTests();
 }
 
 }  // namespace GameFramework

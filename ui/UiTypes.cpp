@@ -25,6 +25,9 @@
 #include "ui/window/UIModule.h"
 #include "ui/window/UIOutlet.h"
 #include "ui/window/UITemplateLoader.h"
+#include "sdk/BannerHooks.h"
+#include "ui/sdk/AntiAddiction.h"
+#include "ui/sdk/IDFAQorv.h"
 
 namespace GameFramework {
 namespace {
@@ -86,6 +89,19 @@ void RegisterUiTypes() {
     RegisterOutletTypes();
     Utils::PointerOverUIQuery = [](float x, float y) { return ClickIsOverUI::Instance().IsPointerOverUIObject(x, y); };
     GameFrameEntry::SetShutdownStep("InputManager", [] { InputManager::Instance().Shutdown(); });
+    // The SDK layer's views: the health-advisory banner, the age-rating button and
+    // the tracking-permission reward panel; the banner's place under the UI root.
+    RegisterComponent<AntiAddiction>("GameFramework.AntiAddiction");
+    RegisterComponent<UnderAgeLimitLevel>("GameFramework.UnderAgeLimitLevel");
+    RegisterComponent<IDFAQorv>("GameFramework.IDFAQorv");
+    BannerHooks::MessageNode = []() -> Engine::Transform* {
+        const auto m = UIModule::Get();
+        return m && m->UIRoot ? m->_GetUINode("UIMessage") : nullptr;
+    };
+    BannerHooks::UIRootRect = [] {
+        const auto m = UIModule::Get();
+        return m && m->UIRoot ? m->UIRoot->rect() : Engine::Rect{};
+    };
 }
 
 void UiTypes::ResetForTests() {
@@ -99,6 +115,7 @@ void UiTypes::ResetForTests() {
     GameFrameWorkLang::ResetForTests();
     RedDotModule::TriggerClasses().clear();
     AdaptiveBangs::currScreenRote = 0;
+    AntiAddiction::ResetForTests();
 }
 
 }  // namespace GameFramework

@@ -331,3 +331,146 @@ TEST_F(TweenTest, KillsAmongManyInPlaceTweensWithoutTarget) {
     EXPECT_EQ(Tweens::RunningCount(), 0u);
     EXPECT_FLOAT_EQ(fields[1], 1.0f);
 }
+
+// Pausing, loops, keeping a tween after its end, a new end value and restarting, each
+// the same whichever way the tween writes its value: in place without target (the
+// pass's inline path), in place with a target, through a setter.
+class TweenControlTest : public TweenTest {
+protected:
+    float ways[3] = {0, 0, 0};
+    std::vector<Tween> Make(float end, float duration) {
+        return {Tweens::To(nullptr, &ways[0], end, duration).SetEase(Ease::Linear),
+                Tweens::To(holder, &ways[1], end, duration).SetEase(Ease::Linear),
+                Tweens::To(
+                    holder, std::function<float()>([this] { return ways[2]; }), [this](float v) { ways[2] = v; }, end,
+                    duration)
+                    .SetEase(Ease::Linear)};
+    }
+    void ExpectAll(float expected, const char* when) {
+        SCOPED_TRACE(when);
+        for (int w = 0; w < 3; ++w) EXPECT_NEAR(ways[w], expected, 1e-4) << "way " << w;
+    }
+};
+
+TEST_F(TweenControlTest, PausedAtCreationTakesItsStartWhenItFirstMoves) {
+    auto tweens = Make(10, 1);
+    for (Tween& t : tweens) t.Pause();
+    EngineLoop::RunFrames(5, 0.1f);
+    ExpectAll(0, "paused: nothing moves");
+    for (Tween& t : tweens) {
+        EXPECT_TRUE(t.IsActive());
+        EXPECT_FALSE(t.IsPlaying());
+    }
+    for (float& v : ways) v = 4;  // moved before it plays: it starts from here
+    for (Tween& t : tweens) t.Play();
+    EngineLoop::RunFrames(5, 0.1f);
+    ExpectAll(7, "half way from 4 to 10");
+    for (Tween& t : tweens) t.Pause();
+    EngineLoop::RunFrames(20, 0.1f);
+    ExpectAll(7, "paused half way: time and value kept");
+    for (Tween& t : tweens) t.Play();
+    EngineLoop::RunFrames(4, 0.1f);
+    ExpectAll(9.4f, "on from where it stopped");
+    EngineLoop::RunFrames(1, 0.1f);
+    ExpectAll(10, "at its end");
+    for (Tween& t : tweens) EXPECT_TRUE(t.IsComplete());
+}
+
+TEST_F(TweenControlTest, LoopsRestartFromTheStartAndCarryTheTimeOver) {
+    struct Case {
+        int loops;
+        float after, expected;
+        bool complete;
+        int loopsDone;
+    };
+    // 0 -> 10 over 1 s, frames of 0.25 s.
+    for (const Case c : {Case{-1, 1.25f, 2.5f, false, 1}, Case{-1, 3.5f, 5, false, 3}, Case{-1, 40, 0, false, 40},
+                         Case{3, 2.75f, 7.5f, false, 2}, Case{3, 3, 10, true, 3}, Case{1, 1.25f, 10, true, 1},
+                         Case{0, 1, 10, true, 1}}) {
+        SCOPED_TRACE("loops " + std::to_string(c.loops) + " after " + std::to_string(c.after));
+        Tweens::ResetForTests();
+        for (float& v : ways) v = 0;
+        int completions = 0;
+        auto tweens = Make(10, 1);
+        for (Tween& t : tweens) t.SetLoops(c.loops).OnComplete([&completions] { ++completions; });
+        EngineLoop::RunFrames(static_cast<int>(c.after / 0.25f + 0.5f), 0.25f);
+        ExpectAll(c.expected, "value");
+        for (Tween& t : tweens) {
+            EXPECT_EQ(t.IsComplete(), c.complete);
+            EXPECT_EQ(t.CompletedLoops(), c.loopsDone);
+        }
+        EXPECT_EQ(completions, c.complete ? 3 : 0);
+    }
+}
+
+TEST_F(TweenControlTest, AKeptTweenStaysUsableAfterItsEnd) {
+    auto tweens = Make(10, 1);
+    for (Tween& t : tweens) t.SetAutoKill(false);
+    Tween plain = Tweens::To(nullptr, &value, 10, 1).SetEase(Ease::Linear);
+    EngineLoop::RunFrames(6, 0.25f);
+    ExpectAll(10, "ended");
+    EXPECT_EQ(Tweens::RunningCount(), 0u);
+    for (Tween& t : tweens) {
+        EXPECT_TRUE(t.IsComplete());
+        EXPECT_TRUE(t.IsActive());
+        EXPECT_FALSE(t.IsPlaying());
+        t.Restart();
+    }
+    plain.Restart();  // ended for good: nothing
+    EXPECT_FLOAT_EQ(value, 10);
+    EXPECT_FALSE(plain.IsActive());
+    ExpectAll(0, "a restart goes back to the start value at once");
+    EngineLoop::RunFrames(2, 0.25f);
+    ExpectAll(5, "and runs again");
+    // A kill ends it for good; so does a kill by target.
+    tweens[0].Kill();
+    EXPECT_EQ(Tweens::Kill(holder), 2);
+    EngineLoop::RunFrames(2, 0.25f);
+    ExpectAll(5, "killed where they were");
+    for (Tween& t : tweens) {
+        EXPECT_FALSE(t.IsActive());
+        t.Restart();
+    }
+    ExpectAll(5, "a killed tween does not restart");
+}
+
+TEST_F(TweenControlTest, ANewEndValueKeepsTheStartAndTheDuration) {
+    for (float& v : ways) v = 2;
+    auto tweens = Make(10, 4);
+    EngineLoop::RunFrames(1, 1);
+    ExpectAll(4, "a quarter of the way to 10");
+    for (Tween& t : tweens) t.ChangeEndValue(-6.0f);
+    EngineLoop::RunFrames(1, 1);
+    ExpectAll(-2, "half way from 2 to -6");
+    for (Tween& t : tweens) t.Restart();
+    ExpectAll(2, "restarted at the first start");
+    EngineLoop::RunFrames(4, 1);
+    ExpectAll(-6, "the new end after the old duration");
+    for (Tween& t : tweens) EXPECT_TRUE(t.IsComplete());
+}
+
+// The banner's scroll: an anchored move created paused and kept, looping without end,
+// given its real end value later and restarted.
+TEST_F(TweenControlTest, APausedEndlessAnchoredMoveGivenANewEnd) {
+    GameObject* go = GameObject::CreateWith<RectTransform>("scroll");
+    auto* rt = static_cast<RectTransform*>(go->transform());
+    rt->anchoredPosition = {30, 5};
+    Tween t = Tweens::AnchorPos(rt, {100, 100}, 20)
+                  .SetEase(Ease::Linear)
+                  .SetAutoKill(false)
+                  .Pause()
+                  .SetLoops(-1, LoopType::Restart);
+    EngineLoop::RunFrames(3, 1);
+    EXPECT_EQ(rt->anchoredPosition, Vector2(30, 5));
+    t.ChangeEndValue(Vector2{-970, 5});
+    t.Restart();
+    EngineLoop::RunFrames(10, 1);
+    EXPECT_NEAR(rt->anchoredPosition.x, -470, 1e-3);
+    EXPECT_NEAR(rt->anchoredPosition.y, 5, 1e-4);
+    EngineLoop::RunFrames(15, 1);
+    EXPECT_NEAR(rt->anchoredPosition.x, -220, 1e-3);  // the second loop, a quarter in
+    EXPECT_TRUE(t.IsPlaying());
+    t.Pause();
+    EngineLoop::RunFrames(5, 1);
+    EXPECT_NEAR(rt->anchoredPosition.x, -220, 1e-3);
+}
