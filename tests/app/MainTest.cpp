@@ -229,7 +229,7 @@ TEST_F(MainTest, ACleanBootWalksTheRoadAndSumsItUp) {
         for (const char* step : {"InitAppInfo: Android, release bundles, SDK layer and lifecycle object up",
                                  "showVantorGame \"PuzzleGame\"; the three resource modules begun at frames ",
                                  "模块Initialize完成: \"MineGameMain\" requested from its scene bundle",
-                                 "开始游戏: config bundle data/config, 3 tables; 11 modules started"}) {
+                                 "开始游戏: config bundle data/config, 9 tables; 11 modules started"}) {
             const std::string line = LineWith(r.output, step);
             EXPECT_EQ(line.rfind('[', 0), 0u) << step << "\n" << r.output;  // the step line's own stamp first
         }
