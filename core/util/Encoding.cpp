@@ -160,6 +160,10 @@ std::string Encoding::SanitizeUtf8(const uint8_t* bytes, size_t count) {
     // Fast path: plain ASCII / valid text is copied in one piece.
     size_t i = 0;
     while (i < count) {
+        if (bytes[i] < 0x80) {  // ASCII stands for itself
+            ++i;
+            continue;
+        }
         char32_t cp;
         const size_t used = DecodeOne(bytes, count, i, cp);
         if (cp == kReplacement && !(used == 3 && bytes[i] == 0xEF && bytes[i + 1] == 0xBF && bytes[i + 2] == 0xBD)) break;

@@ -165,6 +165,7 @@ private:
 
     template <class T>
     static void AddKeyed(Table<T>& dict, std::vector<T> rows, const std::string& name) {
+        dict.reserve(dict.size() + rows.size());
         for (T& row : rows) {
             ConfigKey key = row.UniqueID();
             if (dict.ContainsKey(key)) {
