@@ -84,7 +84,8 @@ public:
     Tween& ChangeEndValue(const Vector3& end);
     Tween& ChangeEndValue(const Color& end);
     // Back to its start value and its time to zero (loops counted afresh), playing;
-    // nothing for a tween that was killed or ended without being kept.
+    // nothing for a sequence, a tween in one, or a tween that was killed or ended
+    // without being kept.
     void Restart();
 
     bool valid() const { return static_cast<bool>(core_); }
