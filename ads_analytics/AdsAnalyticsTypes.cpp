@@ -43,6 +43,9 @@ void InstallSdkFunctionRows() {
     SdkReports::ReportGetDType = [] {
         if (ReportManager* report = ReportManager::Instance()) report->ReportGetDType();
     };
+    SdkReports::ReportEvent = [](const std::string& key, const std::string& label, int count) {
+        if (ReportManager* report = ReportManager::Instance()) report->ReportEvent(key, label, count);
+    };
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ struct SdkReports {
         ReportOnlineConfigParams;
     // "activity_start" carrying "GetDomain_illegal".
     static inline std::function<void()> ReportGetDType;
+    // A label event (count 0: without a count).
+    static inline std::function<void(const std::string& key, const std::string& label, int count)> ReportEvent;
 };
 
 }  // namespace GameFramework

@@ -17,6 +17,7 @@
 #include "ui/widgets/UIExtension.h"
 #include "ui/lang/LangModule.h"
 #include "ui/lang/LangText.h"
+#include "ui/sdk/EvaluateUI.h"
 #include "ui/widgets/ScreenAdaptation.h"
 #include "ui/widgets/TextVerticalGradient.h"
 #include "ui/widgets/RedDotModule.h"
@@ -86,6 +87,9 @@ void RegisterUiTypes() {
     RegisterOutletTypes();
     Utils::PointerOverUIQuery = [](float x, float y) { return ClickIsOverUI::Instance().IsPointerOverUIObject(x, y); };
     GameFrameEntry::SetShutdownStep("InputManager", [] { InputManager::Instance().Shutdown(); });
+    EvaluateHooks::Show = [](const std::string& variant, Engine::GameObject* view, std::function<void()> closeAction) {
+        EvaluateUI::Show(variant, view, std::move(closeAction));
+    };
 }
 
 void UiTypes::ResetForTests() {
@@ -99,6 +103,7 @@ void UiTypes::ResetForTests() {
     GameFrameWorkLang::ResetForTests();
     RedDotModule::TriggerClasses().clear();
     AdaptiveBangs::currScreenRote = 0;
+    EvaluateUI::ResetForTests();
 }
 
 }  // namespace GameFramework

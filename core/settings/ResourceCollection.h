@@ -26,6 +26,9 @@ public:
     static constexpr const char* kAssetName = "ResourceCollection";
 
     DomainGroup domainGroup = DomainGroup::A;
+    // The path of the group's rating view template among the built-in resources
+    // (field "Evaluate"); empty when the asset sets none.
+    std::string Evaluate;
 
     // The asset from the built-in resources; none when it is missing or unreadable.
     static std::optional<ResourceCollection> Load();
