@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace GameFramework {
 
@@ -24,6 +25,10 @@ struct ResourceCollectionHooks {
 class ResourceCollection {
 public:
     static constexpr const char* kAssetName = "ResourceCollection";
+
+    ResourceCollection() = default;
+    explicit ResourceCollection(DomainGroup group, std::string evaluate = {})
+        : domainGroup(group), Evaluate(std::move(evaluate)) {}
 
     DomainGroup domainGroup = DomainGroup::A;
     // The path of the group's rating view template among the built-in resources

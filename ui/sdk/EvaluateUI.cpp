@@ -126,6 +126,11 @@ bool EvaluateUI::InitUI(Engine::GameObject* viewObject) {
         viewObject = Engine::GameObject::Instantiate(templ);
         viewObject->setName(templ->name());
     }
+    // A view built before and destroyed since (with its scene) leaves nothing behind.
+    starRow = chosenRow = nullptr;
+    chosenImages.clear();
+    starButtons.clear();
+    btnNext = btnNo = btnYes = nullptr;
     view = viewObject;
     if (Engine::Transform* node = UIModule::Get()->_GetUINode(kViewNode)) view->transform()->SetParent(node, false);
     const float scale = ViewScale();
