@@ -200,7 +200,7 @@ TEST_F(AppUserEvaluateTest, TheThreeOpeners) {
         {"no asset", [user] { return user->ShowEvaluate_M([] {}); }, nullptr, true, nullptr, "2.5", nullptr},
         {"the given template", [user, given] { return user->ShowEvaluate_M(given, [] {}); }, nullptr, true, "GivenView",
          "2.4", nullptr},
-        {"no template", [user] { return user->ShowEvaluate_M(nullptr, {}); }, nullptr, true, nullptr, "2.4", nullptr},
+        {"no template", [user] { return user->ShowEvaluate_M(nullptr, [] {}); }, nullptr, true, nullptr, "2.4", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -219,7 +219,7 @@ TEST_F(AppUserEvaluateTest, TheThreeOpeners) {
         ASSERT_EQ(opened.size(), c.shows ? 1u : 0u);
         if (!c.shows) continue;
         EXPECT_EQ(opened[0].variant, c.variant);
-        EXPECT_TRUE(opened[0].hasClose == (std::string(c.what) != "no template"));
+        EXPECT_TRUE(opened[0].hasClose);
         if (!c.viewName) {
             EXPECT_EQ(opened[0].view, nullptr);
             continue;
@@ -244,6 +244,20 @@ TEST_F(AppUserEvaluateTest, ARefusalOpensNothing) {
     EXPECT_FALSE(User()->ShowEvaluate_M([] {}));
     EXPECT_FALSE(User()->ShowEvaluate_M(given, [] {}));
     EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(Engine::GameObject::FindObjectsOfType<Engine::Transform>(true).size(), objects);
+}
+
+// Without the UI folder's prompt window nothing opens and the instance made for it goes.
+TEST_F(AppUserEvaluateTest, WithoutThePromptWindowNothingOpens) {
+    Engine::GameObject* given = Engine::GameObject::Create("GivenView");
+    Engine::Resources::PlaceTemplate("UI/GivenView", given);
+    OpenGate();
+    EvaluateHooks::Show = nullptr;
+    const size_t objects = Engine::GameObject::FindObjectsOfType<Engine::Transform>(true).size();
+    LogCapture log;
+    EXPECT_FALSE(User()->ShowEvaluate_M(given, [] {}));
+    EXPECT_TRUE(log.Contains("显示评价失败：评价界面未注册"));
+    Engine::EngineLoop::Step();
     EXPECT_EQ(Engine::GameObject::FindObjectsOfType<Engine::Transform>(true).size(), objects);
 }
 
