@@ -46,6 +46,9 @@ void InstallSdkFunctionRows() {
     SdkReports::ReportEventOnlyOnce = [](const std::string& eventId, const std::string& label) {
         ReportManager::OnEventOnlyOnce(eventId, label);
     };
+    SdkReports::ReportEvent = [](const std::string& key, const std::string& label, int count) {
+        if (ReportManager* report = ReportManager::Instance()) report->ReportEvent(key, label, count);
+    };
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ struct SdkReports {
     // A once-only label event through the routing rule (the platform counts it once);
     // it needs no analytics facade.
     static inline std::function<void(const std::string& eventId, const std::string& label)> ReportEventOnlyOnce;
+    // A label event (count 0: without a count).
+    static inline std::function<void(const std::string& key, const std::string& label, int count)> ReportEvent;
 };
 
 }  // namespace GameFramework

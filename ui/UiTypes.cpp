@@ -17,6 +17,7 @@
 #include "ui/widgets/UIExtension.h"
 #include "ui/lang/LangModule.h"
 #include "ui/lang/LangText.h"
+#include "ui/sdk/EvaluateUI.h"
 #include "ui/widgets/ScreenAdaptation.h"
 #include "ui/widgets/TextVerticalGradient.h"
 #include "ui/widgets/RedDotModule.h"
@@ -102,6 +103,9 @@ void RegisterUiTypes() {
         const auto m = UIModule::Get();
         return m && m->UIRoot ? m->UIRoot->rect() : Engine::Rect{};
     };
+    EvaluateHooks::Show = [](const std::string& variant, Engine::GameObject* view, std::function<void()> closeAction) {
+        EvaluateUI::Show(variant, view, std::move(closeAction));
+    };
 }
 
 void UiTypes::ResetForTests() {
@@ -116,6 +120,7 @@ void UiTypes::ResetForTests() {
     RedDotModule::TriggerClasses().clear();
     AdaptiveBangs::currScreenRote = 0;
     AntiAddiction::ResetForTests();
+    EvaluateUI::ResetForTests();
 }
 
 }  // namespace GameFramework

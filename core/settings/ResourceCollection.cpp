@@ -13,8 +13,9 @@ namespace {
 
 struct ResourceCollectionRecord {
     int domainGroup = static_cast<int>(DomainGroup::A);
+    std::string Evaluate;
 };
-BOOST_DESCRIBE_STRUCT(ResourceCollectionRecord, (), (domainGroup))
+BOOST_DESCRIBE_STRUCT(ResourceCollectionRecord, (), (domainGroup, Evaluate))
 
 }  // namespace
 
@@ -34,6 +35,7 @@ std::optional<ResourceCollection> ResourceCollection::Load() {
     }
     ResourceCollection out;
     out.domainGroup = static_cast<DomainGroup>(record->domainGroup);
+    out.Evaluate = record->Evaluate;
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace GameFramework {
 
@@ -25,7 +26,14 @@ class ResourceCollection {
 public:
     static constexpr const char* kAssetName = "ResourceCollection";
 
+    ResourceCollection() = default;
+    explicit ResourceCollection(DomainGroup group, std::string evaluate = {})
+        : domainGroup(group), Evaluate(std::move(evaluate)) {}
+
     DomainGroup domainGroup = DomainGroup::A;
+    // The path of the group's rating view template among the built-in resources
+    // (field "Evaluate"); empty when the asset sets none.
+    std::string Evaluate;
 
     // The asset from the built-in resources; none when it is missing or unreadable.
     static std::optional<ResourceCollection> Load();

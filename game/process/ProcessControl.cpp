@@ -6,6 +6,7 @@
 #include "media/audio/AudioFrontEnds.h"
 #include "platform/Color.h"
 #include "sdk/AppInfoManager.h"
+#include "sdk/AppUserManager.h"
 #include "sdk/SDKExtension.h"
 #include "sdk/SDKToolManager.h"
 
@@ -73,7 +74,9 @@ void ProcessControl::InitProcedure() {
                      "当前流程id: " + (procedureConfig ? std::to_string(procedureConfig->id) : std::string("none")));
 }
 
-void ProcessControl::ShowEvaluate() {}
+void ProcessControl::ShowEvaluate() {
+    if (AppUserManager* user = AppUserManager::Instance()) user->ShowEvaluate_M(std::function<void()>{});
+}
 
 void ProcessControl::ShowBanner() {
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowBanner(1, true);

@@ -138,6 +138,9 @@ TEST_F(AppUserManagerTest, AchievementRowsLogAfterTheForward) {
 TEST_F(AppUserManagerTest, TheRewardedReviewChoiceReachesTheFlow) {
     struct Review : IDriveEvaluateProcedure {
         std::vector<int32_t> stars;
+        void OpenDirveEvaluateUI() override {}
+        void SendReward() override {}
+        void CloseDirveEvaluateUI() override {}
         void OnUserChoice(int32_t n) override { stars.push_back(n); }
     } review;
     LogCapture log;

@@ -123,7 +123,9 @@ TEST_F(ZelSDKManagerTest, TheStartAddsTheFacadesInOrderEachSettingItsInstance) {
     EXPECT_EQ(components[5], SDKToolManager::Instance());
     // A repeated start clears the user facade's review flow.
     struct Review : IDriveEvaluateProcedure {
-        void OnUserChoice(int32_t) override {}
+        void OpenDirveEvaluateUI() override {}
+        void SendReward() override {}
+        void CloseDirveEvaluateUI() override {}
     } review;
     AppUserManager::Instance()->SetDriveEvaluateProcedure(&review);
     EXPECT_TRUE(AdsManager::Instance()->IsOpenAdsRepory);

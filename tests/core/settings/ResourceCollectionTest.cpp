@@ -13,6 +13,7 @@
 #include "platform/AndroidLibrary.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "tests/support/FrameworkTest.h"
 
 namespace {
@@ -32,10 +33,12 @@ TEST_F(ResourceCollectionTest, LoadReadsTheGroupOrRefusesTheAsset) {
         const char* text;  // nullptr: no asset
         std::optional<DomainGroup> group;
         bool error;
+        std::string evaluate = "";  // the group's rating view
     };
     const Case cases[] = {
         {nullptr, std::nullopt, false},
         {R"({"domainGroup":3})", DomainGroup::C, false},
+        {R"({"domainGroup":2,"Evaluate":"EvaluateB"})", DomainGroup::B, false, "EvaluateB"},
         {R"({"domainGroup":0})", DomainGroup::None, false},
         {R"({"domainGroup":8})", DomainGroup::H, false},
         {"{}", DomainGroup::A, false},
@@ -53,6 +56,7 @@ TEST_F(ResourceCollectionTest, LoadReadsTheGroupOrRefusesTheAsset) {
         ASSERT_EQ(collection.has_value(), c.group.has_value()) << name;
         if (collection) {
             EXPECT_EQ(collection->domainGroup, *c.group) << name;
+            EXPECT_EQ(collection->Evaluate, c.evaluate) << name;
         }
         EXPECT_EQ(log.Lines(Engine::LogType::Error).size(), c.error ? 1u : 0u) << name;
     }
@@ -64,6 +68,8 @@ TEST_F(ResourceCollectionTest, ThePackagedAssetMatchesThePackagedProfile) {
     Engine::Application::setDataPath(GF_APP_DATA_DIR);
     const auto collection = ResourceCollection::Load();
     ASSERT_TRUE(collection.has_value()) << "no ResourceCollection in " << GF_APP_DATA_DIR;
+    EXPECT_EQ(collection->Evaluate, "EvaluateA");
+    EXPECT_NE(Engine::Resources::LoadTemplate(collection->Evaluate), nullptr);
     StartSdkLayer();
     std::string error;
     ASSERT_TRUE(Engine::AndroidLibrary::LoadProfileFile(std::string(GF_APP_DATA_DIR) + "/AndroidDevice.json", &error))
