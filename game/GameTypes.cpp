@@ -5,6 +5,12 @@
 #include "game/level/LevelController.h"
 #include "game/level/LevelManager.h"
 #include "game/process/ProcessControl.h"
+#include "game/ui/GameOverUI.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/GuildUI.h"
+#include "game/ui/MainUI.h"
+#include "game/ui/SettingUI.h"
+#include "game/ui/UserAgreementUI.h"
 #include "data/models/ModelRegister.h"
 #include "platform/TypeRegistry.h"
 
@@ -15,6 +21,14 @@ void RegisterGameTypes() {
         "GameFramework.MineGame.MineGameMain");
     Engine::TypeRegistry::Register<MineGame::GlobalDebug, Engine::Behaviour, Engine::Component, Engine::Object>(
         "GameFramework.MineGame.GlobalDebug");
+    // The game's windows; their templates lie under "UI/MainMenu/".
+    using namespace MineGame::MainMenu;
+    Engine::TypeRegistry::Register<MainUI, BaseUI>("GameFramework.MineGame.MainMenu.MainUI");
+    Engine::TypeRegistry::Register<GameUI, BaseUI>("GameFramework.MineGame.MainMenu.GameUI");
+    Engine::TypeRegistry::Register<SettingUI, BaseUI>("GameFramework.MineGame.MainMenu.SettingUI");
+    Engine::TypeRegistry::Register<GuildUI, BaseUI>("GameFramework.MineGame.MainMenu.GuildUI");
+    Engine::TypeRegistry::Register<GameOverUI, BaseUI>("GameFramework.MineGame.MainMenu.GameOverUI");
+    Engine::TypeRegistry::Register<UserAgreementUI, BaseUI>("GameFramework.MineGame.MainMenu.UserAgreementUI");
     RegisterGameModels();
 }
 
