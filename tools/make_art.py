@@ -1,18 +1,22 @@
 #!/usr/bin/env python3
 """Draws the puzzle game's generated art: the settings icons of the sprite atlas
-"NewSetting", each with its sprite sidecar.
+"NewSetting", each with its sprite sidecar, and a sound at the ResPath of every row
+of the audio table (Data/Config/AudioConfig.json).
 
     python3 tools/make_art.py [--out ROOT]
 
-ROOT is the game's asset folder (content/puzzle/assets by default). The files are
-the same bytes on every run: fixed sizes and colours, integer-only drawing, and
-PNG image data in stored (uncompressed) deflate blocks, so no compressor version
-changes a byte.
+ROOT is the game's asset folder (content/puzzle/assets by default); the audio table
+is always read from there in this repository. The files are the same bytes on every
+run: fixed sizes, colours and notes, integer-only drawing, sounds from exact IEEE
+arithmetic (no library sine), and PNG image data in stored (uncompressed) deflate
+blocks, so no compressor version changes a byte.
 """
 import argparse
+import json
 import os
 import struct
 import sys
+import wave
 import zlib
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -184,6 +188,159 @@ ATLAS = os.path.join("UIAtlas", "NewSetting.spriteatlas")
 SIDECAR = '{"rect": [0, 0, %d, %d], "pivot": [0.5, 0.5], "pixelsPerUnit": 100}\n' % (SIZE, SIZE)
 
 
+# ----- Sounds -----
+# Mono, 16-bit, 22050 Hz. Tones use a polynomial sine of a phase in turns.
+
+RATE = 22050
+TAU = 6.283185307179586
+HALF_PI = 1.5707963267948966
+
+
+def sine(turns):
+    """sin(2 pi turns) from + - * / only (Taylor to x^9 on [-pi/2, pi/2])."""
+    turns -= int(turns)
+    if turns < 0:
+        turns += 1.0
+    if turns >= 0.5:
+        turns -= 1.0          # now in [-0.5, 0.5)
+    x = turns * TAU
+    if x > HALF_PI:
+        x = TAU / 2 - x
+    elif x < -HALF_PI:
+        x = -TAU / 2 - x
+    x2 = x * x
+    return x * (1 - x2 / 6 * (1 - x2 / 20 * (1 - x2 / 42 * (1 - x2 / 72))))
+
+
+def tone(n, freq):
+    """A whole-number frequency at sample n, its phase exact."""
+    return sine((n * freq % RATE) / RATE)
+
+
+def envelope(i, length, attack, power):
+    """A linear rise over attack samples, then (1 - t) ** power down to 0 at length."""
+    if i < attack:
+        return i / attack
+    t = (i - attack) / (length - attack)
+    return (1.0 - t) ** power
+
+
+class Noise:
+    """A fixed linear congruential sequence in [-1, 1)."""
+
+    def __init__(self, seed):
+        self.state = seed
+
+    def next(self):
+        self.state = (self.state * 1103515245 + 12345) & 0x7FFFFFFF
+        return self.state / 0x40000000 - 1.0
+
+
+def samples(seconds):
+    return int(RATE * seconds)
+
+
+def click():
+    n = samples(0.08)
+    noise = Noise(1001)
+    out = []
+    for i in range(n):
+        e = envelope(i, n, 22, 4)
+        burst = noise.next() * envelope(i, 110, 2, 2) if i < 110 else 0.0
+        out.append(0.6 * e * tone(i, 1800) + 0.3 * burst)
+    return out
+
+
+def pop():
+    n = samples(0.15)
+    out = []
+    phase = 0.0
+    for i in range(n):
+        freq = 1200.0 - 800.0 * i / n
+        phase += freq / RATE
+        phase -= int(phase)
+        out.append(0.7 * envelope(i, n, 44, 2) * sine(phase))
+    return out
+
+
+def place():
+    n = samples(0.12)
+    noise = Noise(1003)
+    out = []
+    for i in range(n):
+        e = envelope(i, n, 44, 3)
+        thump = 0.6 * tone(i, 180) + 0.25 * tone(i, 360)
+        tap = noise.next() * envelope(i, 220, 4, 2) if i < 220 else 0.0
+        out.append(e * thump + 0.2 * tap)
+    return out
+
+
+def win():
+    note = samples(0.2)
+    out = []
+    for freq in (523, 659, 784, 1047):
+        for i in range(note):
+            e = envelope(i, note, 110, 2)
+            out.append(0.55 * e * (tone(i, freq) + 0.3 * tone(i, 2 * freq)) / 1.3)
+    return out
+
+
+def bgm():
+    """Two seconds in four beats, each silent at both ends: it loops without a click."""
+    beat = samples(0.5)
+    chords = ((131, 262, 330, 392), (110, 220, 262, 330), (87, 175, 220, 262), (98, 196, 247, 294))
+    out = []
+    for b, (bass, *chord) in enumerate(chords):
+        for i in range(beat):
+            n = b * beat + i
+            e = envelope(i, beat, 220, 2)
+            pad = sum(tone(n, f) for f in chord) / len(chord)
+            out.append(0.3 * e * (0.6 * tone(n, bass) + 0.4 * pad))
+    return out
+
+
+SOUNDS = {"Click.wav": click, "Pop.wav": pop, "Place.wav": place, "Win.wav": win, "Bgm.wav": bgm}
+
+
+def wav_bytes(values):
+    frames = bytearray()
+    for v in values:
+        s = int(round(v * 32767))
+        frames += struct.pack("<h", max(-32768, min(32767, s)))
+    return bytes(frames)
+
+
+def sound_paths(config):
+    """The ResPath of every row of the audio table, each once, in row order."""
+    with open(config, encoding="utf-8") as f:
+        rows = json.load(f)
+    paths = []
+    for row in rows:
+        path = row.get("ResPath") if isinstance(row, dict) else None
+        parts = path.split("/") if isinstance(path, str) else []
+        if not parts or any(p in ("", ".", "..") for p in parts) or "\\" in path:
+            raise SystemExit("make_art: %s: a row without a plain relative ResPath: %r" % (config, row))
+        if parts[-1] not in SOUNDS:
+            raise SystemExit("make_art: %s: no sound is drawn for %s" % (config, path))
+        if path not in paths:
+            paths.append(path)
+    return paths
+
+
+def make_sounds(root, config):
+    written = []
+    for path in sound_paths(config):
+        full = os.path.join(root, *path.split("/"))
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with wave.open(full, "wb") as w:
+            w.setnchannels(1)
+            w.setsampwidth(2)
+            w.setframerate(RATE)
+            w.writeframes(wav_bytes(SOUNDS[path.split("/")[-1]]()))
+        written.append(os.path.join(*path.split("/")))
+    return written
+
+
 # ----- Output -----
 
 
@@ -208,6 +365,7 @@ def main(argv):
     parser.add_argument("--out", default=DEFAULT_ROOT, help="the game's asset folder (default: %(default)s)")
     args = parser.parse_args(argv)
     written = make_icons(args.out)
+    written += make_sounds(args.out, os.path.join(DEFAULT_ROOT, "Data", "Config", "AudioConfig.json"))
     for rel in written:
         print(rel.replace(os.sep, "/"))
     return 0
