@@ -3,15 +3,16 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/AppGameStart.h"
 #include "core/fsm/ProcedureManager.h"
 #include "core/lifecycle/GameFrameWorkQorv.h"
 #include "core/registry/GameFrameEntry.h"
 #include "core/settings/AppSetting.h"
 #include "core/startup/GameFrameworkLoad.h"
-#include "core/startup/GameStartEntry.h"
 #include "data/config/ConfigRead.h"
 #include "data/userdata/GlobalData.h"
+#include "game/MineGameMain.h"
+#include "game/config/ConfigMgr.h"
+#include "game/process/ProcessControl.h"
 #include "platform/Application.h"
 #include "platform/AssetBundle.h"
 #include "platform/GameObject.h"
@@ -24,6 +25,7 @@
 #include "resources/queued/ResourcesModule.h"
 #include "resources/task/AssetbundleModule.h"
 #include "sdk/ZelSDKManager.h"
+#include "ui/window/BaseUI.h"
 #include "ui/window/UIModule.h"
 
 namespace VantorApp {
@@ -45,15 +47,14 @@ std::string ModuleName(const GameFrameModule& module) {
     return dot == std::string::npos ? full : full.substr(dot + 1);
 }
 
-// The registered module of that short type name, or null.
-std::shared_ptr<GameFrameModule> ModuleNamed(const std::string& name) {
-    auto all = GameFrameEntry::GetAllModule();
-    for (; !all.empty(); all.pop())
-        if (all.front() && ModuleName(*all.front()) == name) return all.front();
-    return nullptr;
-}
-
 std::string StampOr(const std::string& stamp) { return stamp.empty() ? kNoStamp : stamp; }
+
+// The home screen's window, open with its object.
+bool HomeScreenOpen() {
+    const auto ui = GameFrameEntry::HaveModule<UIModule>();
+    const auto home = ui ? ui->GetUI(RoadWatch::kHomeScreen) : nullptr;
+    return home && home->isInstance && !home->IsDisposed();
+}
 
 }  // namespace
 
@@ -98,7 +99,12 @@ void RoadWatch::OnLine(const std::string& raw, Engine::LogType type) {
         lastError_ = text;
     }
     std::string_view stamp, own;
-    if (!SplitLine(text, stamp, own)) return;
+    if (!SplitLine(text, stamp, own)) {
+        // The engine's own lines carry no stamp.
+        if (text == "显示主UI" && homeShown_.text.empty())
+            homeShown_ = {"[frame " + std::to_string(Engine::Time::frameCount()) + "]", text};
+        return;
+    }
     auto keep = [&](Step& step) {
         step.stamp = std::string(stamp);
         step.text = std::string(own);
@@ -121,32 +127,31 @@ void RoadWatch::AfterFrame() {
     if (!sceneFrame_ && ActiveSceneName() == GameFrameworkLoad::kGameSceneName) sceneFrame_ = frame;
 }
 
-bool RoadWatch::StartupDone() { return AppGameStart::Progress().started; }
+bool RoadWatch::StartupDone() { return HomeScreenOpen(); }
 
 std::string RoadWatch::WhereItStopped() const {
     if (!GameFrameEntry::HaveModule<VersionMondule>() && ActiveSceneName() == GameFrameworkLoad::kSceneName)
         return "the start-game callback \"showVantorGame\" (no game named yet)";
-    if (ActiveSceneName() != GameFrameworkLoad::kGameSceneName) {
+    auto firstUnfinished = []() -> std::string {
         for (auto all = GameFrameEntry::GetAllModule(); !all.empty(); all.pop())
-            if (all.front() && !all.front()->IsInitialized)
-                return "module " + ModuleName(*all.front()) + " (its initialisation has not completed)";
+            if (all.front() && !all.front()->IsInitialized) return ModuleName(*all.front());
+        return {};
+    };
+    if (ActiveSceneName() != GameFrameworkLoad::kGameSceneName) {
+        if (const std::string module = firstUnfinished(); !module.empty())
+            return "module " + module + " (its initialisation has not completed)";
         return std::string("scene load \"") + GameFrameworkLoad::kGameSceneName + "\" (bundle " +
                BundleNames::OfScene(GameFrameworkLoad::kGameSceneName) + ")";
     }
-    const GameStartEntry* entry = Engine::GameObject::FindObjectOfType<GameStartEntry>();
-    if (!entry) return std::string("entry step: no GameStartEntry in \"") + GameFrameworkLoad::kGameSceneName + "\"";
-    if (!entry->gameStart) return "entry step: no IGameStart beside the GameStartEntry";
-    // The links of the entry's chain that wait for a completion.
-    for (const char* name : {"VersionMondule", "AssetbundleModule", "ResourcesModule", "UIModule", "ProcedureManager"}) {
-        const auto module = ModuleNamed(name);
-        if (!module || !module->IsInitialized)
-            return std::string("entry step: module ") + name + " (its initialisation has not completed)";
-    }
-    const StartProgress& progress = AppGameStart::Progress();
-    if (!progress.patchManager) return "entry step: core modules started, InitPatchManager not reached";
-    if (!progress.configLoaded)
-        return std::string("entry step: config bundle \"") + GameStartEntry::kConfigBundle + "\" not loaded";
-    return "entry step: StartGame not reached";
+    const MineGame::MineGameMain* entry = Engine::GameObject::FindObjectOfType<MineGame::MineGameMain>();
+    if (!entry) return std::string("entry step: no MineGameMain in \"") + GameFrameworkLoad::kGameSceneName + "\"";
+    if (const std::string module = firstUnfinished(); !module.empty() || entry->isModuleInitRunning)
+        return "entry step: module " + (module.empty() ? std::string("start") : module) +
+               " (its initialisation has not completed)";
+    if (!MineGame::ConfigMgr::Instance().IsInitialize)
+        return std::string("entry step: config bundle \"") + MineGame::MineGameMain::kConfigBundle + "\" not loaded";
+    if (!entry->isLogicStarted) return "entry step: tables read, the game logic not started";
+    return std::string("the home screen (") + kHomeScreen + " not open)";
 }
 
 void RoadWatch::TakeSnapshot() {
@@ -157,14 +162,17 @@ void RoadWatch::TakeSnapshot() {
     s.lifecycle = GameFrameWorkQorv::Instance()->IsInit;
     s.game = AppSetting::MineGameName();
     s.scene = ActiveSceneName();
-    s.configBundle = GameStartEntry::kConfigBundle;
+    s.configBundle = MineGame::MineGameMain::kConfigBundle;
     s.tables = ConfigRead::configRes && ConfigRead::configRes->assetBundle
                    ? ConfigRead::configRes->assetBundle->GetAllAssetNames().size()
                    : 0;
     s.modulesStarted = 0;
     for (auto all = GameFrameEntry::GetAllModule(); !all.empty(); all.pop())
         if (all.front() && all.front()->IsInitialized) ++s.modulesStarted;
-    s.launch = AppGameStart::Progress().launch;
+    s.launch = launch_;
+    const auto& row = MineGame::ProcessControl::I()->procedureConfig;
+    s.procedureRow = row ? std::to_string(row->id) : std::string("none");
+    s.homeOpen = HomeScreenOpen();
 }
 
 std::vector<std::string> RoadWatch::Summary() const {
@@ -187,8 +195,11 @@ std::vector<std::string> RoadWatch::Summary() const {
     lines.push_back(StampOr(modulesDone_.stamp) + " " + own(modulesDone_, "模块Initialize完成") + ": \"" +
                     GameFrameworkLoad::kGameSceneName + "\" requested from its scene bundle " +
                     BundleNames::OfScene(GameFrameworkLoad::kGameSceneName) + ", loaded at frame " + frame(sceneFrame_));
-    lines.push_back(StampOr(gameStarted_.stamp) + " " + own(gameStarted_, "开始游戏") + ": config bundle " + s.configBundle +
-                    ", " + std::to_string(s.tables) + " tables; " + std::to_string(s.modulesStarted) + " modules started");
+    lines.push_back(StampOr(gameStarted_.stamp) + " " + own(gameStarted_, "开始游戏") + ": " + std::to_string(s.tables) +
+                    " tables, procedure row " + s.procedureRow + "; config bundle " + s.configBundle + ", " +
+                    std::to_string(s.modulesStarted) + " modules started");
+    lines.push_back(StampOr(homeShown_.stamp) + " 显示主UI: " + kHomeScreen +
+                    (s.homeOpen ? " open" : " not open"));
     lines.push_back("done: game \"" + s.game + "\", scene \"" + s.scene + "\", " + std::to_string(errors_) +
                     (errors_ == 1 ? " error" : " errors") + ", launch " + std::to_string(s.launch));
     return lines;

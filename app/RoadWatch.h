@@ -27,10 +27,14 @@ public:
     // Main thread, at the end of every frame.
     void AfterFrame();
 
-    // The app's start component has run StartGame.
+    // The window whose opening ends the start-up.
+    static constexpr const char* kHomeScreen = "MainUI";
+
+    // The home screen is open.
     static bool StartupDone();
     // Where a start-up that is not done stands: the start-game callback, a module of
-    // the load scene, the game scene's load or a step of the game scene's entry.
+    // the load scene, the game scene's load, a step of the game scene's entry (a
+    // module, the config bundle) or the home screen.
     std::string WhereItStopped() const;
     // Main thread, once the start-up is done and before the quit moment: the values
     // the summary reports that the quit moment takes away.
@@ -38,6 +42,9 @@ public:
     // The summary lines: the step lines with their stamps and own texts, then the
     // line "done: ...".
     std::vector<std::string> Summary() const;
+
+    // The launch count the runner stored, for the summary.
+    void SetLaunch(int launch) { launch_ = launch; }
 
     int Errors() const;
     std::string LastError() const;
@@ -59,14 +66,15 @@ private:
     mutable std::mutex mutex_;
     int errors_ = 0;
     std::string lastError_;
-    Step initApp_, startGame_, modulesDone_, gameStarted_;
+    Step initApp_, startGame_, modulesDone_, gameStarted_, homeShown_;
+    int launch_ = 0;
 
     // Main-thread values.
     int64_t begunFrames_[3] = {0, 0, 0};
     int64_t sceneFrame_ = 0;
     struct Snapshot {
-        std::string platform, game, scene, configBundle;
-        bool releaseBundles = false, sdk = false, lifecycle = false;
+        std::string platform, game, scene, configBundle, procedureRow;
+        bool releaseBundles = false, sdk = false, lifecycle = false, homeOpen = false;
         size_t tables = 0, modulesStarted = 0;
         int launch = 0;
     } snapshot_;

@@ -42,7 +42,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/AppGameStart.h"
 #include "app/RoadWatch.h"
 #include "core/log/CLog.h"
 #include "core/settings/BundleLimits.h"
@@ -235,13 +234,12 @@ void InstallQuitSignals() {
     for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaction(signal, &action, nullptr);
 }
 
-// The engine's hooks: the framework's types and the app's, the bundle limits and
+// The engine's hooks: the framework's types, the bundle limits and
 // the stand-in Android library's profile, then the framework's own start-up hooks,
 // APPInfo::InitializeApp before the first scene and the build stamp after it.
 void AddStartupHooks() {
     Engine::EngineLoop::AddStartupHook(Engine::StartupHook::BeforeSceneLoad, [] {
         RegisterAllTypes();
-        VantorApp::RegisterAppTypes();
         BundleLimits::Install();
         std::string error;
         if (!Engine::AndroidLibrary::LoadProfileFile(Engine::Application::dataPath() + "/AndroidDevice.json", &error,
@@ -262,6 +260,17 @@ bool RunStartup(double timeoutSeconds) {
         Engine::EngineLoop::Step();
     }
     return true;
+}
+
+// The user-store key of the launch count.
+constexpr const char* kLaunchKey = "AppLaunchCount";
+
+// Counts this launch in the user store (the quit save writes it); the count.
+int CountLaunch() {
+    const int launch = UserDataPrefs::GetInt(kLaunchKey) + 1;
+    UserDataPrefs::SetInt(kLaunchKey, launch);
+    CLog::GFDefaultLog("启动次数", launch);
+    return launch;
 }
 
 std::string Seconds(double s) {
@@ -311,6 +320,7 @@ int main(int argc, char** argv) {
     Engine::EngineLoop::Boot(GameFrameworkLoad::kSceneName);
     const bool done = RunStartup(options.timeout);
     if (done) {
+        watch.SetLaunch(CountLaunch());
         Engine::EngineLoop::RunUntil([] { return g_quitSignal != 0; }, options.frames);
         watch.TakeSnapshot();
     }

@@ -4,6 +4,7 @@
 #include "game/config/ConfigMgr.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelManager.h"
+#include "game/procedure/GameProcedures.h"
 #include "game/process/ProcessControl.h"
 #include "game/ui/GameOverUI.h"
 #include "game/ui/GameUI.h"
@@ -21,6 +22,10 @@ void RegisterGameTypes() {
         "GameFramework.MineGame.MineGameMain");
     Engine::TypeRegistry::Register<MineGame::GlobalDebug, Engine::Behaviour, Engine::Component, Engine::Object>(
         "GameFramework.MineGame.GlobalDebug");
+    Engine::RegisterFields<MineGame::MineGameMain>();
+    Engine::TypeRegistry::Register<MineGame::ProcedurePreLoad, ProcedureBase>("GameFramework.MineGame.ProcedurePreLoad");
+    Engine::TypeRegistry::Register<MineGame::ProcedureStarGame, ProcedureBase>("GameFramework.MineGame.ProcedureStarGame");
+    Engine::TypeRegistry::Register<MineGame::ProcedureExitGame, ProcedureBase>("GameFramework.MineGame.ProcedureExitGame");
     // The game's windows; their templates lie under "UI/MainMenu/".
     using namespace MineGame::MainMenu;
     Engine::TypeRegistry::Register<MainUI, BaseUI>("GameFramework.MineGame.MainMenu.MainUI");
@@ -35,6 +40,7 @@ void RegisterGameTypes() {
 void RegisterGameModels() { ModelRegister::Register<MineGame::LevelManager>(MineGame::kGameName); }
 
 void GameTypes::ResetForTests() {
+    MineGame::MineGameMain::ResetForTests();
     MineGame::ConfigMgr::ResetForTests();
     MineGame::LevelController::ResetForTests();
     MineGame::ProcessControl::ResetForTests();

@@ -77,6 +77,16 @@ float MetaNumber(const boost::json::object& meta, const char* key, size_t index,
     return fallback;
 }
 
+// A sprite over a texture: the rect, pivot and pixels per unit of the metadata, or
+// the whole image, its centre and 100.
+std::shared_ptr<Sprite> SpriteOf(const std::shared_ptr<Texture2D>& texture, const boost::json::object& m) {
+    const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+    const Rect rect(MetaNumber(m, "rect", 0, 0), MetaNumber(m, "rect", 1, 0), MetaNumber(m, "rect", 2, w),
+                    MetaNumber(m, "rect", 3, h));
+    const Vector2 pivot(MetaNumber(m, "pivot", 0, 0.5f), MetaNumber(m, "pivot", 1, 0.5f));
+    return Sprite::Create(texture, rect, pivot, MetaNumber(m, "pixelsPerUnit", 0, 100.0f));
+}
+
 std::string_view FileName(std::string_view path) {
     const size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -329,12 +339,7 @@ std::shared_ptr<Object> AssetBundle::Make(const BundleAssetInfo& info, const std
     if (made == Sprite::kTypeName) {
         auto texture = LoadAsset<Texture2D>(info.path);
         if (!texture) return nullptr;
-        const auto& m = info.meta;
-        const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
-        const Rect rect(MetaNumber(m, "rect", 0, 0), MetaNumber(m, "rect", 1, 0), MetaNumber(m, "rect", 2, w),
-                        MetaNumber(m, "rect", 3, h));
-        const Vector2 pivot(MetaNumber(m, "pivot", 0, 0.5f), MetaNumber(m, "pivot", 1, 0.5f));
-        auto sprite = Sprite::Create(texture, rect, pivot, MetaNumber(m, "pixelsPerUnit", 0, 100.0f));
+        auto sprite = SpriteOf(texture, info.meta);
         if (sprite) sprite->setName(shortName);
         return sprite;
     }
@@ -386,8 +391,8 @@ std::shared_ptr<Object> AssetBundle::Make(const BundleAssetInfo& info, const std
     return asset;
 }
 
-// {"tag":T,"sprites":[{"name":N,"path":P}]}: each sprite the whole texture P of
-// this bundle.
+// {"tag":T,"sprites":[{"name":N,"path":P}]}: each sprite over the texture P of this
+// bundle, its rect, pivot and pixels per unit from that texture's metadata.
 std::shared_ptr<Object> AssetBundle::ReadAtlas(std::string_view text,
                                                const std::function<std::shared_ptr<Object>(const std::string&)>& refused) {
     boost::system::error_code ec;
@@ -402,11 +407,11 @@ std::shared_ptr<Object> AssetBundle::ReadAtlas(std::string_view text,
         const auto* name = e ? e->if_contains("name") : nullptr;
         const auto* path = e ? e->if_contains("path") : nullptr;
         if (!name || !name->is_string() || !path || !path->is_string()) return refused("a sprite without name and path");
-        auto texture = LoadAsset<Texture2D>(std::string(path->as_string()));
-        if (!texture) return refused("no texture " + std::string(path->as_string()));
-        auto sprite = Sprite::Create(texture, Rect(0, 0, static_cast<float>(texture->width()),
-                                                   static_cast<float>(texture->height())),
-                                     Vector2(0.5f, 0.5f));
+        const std::string texturePath(path->as_string());
+        auto texture = LoadAsset<Texture2D>(texturePath);
+        const BundleAssetInfo* textureInfo = Find(texturePath, Texture2D::kTypeName);
+        if (!texture || !textureInfo) return refused("no texture " + texturePath);
+        auto sprite = SpriteOf(texture, textureInfo->meta);
         if (!sprite) return refused("no sprite of " + std::string(path->as_string()));
         sprite->setName(std::string(name->as_string()));
         sprites.push_back(std::move(sprite));

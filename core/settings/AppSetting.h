@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/settings/ProjectSetting.h"
 #include "platform/Routine.h"
@@ -98,6 +99,8 @@ public:
     // "en-US". Both write numbers the same way here; the name is kept for readers.
     static void SetCultureBasedOnSetting();
     static const std::string& CultureName() { return cultureName_; }
+    // The process culture by its name (a game scene's entry sets it).
+    static void SetCultureName(std::string name) { cultureName_ = std::move(name); }
 
     // Reads "ProjectSetting.json" once (a routine; the caller picks the host).
     static Engine::Routine LoadProjectSetting();

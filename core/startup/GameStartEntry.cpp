@@ -7,6 +7,7 @@
 #include "core/log/CLog.h"
 #include "core/registry/GameFrameEntry.h"
 #include "core/settings/AppSetting.h"
+#include "core/settings/EngineDefaults.h"
 #include "core/settings/GamePath.h"
 #include "data/models/DataManagerPool.h"
 #include "data/models/MineGameLogicModule.h"
@@ -137,20 +138,7 @@ void GameStartEntry::StartGameLogic() {
     gameStart->StartGame();
 }
 
-void GameStartEntry::ApplyPhysicsQualityDefaults() {
-    using namespace Engine;
-    PhysicsSettings::setGravity(Vector3(0, -9.81f, 0));
-    PhysicsSettings::setSleepThreshold(0.005f);
-    Time::setFixedDeltaTime(0.02f);
-    QualitySettings::SetQualityLevel(0, false);
-    QualitySettings::setPixelLightCount(0);
-    QualitySettings::setShadowmaskMode(ShadowmaskMode::Shadowmask);
-    QualitySettings::setShadows(ShadowQuality::Disable);
-    QualitySettings::setShadowResolution(ShadowResolution::Low);
-    QualitySettings::setShadowDistance(50);
-    QualitySettings::setShadowNearPlaneOffset(3);
-    QualitySettings::setVSyncCount(0);
-}
+void GameStartEntry::ApplyPhysicsQualityDefaults() { GameFramework::ApplyPhysicsQualityDefaults(); }
 
 void GameStartEntry::Update() {
     if (IsExit) return;

@@ -3,6 +3,7 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 #include "platform/AsciiText.h"
 #include "platform/AssetBundle.h"
 #include "platform/AudioClip.h"
+#include "platform/Texture.h"
 #include "resources/bundles/PatchManifest.h"
 #include "serialization/crypto/MD5Utils.h"
 #include "serialization/files/FileCryptoHelper.h"
@@ -152,6 +154,55 @@ Asset AtlasOf(const fs::path& source, const fs::path& folder, const std::vector<
     return a;
 }
 
+// The sidecar of an image: the image's file name with ".meta" added.
+constexpr const char* kSidecarExtension = ".meta";
+
+bool IsSidecar(const fs::path& file) {
+    return file.extension() == kSidecarExtension && Engine::AsciiLower(file.stem().extension().string()) == ".png";
+}
+
+// A sprite's sidecar ("<name>.png.meta" beside its image in an atlas folder): a JSON
+// object with optional "rect" [x, y, w, h] (pixels, inside the image, w and h above
+// 0), "pivot" [x, y] and "pixelsPerUnit" (above 0). Its members go into the image's
+// asset metadata, as written.
+boost::json::object SpriteMetaOf(const fs::path& sidecar, const std::string& rel, const std::vector<uint8_t>& png) {
+    const auto refuse = [&rel](const std::string& why) { return Refused("sprite metadata refused: " + rel + " (" + why + ")"); };
+    const auto bytes = ReadBytes(sidecar);
+    boost::system::error_code ec;
+    auto doc = boost::json::parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), ec);
+    if (ec || !doc.is_object()) throw refuse("no JSON object");
+    const auto numbers = [&](const boost::json::value& v, size_t count, const char* shape) {
+        std::vector<double> out;
+        if (v.is_array() && v.as_array().size() == count)
+            for (const auto& e : v.as_array())
+                if (e.is_number() && std::isfinite(e.to_number<double>())) out.push_back(e.to_number<double>());
+        if (out.size() != count) throw refuse(shape);
+        return out;
+    };
+    boost::json::object meta;
+    for (const auto& [key, value] : doc.as_object()) {
+        if (key == "rect") {
+            const auto r = numbers(value, 4, "\"rect\" must be four numbers [x, y, w, h]");
+            std::string why;
+            const auto image = Engine::Texture2D::FromPNG(png, why);
+            if (!image) throw refuse("its image does not decode: " + why);
+            if (!(r[0] >= 0 && r[1] >= 0 && r[2] > 0 && r[3] > 0 && r[0] + r[2] <= image->width() &&
+                  r[1] + r[3] <= image->height()))
+                throw refuse("\"rect\" lies outside the image of " + std::to_string(image->width()) + "x" +
+                             std::to_string(image->height()));
+        } else if (key == "pivot") {
+            numbers(value, 2, "\"pivot\" must be two numbers [x, y]");
+        } else if (key == "pixelsPerUnit") {
+            if (!value.is_number() || !(value.to_number<double>() > 0) || !std::isfinite(value.to_number<double>()))
+                throw refuse("\"pixelsPerUnit\" must be a number above 0");
+        } else {
+            throw refuse("unknown key \"" + std::string(key) + "\"");
+        }
+        meta[key] = value;
+    }
+    return meta;
+}
+
 std::vector<Asset> ReadAssets(const fs::path& source, const std::string& assetPath) {
     const fs::path at = source / assetPath;
     std::error_code ec;
@@ -173,12 +224,25 @@ std::vector<Asset> ReadAssets(const fs::path& source, const std::string& assetPa
         const std::string rel = fs::relative(f, source).generic_string();
         CheckAssetPath(rel);
         const fs::path folder = f.parent_path();
-        if (folder.extension() == ".spriteatlas" && atlases.insert(folder).second)
-            assets.push_back(AtlasOf(source, folder, files));
+        const bool inAtlas = folder.extension() == ".spriteatlas";
+        if (inAtlas && IsSidecar(f)) {
+            // A sprite's sidecar is read with its image, not packed itself.
+            fs::path image = f;
+            image.replace_extension();
+            if (!std::binary_search(files.begin(), files.end(), image))
+                throw Refused("sprite metadata refused: " + rel + " (no image " + image.filename().string() + " beside it)");
+            continue;
+        }
+        if (inAtlas && atlases.insert(folder).second) assets.push_back(AtlasOf(source, folder, files));
         Asset a;
         a.path = Engine::AsciiLower("assets/" + rel);
         a.type = KindOf(f);
         a.bytes = ReadBytes(f);
+        if (inAtlas && a.type == "texture") {
+            const fs::path sidecar = f.string() + kSidecarExtension;
+            if (std::binary_search(files.begin(), files.end(), sidecar))
+                a.meta = SpriteMetaOf(sidecar, rel + kSidecarExtension, a.bytes);
+        }
         if (a.type == "clip") {
             // The index carries the clip's length; a file that does not decode is refused.
             std::string why;

@@ -24,7 +24,13 @@
 // index's metadata, "length"; a file that does not decode is refused), all others
 // text. A folder "<Tag>.spriteatlas"
 // also gives a sprite atlas asset at its own path (listed before its images): the
-// tag, and one sprite per PNG right in the folder, named after the file. Each bundle is stored under the hex MD5 of its
+// tag, and one sprite per PNG right in the folder, named after the file. A PNG there
+// may have a sidecar "<name>.png.meta" beside it: a JSON object with optional "rect"
+// [x, y, w, h] (pixels, inside the image, w and h above 0), "pivot" [x, y] and
+// "pixelsPerUnit" (above 0), copied into the image's asset metadata (the sprite's
+// rect, pivot and pixels per unit; without them the whole image, its centre and
+// 100). A sidecar is not packed itself; one that is no such object, or has no image,
+// is refused. Each bundle is stored under the hex MD5 of its
 // name. The manifest bundle, named after the game, holds the asset
 // "AssetBundleManifest": every bundle with its direct dependencies and all of its
 // dependencies, depth first in the listed order. An encrypted build puts the

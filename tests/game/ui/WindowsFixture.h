@@ -1,7 +1,6 @@
 #pragma once
-// The game's windows over the packed game: its config, window templates and atlases
-// packed by the game packer from the game's content (with a click sound made for
-// the test), loaded through queued and task loading in the frame loop as the game
+// The game's windows over the packed game: its config, window templates, atlases and
+// click sound packed by the game packer from the game's content, loaded through queued and task loading in the frame loop as the game
 // loads them; the UI canvas with its event system on a 1080 x 1920 phone screen
 // (canvas 720 x 1280), the UI root from its bundle, the SDK layer started with the
 // policy, feedback and share functions open, and the user store. Taps go through
@@ -45,7 +44,6 @@
 #include "resources/queued/ResourcesInfo.h"
 #include "resources/queued/ResourcesModule.h"
 #include "tests/media/PackedGame.h"
-#include "tests/platform/AudioFiles.h"
 #include "tests/support/FrameworkTest.h"
 #include "tools/packer/GamePacker.h"
 #include "ui/window/UIModule.h"
@@ -193,26 +191,22 @@ protected:
     std::vector<std::string> windowMessages;
 
 private:
-    // The game's config, window templates and atlases, and a click sound.
+    // The game's config, window templates, atlases and click sound.
     bool Pack() {
         const std::filesystem::path game = TestSupport::SourceDir() + "/content/puzzle";
-        const std::filesystem::path source = root_.path() / "content";
-        std::filesystem::create_directories(source);
-        std::filesystem::copy(game / "assets", source / "assets", std::filesystem::copy_options::recursive);
-        const auto bytes = AudioFiles::Encode(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, AudioFiles::Sine(4000, 1, 8000, 440, 0.25f));
-        TestSupport::WriteFile(source / "assets" / kClickClip, std::string(bytes.begin(), bytes.end()));
         const boost::json::value described = boost::json::parse(TestSupport::ReadFile(game / "build.json"));
         boost::json::array bundles;
         for (const auto& b : described.at("bundles").as_array()) {
             const std::string path(b.at("path").as_string());
-            if (path == "Data/Config" || path.rfind("UI/", 0) == 0 || path.rfind("UIAtlas/", 0) == 0) bundles.push_back(b);
+            if (path == "Data/Config" || path == kClickClip || path.rfind("UI/", 0) == 0 || path.rfind("UIAtlas/", 0) == 0)
+                bundles.push_back(b);
         }
-        bundles.push_back(boost::json::object{{"path", kClickClip}});
         boost::json::object d{{"version", 1}, {"versionData", "1.0.0"}, {"encrypted", false},
-                              {"game", "puzzle"}, {"source", "assets"}, {"bundles", std::move(bundles)}};
-        TestSupport::WriteFile(source / "build.json", boost::json::serialize(d));
+                              {"game", "puzzle"}, {"source", (game / "assets").string()}, {"bundles", std::move(bundles)}};
+        const std::filesystem::path description = root_.path() / "content" / "build.json";
+        TestSupport::WriteFile(description, boost::json::serialize(d));
         std::string reason;
-        const bool ok = Packer::PackGame((source / "build.json").string(),
+        const bool ok = Packer::PackGame(description.string(),
                                          TestSupport::SourceDir() + "/content/FrameworkSettings.json", dataDir(), reason);
         EXPECT_TRUE(ok) << reason;
         return ok;

@@ -282,3 +282,114 @@ TEST_F(GamePackerTest, SoundFilesPackAsClipsWithTheirLength) {
     EXPECT_FALSE(Pack(d, files, &error));
     EXPECT_EQ(error, "audio clip refused: Audio/Broken.wav (cut short)");
 }
+
+namespace SidecarTests {
+std::string Png(int w, int h) {
+    Engine::Texture2D t(w, h);
+    t.SetPixel(0, 0, Engine::Color::red());
+    t.Apply();
+    const auto bytes = t.EncodeToPNG();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A game whose bundle "UI/Icons.spriteatlas" holds a 16x8 image "Star" and a 4x4
+// image "Dot", and the sidecar text of "Star" when one is given.
+struct AtlasGame {
+    std::map<std::string, std::string> files;
+    boost::json::object description;
+};
+AtlasGame WithAtlas(std::map<std::string, std::string> files, boost::json::object description, const char* sidecar) {
+    files["UI/Icons.spriteatlas/Star.png"] = Png(16, 8);
+    files["UI/Icons.spriteatlas/Dot.png"] = Png(4, 4);
+    if (sidecar) files["UI/Icons.spriteatlas/Star.png.meta"] = sidecar;
+    description["bundles"].as_array().push_back(boost::json::object{{"path", "UI/Icons.spriteatlas"}});
+    return {std::move(files), std::move(description)};
+}
+}  // namespace SidecarTests
+
+// A sidecar gives the sprite its rect, pivot and pixels per unit, both as a typed
+// sprite load and in the atlas; it is not packed itself, and an image without one
+// keeps the whole image, its centre and 100.
+TEST_F(GamePackerTest, ASpriteSidecarGivesRectPivotAndPixelsPerUnit) {
+    auto game = SidecarTests::WithAtlas(GameFiles(), GameDescription(false),
+                                        R"({"rect":[2,1,12,6],"pivot":[0.25,1],"pixelsPerUnit":32})");
+    std::string error;
+    ASSERT_TRUE(Pack(game.description, game.files, &error)) << error;
+    auto bundle = Engine::AssetBundle::LoadFromFile(GameDir() + Packer::StoredName("ui/icons.spriteatlas.vantor3d"));
+    ASSERT_TRUE(bundle);
+    std::vector<std::string> listed;
+    for (const auto& a : bundle->assets()) listed.push_back(a.path);
+    EXPECT_EQ(listed, (std::vector<std::string>{"assets/ui/icons.spriteatlas", "assets/ui/icons.spriteatlas/dot.png",
+                                                "assets/ui/icons.spriteatlas/star.png"}));
+    auto atlas = bundle->LoadAsset<Engine::SpriteAtlas>("Icons");
+    ASSERT_TRUE(atlas);
+    struct Case {
+        const char* name;
+        Engine::Rect rect;
+        Engine::Vector2 pivot;
+        float pixelsPerUnit;
+    } cases[] = {{"Star", Engine::Rect(2, 1, 12, 6), Engine::Vector2(0.25f, 1.0f), 32.0f},
+                 {"Dot", Engine::Rect(0, 0, 4, 4), Engine::Vector2(0.5f, 0.5f), 100.0f}};
+    for (const auto& c : cases) {
+        const std::shared_ptr<Engine::Sprite> sprites[] = {bundle->LoadAsset<Engine::Sprite>(c.name),
+                                                           atlas->GetSprite(c.name)};
+        for (const auto& sprite : sprites) {
+            ASSERT_TRUE(sprite) << c.name;
+            EXPECT_EQ(sprite->rect(), c.rect) << c.name;
+            EXPECT_EQ(sprite->normalizedPivot(), c.pivot) << c.name;
+            EXPECT_EQ(sprite->pixelsPerUnit(), c.pixelsPerUnit) << c.name;
+        }
+    }
+
+    // Members left out keep their defaults.
+    bundle->Unload(true);
+    game = SidecarTests::WithAtlas(GameFiles(), GameDescription(false), R"({"pixelsPerUnit":50})");
+    ASSERT_TRUE(Pack(game.description, game.files, &error)) << error;
+    bundle = Engine::AssetBundle::LoadFromFile(GameDir() + Packer::StoredName("ui/icons.spriteatlas.vantor3d"));
+    ASSERT_TRUE(bundle);
+    auto star = bundle->LoadAsset<Engine::SpriteAtlas>("Icons")->GetSprite("Star");
+    ASSERT_TRUE(star);
+    EXPECT_EQ(star->rect(), Engine::Rect(0, 0, 16, 8));
+    EXPECT_EQ(star->normalizedPivot(), Engine::Vector2(0.5f, 0.5f));
+    EXPECT_EQ(star->pixelsPerUnit(), 50.0f);
+}
+
+TEST_F(GamePackerTest, BadSpriteSidecarsAreRefusedByName) {
+    const std::string file = "sprite metadata refused: UI/Icons.spriteatlas/Star.png.meta (";
+    struct Case {
+        const char* sidecar;
+        const char* reason;
+    } cases[] = {
+        {"{\"rect\":[0,0,4,4]", "no JSON object"},
+        {"[0,0,4,4]", "no JSON object"},
+        {R"({"rect":[0,0,4]})", "\"rect\" must be four numbers [x, y, w, h]"},
+        {R"({"rect":[0,0,4,"4"]})", "\"rect\" must be four numbers [x, y, w, h]"},
+        {R"({"rect":{"x":0}})", "\"rect\" must be four numbers [x, y, w, h]"},
+        {R"({"pivot":[0.5]})", "\"pivot\" must be two numbers [x, y]"},
+        {R"({"pivot":0.5})", "\"pivot\" must be two numbers [x, y]"},
+        {R"({"rect":[10,0,8,8]})", "\"rect\" lies outside the image of 16x8"},
+        {R"({"rect":[0,1,16,8]})", "\"rect\" lies outside the image of 16x8"},
+        {R"({"rect":[-1,0,4,4]})", "\"rect\" lies outside the image of 16x8"},
+        {R"({"rect":[0,0,0,4]})", "\"rect\" lies outside the image of 16x8"},
+        {R"({"pixelsPerUnit":0})", "\"pixelsPerUnit\" must be a number above 0"},
+        {R"({"pixelsPerUnit":-5})", "\"pixelsPerUnit\" must be a number above 0"},
+        {R"({"pixelsPerUnit":"100"})", "\"pixelsPerUnit\" must be a number above 0"},
+        {R"({"pixelPerUnit":100})", "unknown key \"pixelPerUnit\""},
+    };
+    for (const auto& c : cases) {
+        auto game = SidecarTests::WithAtlas(GameFiles(), GameDescription(false), c.sidecar);
+        std::string error;
+        EXPECT_FALSE(Pack(game.description, game.files, &error)) << c.sidecar;
+        EXPECT_EQ(error, file + c.reason + ")") << c.sidecar;
+    }
+    // A sidecar whose image is missing, and one beside an image that does not decode.
+    auto game = SidecarTests::WithAtlas(GameFiles(), GameDescription(false), nullptr);
+    game.files["UI/Icons.spriteatlas/Moon.png.meta"] = R"({"pixelsPerUnit":100})";
+    std::string error;
+    EXPECT_FALSE(Pack(game.description, game.files, &error));
+    EXPECT_EQ(error, "sprite metadata refused: UI/Icons.spriteatlas/Moon.png.meta (no image Moon.png beside it)");
+    game = SidecarTests::WithAtlas(GameFiles(), GameDescription(false), R"({"rect":[0,0,1,1]})");
+    game.files["UI/Icons.spriteatlas/Star.png"] = "not a png";
+    EXPECT_FALSE(Pack(game.description, game.files, &error));
+    EXPECT_EQ(error.rfind(file + "its image does not decode: ", 0), 0u) << error;
+}
