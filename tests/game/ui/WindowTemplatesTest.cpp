@@ -33,8 +33,7 @@ protected:
                 << name << " lies off the screen";
         }
         Close<T>();
-        for (const std::string& line : log.Lines(Engine::LogType::Error))
-            if (line.find("图集[") == std::string::npos) ADD_FAILURE() << line;
+        for (const std::string& line : log.Lines(Engine::LogType::Error)) ADD_FAILURE() << line;
     }
 };
 

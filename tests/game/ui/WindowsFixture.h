@@ -108,23 +108,30 @@ protected:
     // Opens the window and runs frames until its opening has finished.
     template <class T>
     std::shared_ptr<T> Open(const ObjectArray& args = {}) {
+        const std::string opened = "OpenUI " + Name<T>();
+        const size_t before = Messages(opened);
         auto ui = UI()->Show<T>(args);
         EXPECT_TRUE(ui);
-        EXPECT_TRUE(WaitFor("OpenUI " + Name<T>())) << Name<T>() << " did not open";
+        EXPECT_TRUE(Engine::EngineLoop::RunUntil([&] { return Messages(opened) > before; }, 180))
+            << Name<T>() << " did not open";
         return ui;
     }
     // Closes the window and runs frames until it has closed.
     template <class T>
     void Close() {
         if (!UI()->GetUI<T>()) return;
+        const std::string closed = "CloseUI " + Name<T>();
+        const size_t before = Messages(closed);
         UI()->Close<T>();
-        EXPECT_TRUE(WaitFor("CloseUI " + Name<T>())) << Name<T>() << " did not close";
+        EXPECT_TRUE(Engine::EngineLoop::RunUntil([&] { return Messages(closed) > before; }, 180))
+            << Name<T>() << " did not close";
     }
     template <class T>
     static std::string Name() {
         return Engine::TypeRegistry::ShortName(Engine::TypeRegistry::FullName<T>());
     }
-    // Frames until the window message has come (at most max frames).
+    // Frames until the window message has come, now or since the record was last
+    // emptied (at most max frames).
     bool WaitFor(const std::string& message, int max = 180) {
         auto seen = [this, message] {
             for (const auto& m : windowMessages)
@@ -173,10 +180,10 @@ protected:
 
     // ----- what the windows did
 
-    // The click sounds the mixer has started.
+    // The click sounds the mixer has started (the clip named after its file).
     static size_t Clicks() {
         size_t n = 0;
-        for (const auto& r : Engine::AudioMixer::records()) n += r.clip == "Click";
+        for (const auto& r : Engine::AudioMixer::records()) n += r.clip == "click";
         return n;
     }
     static size_t Calls(const char* method) { return AndroidLibrary::CallsOf(method).size(); }
