@@ -1,7 +1,11 @@
 // The game's start-up read of its nine configuration tables (ConfigMgr.Initialize
 // from a config bundle: the game's own tables with 10,000 "LevelConfig" rows)
-// beside Boost.JSON value_to of the same nine texts into the same rows.
+// beside Boost.JSON value_to of the same nine texts into the same rows; and one
+// idle frame of the packed game on its home screen beside a frame of the bare
+// engine over as many objects.
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <boost/describe.hpp>
 #include <boost/json.hpp>
@@ -16,7 +20,21 @@
 #include <vector>
 
 #include "bench/BenchMain.h"
+#include "core/settings/BundleLimits.h"
+#include "core/startup/AppStartup.h"
 #include "core/startup/FrameworkTypes.h"
+#include "core/startup/GameFrameworkLoad.h"
+#include "core/registry/GameFrameEntry.h"
+#include "platform/AndroidLibrary.h"
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Thread.h"
+#include "tests/support/PackedApp.h"
+#include "ui/window/BaseUI.h"
+#include "ui/window/UIModule.h"
+#include "game/GameTypes.h"
 #include "data/config/ConfigRead.h"
 #include "game/config/ConfigMgr.h"
 #include "platform/AssetBundle.h"
@@ -163,6 +181,104 @@ void BM_BoostJsonValueTo9Tables10kLevels(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BoostJsonValueTo9Tables10kLevels)->Unit(benchmark::kMillisecond);
+
+// ----- an idle frame on the home screen -----
+
+namespace fs = std::filesystem;
+
+// The packaged app data as the app's build lays it out, the game packed into it.
+struct PackedApp {
+    fs::path root = fs::temp_directory_path() / ("gf_game_bench_" + std::to_string(::getpid()));
+    fs::path data() const { return root / "app" / "com.vantor.puzzle" / "base.apk"; }
+    fs::path persistent() const { return root / "persistent"; }
+    bool packed = false;
+    std::string error;
+
+    PackedApp() {
+        std::error_code ec;
+        fs::create_directories(persistent(), ec);
+        packed = TestSupport::LayOutPackedApp(GF_SOURCE_DIR, data(), error);
+    }
+    ~PackedApp() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+PackedApp& App() {
+    static PackedApp app;
+    return app;
+}
+
+void FreshEngine() {
+    Engine::EngineLoop::ResetForTests();
+    Engine::Application::ResetForTests();
+    GameFramework::FrameworkTypes::ResetForTests();
+    GameFramework::RegisterGameModels();
+    Engine::Application::setPlatform(Engine::RuntimePlatform::Android);
+    Engine::Application::setPersistentDataPath(App().persistent().string());
+    Engine::Application::setDataPath(App().data().string());
+    Engine::PlayerPrefs::Reload();
+    Engine::Thread::RecordMainThread();
+}
+
+bool HomeScreenOpen() {
+    const auto ui = GameFrameEntry::HaveModule<UIModule>();
+    const auto home = ui ? ui->GetUI("MainUI") : nullptr;
+    return home && home->isInstance && !home->IsDisposed();
+}
+
+// Boots the packed game as the app does; true once its home screen is open.
+bool BootToHome() {
+    Engine::EngineLoop::AddStartupHook(Engine::StartupHook::BeforeSceneLoad, [] {
+        GameFramework::BundleLimits::Install();
+        std::string error;
+        Engine::AndroidLibrary::LoadProfileFile((App().data() / "AndroidDevice.json").string(), &error);
+        GameFramework::APPInfo::InitializeApp();
+    });
+    GameFramework::GameFrameworkLoad::RegisterScene();
+    Engine::EngineLoop::Boot(GameFramework::GameFrameworkLoad::kSceneName);
+    return Engine::EngineLoop::RunUntil(HomeScreenOpen, 600);
+}
+
+size_t ObjectCount() { return Engine::GameObject::FindObjectsOfType<Engine::Transform>(true).size(); }
+
+void BM_IdleHomeScreenFrame(benchmark::State& state) {
+    if (!App().packed) return BenchSupport::Fail(state, "packing failed: " + App().error);
+    FreshEngine();
+    if (!BenchSupport::Check(state, BootToHome(), "the packed game did not reach its home screen")) return;
+    // Past the home screen's opening animation.
+    Engine::EngineLoop::RunFrames(60);
+    const size_t objects = ObjectCount();
+    state.counters["objects"] = static_cast<double>(objects);
+    BenchSupport::Versus(state, "BM_BareEngineFrame");
+    for (auto _ : state) Engine::EngineLoop::Step();
+    if (!HomeScreenOpen()) BenchSupport::Fail(state, "the home screen closed while idle");
+    if (ObjectCount() != objects) BenchSupport::Fail(state, "the idle home screen made or lost objects");
+}
+BENCHMARK(BM_IdleHomeScreenFrame)->Unit(benchmark::kMicrosecond);
+
+// The peer: a frame of the engine alone over as many plain objects as the home
+// screen holds, with no framework module or behaviour.
+void BM_BareEngineFrame(benchmark::State& state) {
+    if (!App().packed) return BenchSupport::Fail(state, "packing failed: " + App().error);
+    FreshEngine();
+    if (!BootToHome()) return BenchSupport::Fail(state, "the packed game did not reach its home screen");
+    Engine::EngineLoop::RunFrames(60);
+    const size_t objects = ObjectCount();
+    FreshEngine();
+    Engine::SceneManager::RegisterScene("Bare", [objects](Engine::Scene&) {
+        Engine::GameObject* root = Engine::GameObject::Create("Root");
+        for (size_t i = 1; i < objects; ++i)
+            Engine::GameObject::Create("Item")->transform()->SetParent(root->transform(), false);
+    });
+    Engine::EngineLoop::Boot("Bare");
+    Engine::EngineLoop::RunFrames(1);
+    if (!BenchSupport::Check(state, ObjectCount() >= objects, "the bare scene holds fewer objects")) return;
+    state.counters["objects"] = static_cast<double>(ObjectCount());
+    for (auto _ : state) Engine::EngineLoop::Step();
+}
+BENCHMARK(BM_BareEngineFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -211,8 +211,8 @@ protected:
     TestSupport::TempDir dir_;
 };
 
-// Printed before the start-up is done (with --verbose), just before the launch is counted.
-const char* const kStartedLine = "开始游戏";
+// Printed once the start-up is done (with --verbose), as the launch is counted.
+const char* const kStartedLine = "启动次数";
 const char* const kStoredLaunch = R"({"Key":"AppLaunchCount","StrVar":null,"IntVar":1,)";
 }  // namespace
 
@@ -225,11 +225,12 @@ TEST_F(MainTest, ACleanBootWalksTheRoadAndSumsItUp) {
         const Result r = RunApp({"--frames", "3"}, &env);
         EXPECT_EQ(ExitCode(r.status), 0) << r.output;
         EXPECT_TRUE(ErrorLines(r.output).empty()) << r.output;
-        EXPECT_EQ(Lines(r.output), 5u) << r.output;  // warnings and errors only, then the summary
+        EXPECT_EQ(Lines(r.output), 6u) << r.output;  // warnings and errors only, then the summary
         for (const char* step : {"InitAppInfo: Android, release bundles, SDK layer and lifecycle object up",
                                  "showVantorGame \"PuzzleGame\"; the three resource modules begun at frames ",
                                  "模块Initialize完成: \"MineGameMain\" requested from its scene bundle",
-                                 "开始游戏: config bundle data/config, 9 tables; 11 modules started"}) {
+                                 "开始游戏: 9 tables, procedure row 1; config bundle data/config, 12 modules started",
+                                 "显示主UI: MainUI open"}) {
             const std::string line = LineWith(r.output, step);
             EXPECT_EQ(line.rfind('[', 0), 0u) << step << "\n" << r.output;  // the step line's own stamp first
         }
@@ -311,6 +312,10 @@ TEST_F(MainTest, BrokenPackagedDataEndsWith3NamingWhereItStopped) {
          "stopped at entry step: module UIModule", "UI/UIRoot 未能加载"},
         {"no game scene", [this](const std::string& d) { RepackWithout(d, "Scene/MineGameMain.vantor"); },
          "stopped at scene load \"MineGameMain\"", "last error: "},
+        {"no config bundle", [this](const std::string& d) { RepackWithout(d, "Data/Config"); },
+         "stopped at entry step: config bundle \"data/config\" not loaded", "配置包未能加载：data/config"},
+        {"no home screen", [this](const std::string& d) { RepackWithout(d, "UI/MainMenu/MainUI.prefab"); },
+         "stopped at the home screen (MainUI not open)", "last error: "},
     };
     for (const Case& c : cases) {
         const std::string appData = CopyAppData();
@@ -328,7 +333,7 @@ TEST_F(MainTest, BrokenPackagedDataEndsWith3NamingWhereItStopped) {
 TEST_F(MainTest, ARunEndsThroughTheQuitSave) {
     const Result r = RunApp({"--data-dir", data(), "--frames", "3", "--verbose"});
     EXPECT_EQ(ExitCode(r.status), 0) << r.output;
-    // "[HH:mm:ss:fff-F][TAG:] 开始游戏": the start-up was done in frame F.
+    // "[HH:mm:ss:fff-F][TAG:] 启动次数, n": the start-up was done in frame F.
     const std::string started = LineWith(r.output, std::string("] ") + kStartedLine);
     const size_t dash = started.find('-');
     ASSERT_NE(dash, std::string::npos) << r.output;

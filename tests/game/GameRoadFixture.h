@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -26,7 +25,7 @@
 #include "platform/Time.h"
 #include "sdk/ZelSDKManager.h"
 #include "tests/support/FrameworkTest.h"
-#include "tools/packer/GamePacker.h"
+#include "tests/support/PackedApp.h"
 
 namespace GameTests {
 
@@ -46,21 +45,8 @@ protected:
         // The data folder's reset forgot the game's data models.
         RegisterGameModels();
         Engine::Application::setPlatform(Engine::RuntimePlatform::Android);
-        // The packaged app data as the app's build lays it out.
-        namespace fs = std::filesystem;
-        const fs::path content = TestSupport::SourceDir() + "/content";
-        const fs::path data = dataDir();
-        fs::create_directories(data / "assets");
-        for (const char* file : {"FrameworkSettings.json", "AndroidDevice.json"})
-            fs::copy_file(content / file, data / file, fs::copy_options::overwrite_existing);
-        const auto tree = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
-        fs::copy(content / "streaming", data / "assets", tree);
-        fs::copy(content / "Resources", data / "Resources", tree);
-        fs::copy(content / "ProjectSettings", data / "ProjectSettings", tree);
         std::string reason;
-        ASSERT_TRUE(Packer::PackGame(TestSupport::SourceDir() + "/content/puzzle/build.json",
-                                     TestSupport::SourceDir() + "/content/FrameworkSettings.json", dataDir(), reason))
-            << reason;
+        ASSERT_TRUE(TestSupport::LayOutPackedApp(TestSupport::SourceDir(), dataDir(), reason)) << reason;
         logHook_ = Engine::Debug::AddLogCallbackThreaded([this](const std::string& text, const std::string&,
                                                                 Engine::LogType type) {
             std::lock_guard lock(mutex_);

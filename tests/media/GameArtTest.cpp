@@ -39,24 +39,11 @@ protected:
     // The game's atlas and sound bundles as its build description lists them, in a
     // plain build of the game "puzzle".
     bool Pack() {
-        const std::filesystem::path game = TestSupport::SourceDir() + "/content/puzzle";
-        const boost::json::value described = boost::json::parse(TestSupport::ReadFile(game / "build.json"));
-        boost::json::array bundles;
-        for (const auto& b : described.at("bundles").as_array()) {
-            const std::string path(b.at("path").as_string());
-            if (path == "UIAtlas/NewSetting.spriteatlas" || path.rfind("Audio/", 0) == 0) bundles.push_back(b);
-        }
-        EXPECT_EQ(bundles.size(), 6u);
-        boost::json::object d{{"version", 1},        {"versionData", "1.0.0"},
-                              {"encrypted", false},  {"game", "puzzle"},
-                              {"source", (game / "assets").string()}, {"bundles", std::move(bundles)}};
-        const std::filesystem::path description = root_.path() / "content" / "build.json";
-        TestSupport::WriteFile(description, boost::json::serialize(d));
-        std::string reason;
-        const bool ok = Packer::PackGame(description.string(),
-                                         TestSupport::SourceDir() + "/content/FrameworkSettings.json", dataDir(), reason);
-        EXPECT_TRUE(ok) << reason;
-        return ok;
+        const int packed = MediaTests::PackGameBundles(
+            [](const std::string& path) { return path == "UIAtlas/NewSetting.spriteatlas" || path.rfind("Audio/", 0) == 0; },
+            root_.path() / "content", dataDir());
+        EXPECT_EQ(packed, 6);
+        return packed == 6;
     }
 
     template <class TaskT>

@@ -1,9 +1,14 @@
 #pragma once
-// What the media fixtures do after packing a game "puzzle" into the app data: read
-// the streaming bundle list, load a first scene "Start" and initialise the task
+// The fixtures' plain build of the game "puzzle" from some of the game's own
+// bundles, and what they do after packing it into the app data: read the
+// streaming bundle list, load a first scene "Start" and initialise the task
 // loading module over the packed bundles.
 #include <gtest/gtest.h>
 
+#include <boost/json.hpp>
+
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,8 +19,34 @@
 #include "resources/queued/ResourcesModule.h"
 #include "resources/task/AssetbundleModule.h"
 #include "tests/support/TestSupport.h"
+#include "tools/packer/GamePacker.h"
 
 namespace MediaTests {
+
+// Packs the bundles of the game's build description whose path `keep` accepts, as
+// a plain build of the game "puzzle" (its description written under `workDir`),
+// into `dataDir`; the number of bundles packed, or -1 when packing failed.
+inline int PackGameBundles(const std::function<bool(const std::string&)>& keep, const std::filesystem::path& workDir,
+                           const std::string& dataDir) {
+    const std::filesystem::path game = TestSupport::SourceDir() + "/content/puzzle";
+    const boost::json::value described = boost::json::parse(TestSupport::ReadFile(game / "build.json"));
+    boost::json::array bundles;
+    for (const auto& b : described.at("bundles").as_array())
+        if (keep(std::string(b.at("path").as_string()))) bundles.push_back(b);
+    const int count = static_cast<int>(bundles.size());
+    boost::json::object d{{"version", 1},       {"versionData", "1.0.0"},
+                          {"encrypted", false}, {"game", "puzzle"},
+                          {"source", (game / "assets").string()}, {"bundles", std::move(bundles)}};
+    const std::filesystem::path description = workDir / "build.json";
+    TestSupport::WriteFile(description, boost::json::serialize(d));
+    std::string reason;
+    if (!GameFramework::Packer::PackGame(description.string(), TestSupport::SourceDir() + "/content/FrameworkSettings.json",
+                                         dataDir, reason)) {
+        ADD_FAILURE() << reason;
+        return -1;
+    }
+    return count;
+}
 
 inline void StartTaskLoading(const std::string& streamingDir) {
     using namespace GameFramework;

@@ -65,25 +65,10 @@ protected:
 
     // The game's bundle "Data/Config", packed from the game's own tables.
     bool Pack() {
-        const std::filesystem::path game = TestSupport::SourceDir() + "/content/puzzle";
-        const boost::json::value described = boost::json::parse(TestSupport::ReadFile(game / "build.json"));
-        boost::json::array bundles;
-        for (const auto& b : described.at("bundles").as_array())
-            if (b.at("path").as_string() == "Data/Config") bundles.push_back(b);
-        EXPECT_EQ(bundles.size(), 1u);
-        boost::json::object d{{"version", 1},
-                              {"versionData", "1.0.0"},
-                              {"encrypted", false},
-                              {"game", "puzzle"},
-                              {"source", (game / "assets").string()},
-                              {"bundles", std::move(bundles)}};
-        const std::filesystem::path description = root_.path() / "content" / "build.json";
-        TestSupport::WriteFile(description, boost::json::serialize(d));
-        std::string reason;
-        const bool ok = Packer::PackGame(description.string(),
-                                         TestSupport::SourceDir() + "/content/FrameworkSettings.json", dataDir(), reason);
-        EXPECT_TRUE(ok) << reason;
-        return ok;
+        const int packed = MediaTests::PackGameBundles([](const std::string& path) { return path == "Data/Config"; },
+                                                       root_.path() / "content", dataDir());
+        EXPECT_EQ(packed, 1);
+        return packed == 1;
     }
 
     // A config bundle of the given tables (name -> text), under a name of its own.

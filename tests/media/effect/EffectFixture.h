@@ -90,27 +90,11 @@ protected:
 
     // The game's effect bundles and UI root, packed from the game's own assets.
     bool Pack() {
-        const std::filesystem::path game = TestSupport::SourceDir() + "/content/puzzle";
-        const boost::json::value described = boost::json::parse(TestSupport::ReadFile(game / "build.json"));
-        boost::json::array bundles;
-        for (const auto& b : described.at("bundles").as_array()) {
-            const std::string path(b.at("path").as_string());
-            if (path.rfind("Effect/", 0) == 0 || path == "UI/UIRoot.prefab") bundles.push_back(b);
-        }
-        EXPECT_GE(bundles.size(), 5u);
-        boost::json::object d{{"version", 1},
-                              {"versionData", "1.0.0"},
-                              {"encrypted", false},
-                              {"game", "puzzle"},
-                              {"source", (game / "assets").string()},
-                              {"bundles", std::move(bundles)}};
-        const std::filesystem::path description = root_.path() / "content" / "build.json";
-        TestSupport::WriteFile(description, boost::json::serialize(d));
-        std::string reason;
-        const bool ok = Packer::PackGame(description.string(),
-                                         TestSupport::SourceDir() + "/content/FrameworkSettings.json", dataDir(), reason);
-        EXPECT_TRUE(ok) << reason;
-        return ok;
+        const int packed = MediaTests::PackGameBundles(
+            [](const std::string& path) { return path.rfind("Effect/", 0) == 0 || path == "UI/UIRoot.prefab"; },
+            root_.path() / "content", dataDir());
+        EXPECT_GE(packed, 5);
+        return packed >= 5;
     }
     // The UI canvas node of the game's main scene (with its camera "UICamera").
     void PlaceCanvas() {
