@@ -7,9 +7,6 @@
 // the platform's touch injection at the centre of a widget's screen rectangle.
 #include <gtest/gtest.h>
 
-#include <boost/json.hpp>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +42,6 @@
 #include "resources/queued/ResourcesModule.h"
 #include "tests/media/PackedGame.h"
 #include "tests/support/FrameworkTest.h"
-#include "tools/packer/GamePacker.h"
 #include "ui/window/UIModule.h"
 
 namespace GameWindowsTests {
@@ -200,23 +196,13 @@ protected:
 private:
     // The game's config, window templates, atlases and click sound.
     bool Pack() {
-        const std::filesystem::path game = TestSupport::SourceDir() + "/content/puzzle";
-        const boost::json::value described = boost::json::parse(TestSupport::ReadFile(game / "build.json"));
-        boost::json::array bundles;
-        for (const auto& b : described.at("bundles").as_array()) {
-            const std::string path(b.at("path").as_string());
-            if (path == "Data/Config" || path == kClickClip || path.rfind("UI/", 0) == 0 || path.rfind("UIAtlas/", 0) == 0)
-                bundles.push_back(b);
-        }
-        boost::json::object d{{"version", 1}, {"versionData", "1.0.0"}, {"encrypted", false},
-                              {"game", "puzzle"}, {"source", (game / "assets").string()}, {"bundles", std::move(bundles)}};
-        const std::filesystem::path description = root_.path() / "content" / "build.json";
-        TestSupport::WriteFile(description, boost::json::serialize(d));
-        std::string reason;
-        const bool ok = Packer::PackGame(description.string(),
-                                         TestSupport::SourceDir() + "/content/FrameworkSettings.json", dataDir(), reason);
-        EXPECT_TRUE(ok) << reason;
-        return ok;
+        const int packed = MediaTests::PackGameBundles(
+            [](const std::string& path) {
+                return path == "Data/Config" || path == kClickClip || path.rfind("UI/", 0) == 0 ||
+                       path.rfind("UIAtlas/", 0) == 0;
+            },
+            root_.path(), dataDir());
+        return packed > 0;
     }
     void StartQueuedLoading() {
         auto queued = GameFrameEntry::GetModule<ResourcesModule>();
