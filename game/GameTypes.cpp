@@ -6,6 +6,12 @@
 #include "game/level/LevelManager.h"
 #include "game/procedure/GameProcedures.h"
 #include "game/process/ProcessControl.h"
+#include "game/ui/GameOverUI.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/GuildUI.h"
+#include "game/ui/MainUI.h"
+#include "game/ui/SettingUI.h"
+#include "game/ui/UserAgreementUI.h"
 #include "data/models/ModelRegister.h"
 #include "platform/TypeRegistry.h"
 
@@ -20,6 +26,14 @@ void RegisterGameTypes() {
     Engine::TypeRegistry::Register<MineGame::ProcedurePreLoad, ProcedureBase>("GameFramework.MineGame.ProcedurePreLoad");
     Engine::TypeRegistry::Register<MineGame::ProcedureStarGame, ProcedureBase>("GameFramework.MineGame.ProcedureStarGame");
     Engine::TypeRegistry::Register<MineGame::ProcedureExitGame, ProcedureBase>("GameFramework.MineGame.ProcedureExitGame");
+    // The game's windows; their templates lie under "UI/MainMenu/".
+    using namespace MineGame::MainMenu;
+    Engine::TypeRegistry::Register<MainUI, BaseUI>("GameFramework.MineGame.MainMenu.MainUI");
+    Engine::TypeRegistry::Register<GameUI, BaseUI>("GameFramework.MineGame.MainMenu.GameUI");
+    Engine::TypeRegistry::Register<SettingUI, BaseUI>("GameFramework.MineGame.MainMenu.SettingUI");
+    Engine::TypeRegistry::Register<GuildUI, BaseUI>("GameFramework.MineGame.MainMenu.GuildUI");
+    Engine::TypeRegistry::Register<GameOverUI, BaseUI>("GameFramework.MineGame.MainMenu.GameOverUI");
+    Engine::TypeRegistry::Register<UserAgreementUI, BaseUI>("GameFramework.MineGame.MainMenu.UserAgreementUI");
     RegisterGameModels();
 }
 
