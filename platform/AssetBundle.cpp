@@ -11,6 +11,7 @@
 #include "platform/AsciiText.h"
 #include "platform/AudioClip.h"
 #include "platform/Engine.h"
+#include "platform/Font.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Material.h"
@@ -425,6 +426,7 @@ AssetBundle::AssetLookupFn AssetBundle::AssetLookup() {
         if (auto asset = LoadAsset(path, typeName)) return asset;
         if (typeName == TextAsset::kTypeName) return Resources::LoadText(path);
         if (typeName == AudioClip::kTypeName) return Resources::LoadAudioClip(path);
+        if (typeName == Font::kTypeName) return Resources::LoadFont(path);
         if (typeName == "GameObject")
             if (GameObject* t = Resources::LoadTemplate(path)) return t->shared_from_this();
         return nullptr;

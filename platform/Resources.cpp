@@ -22,6 +22,9 @@ struct ResourceState {
     std::map<std::string, Ref<GameObject>> templates;
     // Templates read from the app's data, by path (none when there is no such file).
     std::map<std::string, std::shared_ptr<GameObject>> dataTemplates;
+    // Fonts read while something holds them, by data folder and path: a font file is
+    // large and every text of a template names it.
+    std::map<std::string, std::weak_ptr<Font>> fonts;
     int unloadUnused = 0;
     int collections = 0;
 };
@@ -105,8 +108,10 @@ std::shared_ptr<AudioClip> Resources::LoadAudioClip(const std::string& path) {
     return nullptr;
 }
 
-std::shared_ptr<Font> Resources::LoadFont(const std::string& path) {
-    if (!SafePath(path)) return nullptr;
+namespace {
+
+// The font file itself, read anew.
+std::shared_ptr<Font> ReadFont(const std::string& path) {
     const size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     for (const char* ext : {".ttf", ".ttc", ".otf"}) {
@@ -125,6 +130,17 @@ std::shared_ptr<Font> Resources::LoadFont(const std::string& path) {
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.empty()) return nullptr;
     return std::make_shared<Font>(name, std::move(bytes));
+}
+
+}  // namespace
+
+std::shared_ptr<Font> Resources::LoadFont(const std::string& path) {
+    if (!SafePath(path)) return nullptr;
+    std::weak_ptr<Font>& held = R().fonts[Application::dataPath() + "|" + path];
+    if (auto font = held.lock()) return font;
+    auto font = ReadFont(path);
+    held = font;
+    return font;
 }
 
 GameObject* Resources::LoadTemplate(const std::string& path) {

@@ -9,6 +9,7 @@
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Fields.h"
+#include "platform/Font.h"
 #include "platform/FileIO.h"
 #include "platform/Material.h"
 #include "platform/Template.h"

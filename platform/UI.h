@@ -313,7 +313,7 @@ BOOST_DESCRIBE_STRUCT(CanvasScaler, (), (uiScaleMode, scaleFactor, referenceReso
 BOOST_DESCRIBE_STRUCT(CanvasGroup, (), (alpha, interactable, blocksRaycasts, ignoreParentGroups))
 BOOST_DESCRIBE_STRUCT(Graphic, (), (color, raycastTarget, material))
 BOOST_DESCRIBE_STRUCT(Image, (Graphic), (sprite, type, fillMethod, fillAmount, fillClockwise, fillOrigin, preserveAspect))
-BOOST_DESCRIBE_STRUCT(Text, (Graphic), (text, fontSize, alignment, supportRichText))
+BOOST_DESCRIBE_STRUCT(Text, (Graphic), (text, font, fontSize, alignment, supportRichText))
 BOOST_DESCRIBE_STRUCT(GraphicRaycaster, (), (ignoreReversedGraphics))
 BOOST_DESCRIBE_STRUCT(EventSystem, (), (pixelDragThreshold))
 BOOST_DESCRIBE_STRUCT(Button, (Selectable), ())

@@ -15,6 +15,7 @@
 #include "debugger/DebuggerSystemKalm.h"
 #include "game/MineGameMain.h"
 #include "game/level/LevelController.h"
+#include "game/ui/MainUI.h"
 #include "media/time/TimeModule.h"
 #include "platform/Color.h"
 #include "platform/Log.h"
@@ -86,7 +87,7 @@ void ProcedureStarGame::EnterMainMenu() {
     Engine::Debug::Log("显示主UI");
     PermissionMgr::DefineRequestPermission(PermissionType::IDFA);
     if (user) user->FirstEvaluateTimes = 1;
-    if (auto ui = GameFrameEntry::HaveModule<UIModule>()) ui->Open("GameFramework.MineGame.MainMenu", "MainUI");
+    if (auto ui = GameFrameEntry::HaveModule<UIModule>()) ui->Show<MainMenu::MainUI>();
     if (ReportManager* report = ReportManager::Instance()) report->StartGameModel(MineGameModel::LevelModel);
     GlobalData::CheckNewDay();
     MineGameMain::EnterGame = true;

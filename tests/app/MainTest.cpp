@@ -191,13 +191,23 @@ protected:
         profile["scenario"] = boost::json::parse(scenarioJson);
         TestSupport::WriteFile(file, boost::json::serialize(profile));
     }
-    // Packs the game into the copy again from its build description without the bundle.
+    // Packs the game into the copy again from its build description without the bundle
+    // (no other bundle depends on it then).
     void RepackWithout(const std::string& appData, const std::string& bundlePath) {
         const std::string source = TestSupport::SourceDir() + "/content/puzzle";
         boost::json::object d = boost::json::parse(TestSupport::ReadFile(source + "/build.json")).as_object();
         boost::json::array kept;
-        for (const auto& b : d["bundles"].as_array())
-            if (b.as_object().at("path").as_string() != bundlePath) kept.push_back(b);
+        for (auto b : d["bundles"].as_array()) {
+            boost::json::object& bundle = b.as_object();
+            if (bundle.at("path").as_string() == bundlePath) continue;
+            if (auto* deps = bundle.if_contains("dependencies"); deps && deps->is_array()) {
+                boost::json::array left;
+                for (const auto& dep : deps->as_array())
+                    if (dep != boost::json::value(bundlePath)) left.push_back(dep);
+                *deps = left;
+            }
+            kept.push_back(b);
+        }
         d["bundles"] = kept;
         d["source"] = source + "/assets";
         const std::string description = (dir_.path() / "build.json").string();

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "platform/AssetBundle.h"
 #include "platform/AudioClip.h"
+#include "platform/Font.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/UI.h"
 #include "tests/platform/AudioFiles.h"
 #include "tests/support/TestSupport.h"
 
@@ -76,4 +79,34 @@ TEST_F(BuiltinResourcesTest, AudioClipsByPath) {
         EXPECT_EQ(log.Lines(LogType::Error), c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{})
             << c.path;
     }
+}
+
+// A font is read once while something holds it, and a template's text names one
+// from the built-in resources.
+TEST_F(BuiltinResourcesTest, FontsReadOnceWhileHeldAndNamedByTemplates) {
+    RegisterUIToolkitTypes();
+    TestSupport::WriteFile(dataDir() + "/Resources/Font/Mini.ttf", "font bytes");
+    auto first = Resources::LoadFont("Font/Mini");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->name(), "Mini");
+    TestSupport::WriteFile(dataDir() + "/Resources/Font/Mini.ttf", "changed bytes");
+    EXPECT_EQ(Resources::LoadFont("Font/Mini"), first);  // held: the same font
+    first.reset();
+    auto again = Resources::LoadFont("Font/Mini");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(std::string(again->data().begin(), again->data().end()), "changed bytes");
+
+    BundleWriter writer("ui/label.prefab.vantor3d");
+    const std::string label =
+        R"({"name":"Label","components":[{"type":"Engine.Text","fields":{"font":{"asset":"Font/Mini"},"text":"字"}}]})";
+    writer.Add("assets/ui/label.prefab", "prefab", std::vector<uint8_t>(label.begin(), label.end()));
+    auto bundle = AssetBundle::LoadFromMemory(writer.Build());
+    ASSERT_TRUE(bundle);
+    auto templ = bundle->LoadAsset<GameObject>("Label");
+    ASSERT_TRUE(templ);
+    const Text* text = templ->GetComponent<Text>();
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(text->font);
+    EXPECT_EQ(text->font, again);
+    bundle->Unload(true);
 }

@@ -1,7 +1,10 @@
 // Every game window from its packed template: the layer node it opens under, its
-// animations, every outlet found, and each outlet widget on the screen.
+// animations, every outlet found, each outlet widget on the screen, and the CJK
+// font on every text.
 #include <string>
 #include <vector>
+
+#include "platform/Font.h"
 
 #include "tests/game/ui/WindowsFixture.h"
 
@@ -31,6 +34,11 @@ protected:
             EXPECT_TRUE(r.x >= screen.x && r.y >= screen.y && r.x + r.width <= screen.width &&
                         r.y + r.height <= screen.height)
                 << name << " lies off the screen";
+        }
+        // Every text draws with the CJK font of the built-in resources.
+        for (Engine::Text* text : ui->gameObject->template GetComponentsInChildren<Engine::Text>(true)) {
+            ASSERT_TRUE(text->font) << text->gameObject()->name();
+            EXPECT_EQ(text->font->name(), "SIMHEI") << text->gameObject()->name();
         }
         Close<T>();
         for (const std::string& line : log.Lines(Engine::LogType::Error)) ADD_FAILURE() << line;

@@ -64,9 +64,11 @@ protected:
         Engine::Application::setPlatform(Engine::RuntimePlatform::Android);
         AppSetting::SetMineGameName("puzzle");
         if (!CLog::IsShowLog()) CLog::SetIsShowLog(true);
-        // The health-advisory banner's built-in template, found when the user facade starts.
-        const std::string banner = "Resources/AntiAddiction.prefab";
-        TestSupport::WriteFile(dataDir() + "/" + banner, TestSupport::ReadFile(TestSupport::SourceDir() + "/content/" + banner));
+        // The health-advisory banner's built-in template, found when the user facade
+        // starts, and the font the windows' texts name.
+        for (const std::string builtIn : {"Resources/AntiAddiction.prefab", "Resources/Font/SIMHEI.fontref"})
+            TestSupport::WriteFile(dataDir() + "/" + builtIn,
+                                   TestSupport::ReadFile(TestSupport::SourceDir() + "/content/" + builtIn));
         StartSdkLayer();
         for (const char* function : {"isShowPolicy", "isShowFeedback", "isShowShare"}) AndroidLibrary::Answer(function, true);
         UserDataPrefs::OnInit();
