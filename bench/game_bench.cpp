@@ -220,6 +220,7 @@ void FreshEngine() {
     Engine::Application::setDataPath(App().data().string());
     Engine::PlayerPrefs::Reload();
     Engine::Thread::RecordMainThread();
+    Engine::Debug::SetStderrSink(false);
 }
 
 bool HomeScreenOpen() {
