@@ -291,7 +291,9 @@ TEST_F(MainTest, StartGameScenarios) {
         const std::string appData = CopyAppData();
         SetScenario(appData, c.scenario);
         fs::remove_all(data());
-        const Result r = RunApp({"--data-dir", data(), "--app-data", appData, "--frames", "2", "--timeout", "1"});
+        // The road that waits gets 1 s; one that goes on gets the default time.
+        const Result r = RunApp({"--data-dir", data(), "--app-data", appData, "--frames", "2", "--timeout",
+                                 c.status == 3 ? "1" : "30"});
         EXPECT_EQ(ExitCode(r.status), c.status) << c.name << "\n" << r.output;
         const std::string line = LineWith(r.output, c.stopped);
         EXPECT_FALSE(line.empty()) << c.name << "\n" << r.output;
