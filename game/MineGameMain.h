@@ -59,9 +59,9 @@ public:
     // The table hand-overs at game start, each in table order: the texts to the
     // language module (the five shipped languages), the sounds to the audio manager
     // (volume in percent as a fraction), the effects to the effect module.
-    void InitLanguageTable();
-    void InitAudioTable();
-    void InitEffectTable();
+    static void InitLanguageTable();
+    static void InitAudioTable();
+    static void InitEffectTable();
 
     static void ResetForTests() { EnterGame = false; }
 

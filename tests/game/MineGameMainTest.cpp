@@ -11,28 +11,19 @@
 #include "game/MineGameMain.h"
 #include "media/audio/AudioManager.h"
 #include "media/effect/EffectModule.h"
-#include "platform/GameObject.h"
 #include "tests/game/config/ConfigFixture.h"
 #include "ui/lang/LangModule.h"
 
 namespace GameTests {
 namespace {
 
-class MineGameMainHandOverTest : public ConfigFixture {
-protected:
-    void SetUp() override {
-        ConfigFixture::SetUp();
-        if (HasFatalFailure()) return;
-        entry = Engine::GameObject::CreateWith<Engine::Transform>("MineGameMain")->AddComponent<MineGameMain>();
-    }
-    MineGameMain* entry = nullptr;
-};
+class MineGameMainHandOverTest : public ConfigFixture {};
 
 TEST_F(MineGameMainHandOverTest, TextsInTheFiveLanguagesOnly) {
     ConfigMgr& mgr = Read(bundle);
     auto lang = GameFrameEntry::GetModule<LangModule>();
     lang->Init({});
-    entry->InitLanguageTable();
+    MineGameMain::InitLanguageTable();
     EXPECT_TRUE(lang->isLangDataLoaded());
     struct Case {
         ELangType lang;
@@ -68,7 +59,7 @@ TEST_F(MineGameMainHandOverTest, SoundsWithTheirVolumeAsAFraction) {
                 std::to_string(c.vol) + R"(,"ResPath":"Audio/Sfx/S)" + std::to_string(c.id) + R"(.wav"})";
     }
     Read(MemoryBundle({{"AudioConfig", text + "]"}}));
-    entry->InitAudioTable();
+    MineGameMain::InitAudioTable();
     AudioManager& audio = AudioManager::Instance();
     EXPECT_EQ(audio.rowCount(), cases.size());
     for (const Case& c : cases) {
@@ -86,7 +77,7 @@ TEST_F(MineGameMainHandOverTest, SoundsWithTheirVolumeAsAFraction) {
 
 TEST_F(MineGameMainHandOverTest, TheGamesSoundsAndEffects) {
     ConfigMgr& mgr = Read(bundle);
-    entry->InitAudioTable();
+    MineGameMain::InitAudioTable();
     AudioManager& audio = AudioManager::Instance();
     ASSERT_EQ(audio.rowCount(), mgr.dicAudio.size());
     for (const auto& [key, row] : mgr.dicAudio) {
@@ -100,7 +91,7 @@ TEST_F(MineGameMainHandOverTest, TheGamesSoundsAndEffects) {
 
     auto effects = GameFrameEntry::GetModule<EffectModule>();
     effects->Init({});
-    entry->InitEffectTable();
+    MineGameMain::InitEffectTable();
     EXPECT_TRUE(effects->IsTableReady());
     ASSERT_EQ(effects->Table().size(), mgr.dicEffect.size());
     for (const auto& [key, row] : mgr.dicEffect) {

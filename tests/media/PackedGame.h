@@ -2,7 +2,8 @@
 // The fixtures' plain build of the game "puzzle" from some of the game's own
 // bundles, and what they do after packing it into the app data: read the
 // streaming bundle list, load a first scene "Start" and initialise the task
-// loading module over the packed bundles.
+// loading module over the packed bundles; initialise the queued loading module
+// and tick it once a frame.
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
@@ -15,6 +16,7 @@
 #include "core/registry/GameFrameEntry.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
 #include "resources/bundles/BundleServices.h"
 #include "resources/queued/ResourcesModule.h"
 #include "resources/task/AssetbundleModule.h"
@@ -59,6 +61,22 @@ inline void StartTaskLoading(const std::string& streamingDir) {
     bool done = false;
     GameFrameEntry::Initialize(module, [&done] { done = true; });
     ASSERT_TRUE(Engine::EngineLoop::RunUntil([&] { return done; }, 30));
+}
+
+// Initialises the queued loading module and ticks it in every frame's update phase;
+// the phase hook's id (for RemovePhaseHook), or 0 when it did not initialise.
+inline int StartQueuedLoading() {
+    using namespace GameFramework;
+    auto queued = GameFrameEntry::GetModule<ResourcesModule>();
+    bool done = false;
+    GameFrameEntry::Initialize(queued, [&done] { done = true; });
+    if (!Engine::EngineLoop::RunUntil([&] { return done; }, 30)) {
+        ADD_FAILURE() << "the queued loading module did not initialise";
+        return 0;
+    }
+    return Engine::EngineLoop::AddPhaseHook(Engine::Phase::Update, [queued] {
+        queued->Update(Engine::Time::deltaTime(), Engine::Time::unscaledDeltaTime());
+    });
 }
 
 }  // namespace MediaTests

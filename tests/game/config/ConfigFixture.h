@@ -45,13 +45,8 @@ protected:
         ASSERT_TRUE(Pack());
         MediaTests::StartTaskLoading(streamingDir());
         if (HasFatalFailure()) return;
-        auto queued = GameFrameEntry::GetModule<ResourcesModule>();
-        bool done = false;
-        GameFrameEntry::Initialize(queued, [&done] { done = true; });
-        ASSERT_TRUE(Engine::EngineLoop::RunUntil([&] { return done; }, 30));
-        tick_ = Engine::EngineLoop::AddPhaseHook(Engine::Phase::Update, [queued] {
-            queued->Update(Engine::Time::deltaTime(), Engine::Time::unscaledDeltaTime());
-        });
+        tick_ = MediaTests::StartQueuedLoading();
+        ASSERT_NE(tick_, 0);
         ResLoadHelper::LoadAsset("data/config", [this](const std::shared_ptr<ResourcesInfo>& handle) { bundle = handle; });
         ASSERT_TRUE(Engine::EngineLoop::RunUntil([this] { return bundle != nullptr; }, 60));
     }

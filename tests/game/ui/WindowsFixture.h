@@ -19,6 +19,7 @@
 #include "data/config/ConfigRead.h"
 #include "data/userdata/GlobalData.h"
 #include "data/userdata/UserDataPrefs.h"
+#include "game/MineGameMain.h"
 #include "game/config/ConfigMgr.h"
 #include "game/level/LevelController.h"
 #include "game/ui/GameOverUI.h"
@@ -207,13 +208,8 @@ private:
         return packed > 0;
     }
     void StartQueuedLoading() {
-        auto queued = GameFrameEntry::GetModule<ResourcesModule>();
-        bool done = false;
-        GameFrameEntry::Initialize(queued, [&done] { done = true; });
-        ASSERT_TRUE(Engine::EngineLoop::RunUntil([&] { return done; }, 30));
-        tick_ = Engine::EngineLoop::AddPhaseHook(Engine::Phase::Update, [queued] {
-            queued->Update(Engine::Time::deltaTime(), Engine::Time::unscaledDeltaTime());
-        });
+        tick_ = MediaTests::StartQueuedLoading();
+        ASSERT_NE(tick_, 0);
     }
     // The game's tables, and its sounds handed to the audio manager as the game does.
     void ReadTables() {
@@ -222,21 +218,8 @@ private:
         ConfigMgr& mgr = ConfigMgr::Instance();
         mgr.SetConfigABRes(configBundle_);
         mgr.Initialize();
-        std::vector<AudioData> rows;
-        for (const auto& [key, row] : mgr.dicAudio) {
-            AudioData data;
-            data.id = row.id;
-            data.VoiceType = static_cast<VoiceType>(row.VoiceType);
-            data.Atype = row.Atype;
-            data.Ptype = row.Ptype;
-            data.StartTime = row.StartTime;
-            data.EndTime = row.EndTime;
-            data.Vol = static_cast<float>(row.Vol) / 100.0f;
-            data.ResPath = row.ResPath;
-            rows.push_back(std::move(data));
-        }
-        ASSERT_FALSE(rows.empty());
-        AudioManager::Instance().InitAudioManager(rows);
+        ASSERT_FALSE(mgr.dicAudio.empty());
+        MineGameMain::InitAudioTable();
     }
     // The UI canvas as the game's scene has it, an event system, and the UI module
     // with the root from its bundle.

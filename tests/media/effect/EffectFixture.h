@@ -61,13 +61,8 @@ protected:
         if (HasFatalFailure()) return;
         Engine::SceneManager::RegisterScene("Next", [](Engine::Scene&) {});
         // The queued loading module, which loads the UI root, ticked once a frame.
-        auto queued = GameFrameEntry::GetModule<ResourcesModule>();
-        bool done = false;
-        GameFrameEntry::Initialize(queued, [&done] { done = true; });
-        ASSERT_TRUE(Engine::EngineLoop::RunUntil([&] { return done; }, 30));
-        tick_ = Engine::EngineLoop::AddPhaseHook(Engine::Phase::Update, [queued] {
-            queued->Update(Engine::Time::deltaTime(), Engine::Time::unscaledDeltaTime());
-        });
+        tick_ = MediaTests::StartQueuedLoading();
+        ASSERT_NE(tick_, 0);
         PlaceCanvas();
         ui = UIModule::Get();
         Engine::LogCapture log;
