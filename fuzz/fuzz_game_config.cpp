@@ -14,6 +14,7 @@
 #include "platform/AndroidLibrary.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Routine.h"
 #include "sdk/SdkBridge.h"
 #include "sdk/ZelSDKManager.h"
 
@@ -33,6 +34,9 @@ void Ready() {
         ZelSDKManager::InitSDK();
         Engine::EngineLoop::Step();
         if (!AppInfoManager::Instance()) std::abort();
+        // The SDK layer's start-up routines wait on requests nobody answers here;
+        // they end now rather than outlive the run.
+        Engine::Scheduler::Clear();
         return true;
     }();
     (void)ready;
