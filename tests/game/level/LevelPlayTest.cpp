@@ -17,43 +17,13 @@
 #include "platform/AndroidLibrary.h"
 #include "platform/Audio.h"
 #include "serialization/files/FileCryptoHelper.h"
-#include "tests/game/GameRoadFixture.h"
+#include "tests/game/level/LevelFixture.h"
 #include "ui/window/UIModule.h"
 
 namespace GameTests {
 namespace {
 
-class LevelPlayTest : public GameRoadFixture {
-protected:
-    void SetUp() override {
-        GameRoadFixture::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_NE(BootToEntry(), nullptr);
-        ASSERT_TRUE(RunUntil([] { return MineGameMain::EnterGame; }));
-        Engine::EngineLoop::RunFrames(2);
-        StartSdkLayer();  // the reports from here on
-    }
-    static LevelController* Level() { return LevelController::I(); }
-    // The level object under the level root, or null.
-    static Engine::GameObject* LevelObject() {
-        GameController* c = GameController::Instance;
-        Engine::Transform* root = c ? c->LevelRoot.get() : nullptr;
-        return root && root->childCount() == 1 ? root->GetChild(0)->gameObject() : nullptr;
-    }
-    // Starts the level after `won` and runs until its object is there; its name.
-    std::string StartAfter(int won) {
-        Level()->levelManager->levelUserData.levelId = won;
-        Level()->StartGame();
-        const bool loaded = RunUntil([] { return LevelObject() != nullptr; }, 300);
-        EXPECT_TRUE(loaded) << ::testing::PrintToString(Errors());
-        return loaded ? LevelObject()->name() : std::string();
-    }
-    static size_t Played(const std::string& clip) {
-        size_t n = 0;
-        for (const auto& r : Engine::AudioMixer::records()) n += r.clip == clip;
-        return n;
-    }
-};
+class LevelPlayTest : public LevelFixture {};
 
 TEST_F(LevelPlayTest, LevelsCycleThroughTheTable) {
     // Three rows of the game's own levels.
