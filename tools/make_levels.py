@@ -30,10 +30,14 @@ A level folder "Prefabs/Level<n>.prefab" holds (asset paths
   bubble.mat, bubble.mesh  the bubbles' material and their shared dome
   krev_pt<k>.mesh, krev_pt<k>_<j>.mesh  each part's shape, also its slot's
 World units: the camera looks along +z from z -10 at a 10.8 x 23.4 view centred
-at 0; the board (the picture) spans x -4..4, y 0..8 at z 0. A piece's mesh covers
-its slot when the piece is at (0, 0, 0); its local position is its start, below
-the board. Slots lie behind at z 0.5. Bubbles are dome meshes of radius 0.3 whose
-cap points to local +z, each turned half round y so that the cap faces the camera.
+at 0; the board (the picture) spans x -3.6..3.6, y 2.2..9.4 at z 0. A part's mesh
+covers its slot (the same mesh) when the piece is at (0, 0, 0); the piece's local
+position is its start, below the board, apart from the other pieces. Slots lie
+behind at z 0.5. A piece with a mesh collider is its own only part; otherwise its
+children are its parts, each with one. Every child of a part is a bubble: the dome
+(radius 0.3, its cap toward local +z as the dent expects, turned half round y so
+that the cap faces the camera) with a disabled sphere collider and a disabled
+MeshAnima, or for a few (plain bubbles) with neither.
 
 The files are the same bytes on every run: integer and IEEE + - * / sqrt
 arithmetic only (no library sine), exact rational cuts, a fixed linear
@@ -48,6 +52,7 @@ import shutil
 import sys
 from fractions import Fraction
 
+sys.dont_write_bytecode = True  # no cache files in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_art import png_rgba  # noqa: E402
 
@@ -68,6 +73,7 @@ SLOT_Z = 0.5
 BUBBLE_RADIUS = 0.3
 BUBBLE_SPACING = 0.9
 BUBBLE_MARGIN = 0.05
+PLAIN_EVERY = 9
 PIECE_COUNTS = (3, 4, 5, 6, 7, 8)
 
 # ----- Numbers -----
@@ -624,20 +630,13 @@ def scatter(pieces, rnd):
 
 
 def level_template(level, folder, pieces, sites, rnd):
+    """The template's text and the parts' meshes by file name."""
     slots, piece_nodes, meshes = [], [], {}
     count = 0
-    plain_every = 9
-    bubble_plan = []
-    for regions in pieces:
-        for region in regions:
-            bubble_plan.append(bubbles_of(region, sites))
+    bubble_plan = [bubbles_of(region, sites) for regions in pieces for region in regions]
+    # every ninth bubble, from a drawn one on, is plain (at least one)
     total = sum(len(b) for b in bubble_plan)
-    plain = set()
-    start = rnd.below(plain_every)
-    for i in range(start, total, plain_every):
-        plain.add(i)
-    if not plain:
-        plain.add(0)
+    plain = set(range(rnd.below(PLAIN_EVERY), total, PLAIN_EVERY)) or {0}
 
     offsets = scatter([[[(float(x), float(y)) for x, y in r] for r in regions] for regions in pieces], rnd)
 
