@@ -102,7 +102,7 @@ void BlockDrag::TintSlots(bool on) {
     for (Engine::Transform* s : slots) {
         if (!s) continue;
         if (auto* renderer = s->gameObject()->GetComponent<Engine::MeshRenderer>())
-            if (Engine::Material* m = renderer->material()) m->SetColor(Engine::Material::kColorProperty, tint);
+            if (auto m = renderer->material()) m->SetColor(Engine::Material::kColorProperty, tint);
     }
 }
 

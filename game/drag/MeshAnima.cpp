@@ -24,8 +24,8 @@ struct MeshAnimaDent {
                 const Engine::Vector3& v = a->restVertices[i];
                 vertices[i] = v.z > h ? Engine::Vector3(v.x, v.y, v.z + t * (a->dentedVertices[i].z - v.z)) : v;
             }
-            a->mesh->SetVertices(std::move(vertices));
-            a->mesh->SetTriangles(a->triangles);
+            a->mesh->setVertices(std::move(vertices));
+            a->mesh->setTriangles(a->triangles);
             a->mesh->RecalculateNormals();
             a->mesh->RecalculateBounds();
             co_await Engine::WaitForSeconds{a->stepSeconds};

@@ -1,6 +1,7 @@
 #pragma once
 // The dent of a popped bubble: the part of its mesh above 55 % of its depth is
 // mirrored below that height (and pushed 0.13 further), in ten steps 0.01 s apart.
+#include <memory>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -14,7 +15,7 @@ namespace GameFramework::MineGame {
 
 class MeshAnima : public Engine::Cloneable<MeshAnima> {
 public:
-    Engine::Mesh* mesh = nullptr;
+    std::shared_ptr<Engine::Mesh> mesh;
     std::vector<Engine::Vector3> restVertices;
     std::vector<int> triangles;
     float dentRatio = 0.55f;

@@ -183,8 +183,8 @@ TEST_F(MeshAnimaTest, TheDentStopsAtNinetyPercent) {
     // and pushed 0.13 further, in ten steps of 0.1 that end at 0.9.
     auto* go = Engine::GameObject::Create("bubble");
     auto mesh = std::make_shared<Engine::Mesh>();
-    mesh->SetVertices({{0, 0, 0}, {0, 0, 0.5f}, {0, 0, 0.8f}, {0, 0, 1}});
-    mesh->SetTriangles({0, 1, 2, 1, 2, 3});
+    mesh->setVertices({{0, 0, 0}, {0, 0, 0.5f}, {0, 0, 0.8f}, {0, 0, 1}});
+    mesh->setTriangles({0, 1, 2, 1, 2, 3});
     go->AddComponent<Engine::MeshFilter>()->sharedMesh = mesh;
     go->AddComponent<Engine::SphereCollider>()->center = Engine::Vector3(1, 1, 1);
     auto* anima = go->AddComponent<MeshAnima>();
