@@ -40,12 +40,12 @@ void BlockDrag::Awake() {
     Engine::Vector3 local = t->localPosition();
     local.z = 2;
     t->setLocalPosition(local);
-    enterSequence = Engine::Tween::NewSequence();
-    enterSequence.Append(Engine::Tween::Scale(t, Engine::Vector3(1, 1, 1), 0.25f));
-    enterSequence.Join(Engine::Tween::MoveZ(t, -2.5f, 0.25f));
-    enterSequence.Append(Engine::Tween::MoveZ(t, 0.0f, 0.25f));
-    enterSequence.Append(Engine::Tween::MoveZ(t, -0.5f, 0.15f));
-    enterSequence.Append(Engine::Tween::MoveZ(t, 0.0f, 0.15f));
+    enterSequence = Engine::Tweens::NewSequence();
+    enterSequence.Append(Engine::Tweens::Scale(t, Engine::Vector3(1, 1, 1), 0.25f));
+    enterSequence.Join(Engine::Tweens::MoveZ(t, -2.5f, 0.25f));
+    enterSequence.Append(Engine::Tweens::MoveZ(t, 0.0f, 0.25f));
+    enterSequence.Append(Engine::Tweens::MoveZ(t, -0.5f, 0.15f));
+    enterSequence.Append(Engine::Tweens::MoveZ(t, 0.0f, 0.15f));
 }
 
 void BlockDrag::OnDestroy() {
@@ -115,13 +115,13 @@ bool BlockDrag::OnPointUp() {
     if (IsPlaceable()) {
         SetPartCollidersEnabled(false);
         AudioController::I()->PlayUISound(kPlaceSound, AudioCompositeType::Parallel);
-        Engine::Tween::Move(transform(), Engine::Vector3(0, 0, 0), 0.5f);
+        Engine::Tweens::Move(transform(), Engine::Vector3(0, 0, 0), 0.5f);
         VibrateAfterPlacing();
         return true;
     }
     if (moveTween.valid()) moveTween.Kill();
     SetPartCollidersEnabled(true);
-    moveTween = Engine::Tween::Move(transform(), startPosition, 0.5f);
+    moveTween = Engine::Tweens::Move(transform(), startPosition, 0.5f);
     return false;
 }
 

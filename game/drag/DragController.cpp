@@ -273,7 +273,7 @@ void DragController::ShotRayCast() {
         anima->OnEnter();
     } else {
         if (auto* collider = go->GetComponent<Engine::MeshCollider>()) collider->setEnabled(false);
-        Engine::Tween::MoveZ(bubble, 2.0f, 0.5f);
+        Engine::Tweens::MoveZ(bubble, 2.0f, 0.5f);
     }
     --bubbleCount;
     Engine::Vector3 direction(pointer.x - root.x, pointer.y - root.y, 0);
@@ -293,9 +293,9 @@ void DragController::TiltLevel(const Engine::Vector3& d) {
     const Engine::Vector3 e = startRotation.eulerAngles();
     const float half = Engine::Time::deltaTime() * 20;
     Engine::Transform* root = transform();
-    tiltSequence = Engine::Tween::NewSequence();
-    tiltSequence.Append(Engine::Tween::Rotate(root, Engine::Vector3(e.x - d.y * 5, e.y - d.x * 5, e.z), half));
-    tiltSequence.Append(Engine::Tween::Rotate(root, e, half));
+    tiltSequence = Engine::Tweens::NewSequence();
+    tiltSequence.Append(Engine::Tweens::Rotate(root, Engine::Vector3(e.x - d.y * 5, e.y - d.x * 5, e.z), half));
+    tiltSequence.Append(Engine::Tweens::Rotate(root, e, half));
     tiltSequence.AppendCallback([this] { OnTiltDone(); });
 }
 

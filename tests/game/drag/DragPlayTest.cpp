@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/drag/MeshAnima.h"
+#include "platform/Material.h"
 #include "game/ui/GuildUI.h"
 #include "tests/game/level/LevelFixture.h"
 #include "ui/window/UIModule.h"
@@ -30,6 +31,23 @@ protected:
         }
     }
 };
+
+TEST_F(DragPlayTest, DebugRay) {
+    StartFirstLevel();
+    BlockDrag* block = FirstBlock();
+    ASSERT_NE(block, nullptr);
+    const Engine::Vector3 c = Centre(block->parts[0]);
+    const Engine::Vector2 at = Screen(c);
+    Engine::RaycastHit hit;
+    const bool got = Engine::Physics::Raycast(LevelCamera()->ScreenPointToRay(Engine::Vector3(at.x, at.y, 0)), hit);
+    std::cerr << "centre " << c.x << "," << c.y << "," << c.z << " screen " << at.x << "," << at.y << " hit " << got
+              << " " << (got ? hit.transform()->gameObject()->name() : std::string()) << " part "
+              << block->parts[0]->gameObject()->name() << " collider "
+              << (block->parts[0]->gameObject()->GetComponent<Engine::MeshCollider>() != nullptr) << "\n";
+    TouchAt(at, Engine::TouchPhase::Began);
+    const Engine::Vector3 m = Engine::Input::mousePosition();
+    std::cerr << "mouse " << m.x << "," << m.y << " drag " << Drag()->dragIndex << " status " << static_cast<int>(Level()->gameStatus) << "\n";
+}
 
 TEST_F(DragPlayTest, ThePiecesEnter) {
     ASSERT_FALSE(StartAfter(0).empty());

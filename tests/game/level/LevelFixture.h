@@ -41,8 +41,16 @@ protected:
     // Starts the level after `won` and runs until its object is there; its name.
     std::string StartAfter(int won) {
         Level()->levelManager->levelUserData.levelId = won;
+        // The level comes in a freshly loaded level scene.
+        Engine::Ref<GameController> before(GameController::Instance);
         Level()->StartGame();
-        const bool loaded = RunUntil([] { return LevelObject() != nullptr; }, 300);
+        const bool loaded = RunUntil(
+            [&before] {
+                // ... and its drag controller has found its pieces (at its first frame).
+                return GameController::Instance && GameController::Instance != before.get() && LevelObject() &&
+                       GameController::Instance->currentDrag && !GameController::Instance->currentDrag->blocks.empty();
+            },
+            300);
         EXPECT_TRUE(loaded) << ::testing::PrintToString(Errors());
         return loaded ? LevelObject()->name() : std::string();
     }

@@ -114,8 +114,9 @@ TEST_F(LevelPlayTest, TheWinSequenceThenTheNextLevelInAFreshScene) {
     EXPECT_EQ(Played("win"), wins + 1);
     ASSERT_TRUE(first->effect);
     EXPECT_TRUE(first->effect->activeSelf());
-    ASSERT_TRUE(RunUntil([first] { return GameController::Instance && GameController::Instance != first && LevelObject(); },
-                         300));
+    // The old controller goes with its scene (a new one may take its address).
+    Engine::Ref<GameController> old(first);
+    ASSERT_TRUE(RunUntil([&old] { return !old.alive() && GameController::Instance && LevelObject(); }, 300));
     EXPECT_EQ(Level()->CurLevelId, 2);
     EXPECT_EQ(Level()->gameStatus, GameStatus::GameStart);
 }
