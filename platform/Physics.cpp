@@ -13,9 +13,10 @@ namespace Engine {
 
 namespace PhysicsState {
 // Every collider that exists, in the order made (templates' too: they are skipped).
+// Never destroyed: a collider held by a static (a cached template) may go after it.
 std::vector<Collider*>& Colliders() {
-    static std::vector<Collider*> list;
-    return list;
+    static auto* list = new std::vector<Collider*>;
+    return *list;
 }
 // The collider the pointer went down over.
 Ref<Collider>& Pressed() {
