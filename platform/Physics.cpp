@@ -13,9 +13,10 @@ namespace Engine {
 
 namespace PhysicsState {
 // Every collider that exists, in the order made (templates' too: they are skipped).
+// Never destroyed: a collider held by a static (a cached template) may go after it.
 std::vector<Collider*>& Colliders() {
-    static std::vector<Collider*> list;
-    return list;
+    static auto* list = new std::vector<Collider*>;
+    return *list;
 }
 // The collider the pointer went down over.
 Ref<Collider>& Pressed() {
@@ -36,6 +37,16 @@ struct Frame {
     Vector3 ToLocalPoint(const Vector3& p) const { return ToLocalDirection(p - o); }
     // A local normal as a world normal (the inverse transpose), not normalised.
     Vector3 ToWorldNormal(const Vector3& n) const { return r0 * n.x + r1 * n.y + r2 * n.z; }
+};
+
+struct D3 {
+    double x, y, z;
+    static D3 Of(const Vector3& v) { return {v.x, v.y, v.z}; }
+    D3 operator-(const D3& o) const { return {x - o.x, y - o.y, z - o.z}; }
+    static double Dot(const D3& a, const D3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+    static D3 Cross(const D3& a, const D3& b) {
+        return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    }
 };
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -90,34 +101,43 @@ bool MeshCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
     const auto& v = mesh->vertices();
     const auto& tri = mesh->triangles();
     const auto count = static_cast<int>(v.size());
+    using PhysicsMath::D3;
+    const D3 o = D3::Of(lo), d = D3::Of(ld);
+    const double dLength = std::sqrt(D3::Dot(d, d));
     bool found = false;
-    float best = maxDistance;
+    double best = maxDistance;
     Vector3 bestNormal;
+    // In double precision, so that the hit lies on its triangle also for slivers.
     for (size_t i = 0; i + 2 < tri.size(); i += 3) {
         const int ia = tri[i], ib = tri[i + 1], ic = tri[i + 2];
         if (ia < 0 || ib < 0 || ic < 0 || ia >= count || ib >= count || ic >= count) continue;
-        const Vector3& a = v[static_cast<size_t>(ia)];
-        const Vector3 e1 = v[static_cast<size_t>(ib)] - a, e2 = v[static_cast<size_t>(ic)] - a;
-        const Vector3 p = Vector3::Cross(ld, e2);
+        const D3 a = D3::Of(v[static_cast<size_t>(ia)]);
+        const D3 e1 = D3::Of(v[static_cast<size_t>(ib)]) - a, e2 = D3::Of(v[static_cast<size_t>(ic)]) - a;
+        const D3 p = D3::Cross(d, e2);
         // det = -dot(direction, cross(e1, e2)): above 0 when the ray meets the front.
-        const float det = Vector3::Dot(e1, p);
-        if (!(det > 0)) continue;  // the back, edge-on, or a triangle without area
-        const Vector3 s = lo - a;
-        const float u = Vector3::Dot(s, p);
+        // Below a billionth of its largest value the triangle has no area to speak of
+        // or the ray runs along it: no hit.
+        const double det = D3::Dot(e1, p);
+        const double bound = std::sqrt(D3::Dot(e1, e1) * D3::Dot(e2, e2)) * dLength;
+        if (!(det > 1e-9 * bound)) continue;
+        const D3 s = o - a;
+        const double u = D3::Dot(s, p);
         if (!(u >= 0 && u <= det)) continue;
-        const Vector3 q = Vector3::Cross(s, e1);
-        const float w = Vector3::Dot(ld, q);
+        const D3 q = D3::Cross(s, e1);
+        const double w = D3::Dot(d, q);
         if (!(w >= 0 && u + w <= det)) continue;
-        const float t = Vector3::Dot(e2, q) / det;
+        const double t = D3::Dot(e2, q) / det;
         if (!(t >= 0 && (found ? t < best : t <= best))) continue;
         found = true;
         best = t;
-        bestNormal = Vector3::Cross(e1, e2);
+        const D3 n = D3::Cross(e1, e2);
+        const double len = std::sqrt(D3::Dot(n, n));
+        bestNormal = {static_cast<float>(n.x / len), static_cast<float>(n.y / len), static_cast<float>(n.z / len)};
     }
     if (!found) return false;
     hit.collider = this;
-    hit.distance = best;
-    hit.point = ray.GetPoint(best);
+    hit.distance = static_cast<float>(best);
+    hit.point = ray.GetPoint(hit.distance);
     hit.normal = PhysicsMath::Normalised(f.ToWorldNormal(bestNormal));
     return true;
 }

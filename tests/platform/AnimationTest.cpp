@@ -24,9 +24,6 @@ protected:
         return a.get();
     }
 };
-}  // namespace AnimationTests
-
-using namespace AnimationTests;
 
 TEST_F(AnimationTest, PlaysForItsClipLengthOfScaledTime) {
     const struct {
@@ -93,3 +90,5 @@ TEST_F(AnimationTest, TemplatesCarryItsFields) {
     EXPECT_FLOAT_EQ(a->clipLength, 2.5f);
     EXPECT_FALSE(a->playAutomatically);
 }
+
+}  // namespace AnimationTests

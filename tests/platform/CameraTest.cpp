@@ -40,9 +40,6 @@ protected:
 
 // Where the ray meets the plane z = planeZ.
 Vector3 OnPlane(const Ray& r, float planeZ) { return r.GetPoint((planeZ - r.origin.z) / r.direction.z); }
-}  // namespace CameraTests
-
-using namespace CameraTests;
 
 TEST_F(CameraRayTest, OrthographicRaysOfThePhoneScreenMeetThePlaneWhereThePixelsLie) {
     // Size 11.7 on 1080 x 2340: 23.4 units high, 10.8 wide, 100 pixels per unit.
@@ -116,3 +113,5 @@ TEST_F(CameraRayTest, TheMainCameraIsTheFirstEnabledOneOnAnActiveTaggedObject) {
     EXPECT_EQ(Camera::main(), nullptr);
     (void)untagged;
 }
+
+}  // namespace CameraTests

@@ -35,9 +35,6 @@ protected:
         RegisterMeshTypes();
     }
 };
-}  // namespace MeshTests
-
-using namespace MeshTests;
 
 TEST(MeshJsonTest, ReadsVerticesTrianglesUvAndNormalsWithItsBounds) {
     std::string error;
@@ -331,3 +328,5 @@ TEST_F(MeshTest, TemplatesCarryTheRendererFields) {
     EXPECT_EQ(copy->GetComponent<MeshFilter>()->sharedMesh->vertexCount(), 4);
     bundle->Unload(true);
 }
+
+}  // namespace MeshTests

@@ -53,9 +53,6 @@ std::string HitName(const Ray& ray, float maxDistance = std::numeric_limits<floa
 const Ray kForward({0, 0, -10}, {0, 0, 1});
 
 class PhysicsTest : public PlatformTest::PlatformFixture {};
-}  // namespace PhysicsTests
-
-using namespace PhysicsTests;
 
 TEST(RayTest, DirectionIsNormalisedAndPointsLieAlongIt) {
     const Ray r({1, 2, 3}, {0, 0, 4});
@@ -194,7 +191,6 @@ TEST_F(PhysicsTest, CollidersOfTemplatesTakePartOnlyInTheirCopies) {
     EXPECT_NEAR(hit.distance, 13, 1e-5);
 }
 
-namespace PhysicsTests {
 // Records the pointer's press and release moments it receives.
 class Pressable : public Engine::Behaviour {
 public:
@@ -243,7 +239,6 @@ protected:
         EngineLoop::Step();
     }
 };
-}  // namespace PhysicsTests
 
 TEST_F(PointerTest, PressAndReleaseOverCollidersReachTheObjectsBehaviours) {
     struct Case {
@@ -296,3 +291,5 @@ TEST_F(PointerTest, ThePressedObjectIsNotifiedInTheInputPhaseOnlyWhileItTakesPar
     Pointer(TouchPhase::Ended, 740);
     EXPECT_EQ(PlatformTest::CountEvent("b.Down"), 0u);
 }
+
+}  // namespace PhysicsTests
