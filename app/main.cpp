@@ -297,6 +297,9 @@ int main(int argc, char** argv) {
     }
 
     Engine::Application::setPlatform(Engine::RuntimePlatform::Android);
+    // The phone's screen: 1080 x 2340 pixels (the game's reference screen).
+    Engine::Screen::resolution.width = 1080;
+    Engine::Screen::resolution.height = 2340;
     Engine::Application::setPersistentDataPath(options.dataDir);
     Engine::Application::setDataPath(options.appData);
     Engine::Debug::SetStderrSink(false);

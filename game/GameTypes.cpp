@@ -13,11 +13,19 @@
 #include "game/ui/SettingUI.h"
 #include "game/ui/UserAgreementUI.h"
 #include "data/models/ModelRegister.h"
+#include "platform/Animation.h"
+#include "platform/Mesh.h"
+#include "platform/Physics.h"
 #include "platform/TypeRegistry.h"
 
 namespace GameFramework {
 
 void RegisterGameTypes() {
+    // The stand-in's components that level content carries: meshes, colliders and the
+    // celebration animation.
+    Engine::RegisterMeshTypes();
+    Engine::RegisterPhysicsTypes();
+    Engine::RegisterAnimationTypes();
     Engine::TypeRegistry::Register<MineGame::MineGameMain, Engine::Behaviour, Engine::Component, Engine::Object>(
         "GameFramework.MineGame.MineGameMain");
     Engine::TypeRegistry::Register<MineGame::GlobalDebug, Engine::Behaviour, Engine::Component, Engine::Object>(

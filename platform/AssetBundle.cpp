@@ -15,6 +15,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Material.h"
+#include "platform/Mesh.h"
 #include "platform/Resources.h"
 #include "platform/Template.h"
 #include "platform/Texture.h"
@@ -45,12 +46,13 @@ std::string MainTypeOf(const std::string& kind) {
     if (kind == "prefab") return "GameObject";
     if (kind == "scene") return SceneAsset::kTypeName;
     if (kind == "clip") return AudioClip::kTypeName;
+    if (kind == "mesh") return Mesh::kTypeName;
     return {};
 }
 
 // Kinds stored as JSON text: a TextAsset load gives their source text.
 bool IsTextData(const std::string& kind) {
-    return kind == "prefab" || kind == "scene" || kind == "material" || kind == "atlas";
+    return kind == "prefab" || kind == "scene" || kind == "material" || kind == "atlas" || kind == "mesh";
 }
 
 // Whether a load asking for the type name may give an asset of this kind (a
@@ -291,13 +293,24 @@ void AssetBundle::IndexAssets() {
     }
 }
 
-// A full path first (paths are matched as the index lists them), then a file name
-// with or without its extension; among several, the first listed asset of a kind
-// the type name takes.
+// A full path first (paths are matched as the index lists them), then a full path
+// without its extension, then a file name with or without its extension; among
+// several, the first listed asset of a kind the type name takes.
 const BundleAssetInfo* AssetBundle::Find(const std::string& name, const std::string& typeName) const {
     const std::string key = Engine::AsciiLower(name);
     const auto fits = [&typeName](const BundleAssetInfo& a) { return KindFits(a.type, typeName); };
     if (const BundleAssetInfo* a = byPath_.First(key, assets_, fits)) return a;
+    const std::string_view file = FileName(key);
+    if (file.size() != key.size()) {
+        // A path without extension: among the assets of its file name, the one of that
+        // path (no file name holds a "/").
+        const std::string_view folder = std::string_view(key).substr(0, key.size() - file.size());
+        return byFileName_.First(file, assets_, [&](const BundleAssetInfo& a) {
+            const std::string_view path = a.path, itsFile = FileName(path);
+            return fits(a) && itsFile.size() != file.size() && path.size() - itsFile.size() == folder.size() &&
+                   path.starts_with(folder);
+        });
+    }
     return byFileName_.First(key, assets_, fits);
 }
 
@@ -384,6 +397,10 @@ std::shared_ptr<Object> AssetBundle::Make(const BundleAssetInfo& info, const std
     } else if (info.type == "clip") {
         std::string error;
         asset = AudioClip::Decode(shortName, bytes, error);
+        if (!asset) return refused(error);
+    } else if (info.type == "mesh") {
+        std::string error;
+        asset = Mesh::FromJson(text, error);
         if (!asset) return refused(error);
     } else {
         return nullptr;

@@ -83,9 +83,9 @@ class SceneAsset;
 // sprite, the rect, pivot and pixelsPerUnit of the metadata or the whole image,
 // centre and 100), "atlas" SpriteAtlas, "material" Material, "prefab" an object
 // template (type name "GameObject"), "scene" SceneAsset, "clip" AudioClip (WAV or
-// OGG Vorbis bytes; the index's metadata holds its "length" in seconds). A TextAsset
-// load of the kinds stored as JSON (templates, scenes, materials, atlases) gives
-// their text.
+// OGG Vorbis bytes; the index's metadata holds its "length" in seconds), "mesh" Mesh
+// (platform/Mesh.h). A TextAsset load of the kinds stored as JSON (templates, scenes,
+// materials, atlases, meshes) gives their text.
 class AssetBundle : public Object {
 public:
     static constexpr const char* kIndexEntry = "bundle.json";
@@ -106,13 +106,15 @@ public:
     const std::string& bundleName() const { return bundleName_; }
     std::vector<std::string> GetAllAssetNames() const;
     const std::vector<BundleAssetInfo>& assets() const { return assets_; }
+    // Names in any case: the full path, the full path without its extension, the file
+    // name with or without its extension, in that order.
     bool Contains(const std::string& name) const;
     const BundleAssetInfo* Find(const std::string& name) const;
     // The same lookup among the assets a typed load of that type name may give
     // ("Object" takes every kind).
     const BundleAssetInfo* Find(const std::string& name, const std::string& typeName) const;
 
-    // The asset by full path or by file name (with or without extension, any case);
+    // The asset by full path or by file name (each with or without extension, any case);
     // null when the bundle has no such asset or it is of another kind, and null with
     // an error line when its entry is missing or cannot be read.
     std::shared_ptr<TextAsset> LoadTextAsset(const std::string& name);

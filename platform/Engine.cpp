@@ -14,6 +14,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Mask.h"
+#include "platform/Physics.h"
 #include "platform/RichText.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
@@ -298,8 +299,9 @@ void EngineLoop::Step(float dt) {
     for (auto& m : msgs) Guard("platform message", m);
     RunHooks(Phase::Messages);
 
-    // 3. input
+    // 3. input, then the pointer's press and release over colliders
     Input::BeginFrame();
+    Physics::SendMouseEvents();
     RunHooks(Phase::Input);
 
     // 4. fixed steps
@@ -424,6 +426,7 @@ void EngineLoop::ResetForTests() {
     Scheduler::Clear();
     SceneManager::ResetForTests();
     Input::ResetForTests();
+    Physics::ResetForTests();
     BaseRaycaster::ResetForTests();
     StencilMaterial::ResetForTests();
     RichTextEvents::ResetForTests();

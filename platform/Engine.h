@@ -1,6 +1,7 @@
 #pragma once
 // The frame loop of the engine stand-in. One frame runs these phases in order:
-//  1 clock, 2 queued platform messages, 3 input, 4 fixed steps, 5 first-frame and
+//  1 clock, 2 queued platform messages, 3 input (and the pointer's press and release
+//  over colliders, Physics.h), 4 fixed steps, 5 first-frame and
 //  per-frame callbacks, 6 routines, 7 late callbacks, tweens, the GUI pass (Input.h) and
 //  the audio mix (Audio.h), 8 end of frame (end-of-frame waits, deferred destruction,
 //  scene loads), 9 render.

@@ -65,6 +65,12 @@ public:
     virtual void OnApplicationQuit() {}
     // One GUI event of the frame's GUI pass (Event::current(), see Input.h).
     virtual void OnGUI() {}
+    // The pointer went down over a collider of this object; it was released after
+    // going down here; it was released over the same collider it went down over
+    // (platform/Physics.h).
+    virtual void OnMouseDown() {}
+    virtual void OnMouseUp() {}
+    virtual void OnMouseUpAsButton() {}
     // A message by name from outside (the platform's "message to object"); true
     // when this component handles that method.
     virtual bool OnMessage(const std::string& method, const std::string& arg) {

@@ -1,7 +1,6 @@
 #pragma once
 // What every renderer of a scene object shares: the sorting layer it draws in and
-// its order within that layer. Sprite renderers derive from it, and so do the
-// game's own mesh renderers.
+// its order within that layer. Sprite renderers and mesh renderers derive from it.
 #include <boost/describe.hpp>
 #include <string>
 

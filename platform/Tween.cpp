@@ -542,6 +542,54 @@ Tween Tweens::Move(Transform* t, const Vector3& end, float duration) {
         duration);
 }
 
+Tween Tweens::MoveZ(Transform* t, float end, float duration) {
+    return To(
+        t, std::function<float()>([t] { return t->position().z; }),
+        [t](float z) {
+            const Vector3 p = t->position();
+            t->setPosition({p.x, p.y, z});
+        },
+        end, duration);
+}
+
+namespace {
+// From a to b at k (0 at a, 1 at b; beyond both for eases that overshoot), the
+// shorter way round.
+Quaternion Slerp(const Quaternion& a, Quaternion b, float k) {
+    float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    if (dot < 0) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        dot = -dot;
+    }
+    float wa = 1 - k, wb = k;
+    if (dot < 0.9995f) {
+        const float angle = std::acos(std::min(dot, 1.0f));
+        const float s = std::sin(angle);
+        wa = std::sin((1 - k) * angle) / s;
+        wb = std::sin(k * angle) / s;
+    }
+    Quaternion q{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
+    const float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    return n > 0 ? Quaternion{q.x / n, q.y / n, q.z / n, q.w / n} : b;
+}
+}  // namespace
+
+Tween Tweens::Rotate(Transform* t, const Vector3& endEuler, float duration) {
+    // The tween runs a fraction from 0 to 1; the start rotation is taken when the
+    // tween takes its start value.
+    struct Turn {
+        Quaternion from, to;
+    };
+    auto turn = std::make_shared<Turn>(Turn{Quaternion::identity(), Quaternion::Euler(endEuler)});
+    return To(
+        t,
+        std::function<float()>([t, turn] {
+            turn->from = t->rotation();
+            return 0.0f;
+        }),
+        [t, turn](float k) { t->setRotation(k == 1.0f ? turn->to : Slerp(turn->from, turn->to, k)); }, 1.0f, duration);
+}
+
 Tween Tweens::LocalMove(Transform* t, const Vector3& end, float duration) {
     return To(
         t, std::function<Vector3()>([t] { return t->localPosition(); }),

@@ -156,6 +156,11 @@ public:
     static Tween ColorTo(Graphic* graphic, const Color& end, float duration);
     static Tween Scale(Transform* t, const Vector3& end, float duration);
     static Tween Move(Transform* t, const Vector3& endWorld, float duration);
+    // The world z alone (x and y as they are at each step).
+    static Tween MoveZ(Transform* t, float endWorldZ, float duration);
+    // The world rotation to the one of the Euler angles (degrees), the shortest way
+    // from the rotation the tween starts at (spherical interpolation, eased).
+    static Tween Rotate(Transform* t, const Vector3& endEuler, float duration);
     static Tween LocalMove(Transform* t, const Vector3& end, float duration);
     static Tween AnchorPos(RectTransform* t, const Vector2& end, float duration);
     static Sequence NewSequence();

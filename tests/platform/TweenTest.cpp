@@ -3,6 +3,7 @@
 // kill and complete, delays and sequences.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -473,4 +474,93 @@ TEST_F(TweenControlTest, APausedEndlessAnchoredMoveGivenANewEnd) {
     t.Pause();
     EngineLoop::RunFrames(5, 1);
     EXPECT_NEAR(rt->anchoredPosition.x, -220, 1e-3);
+}
+
+namespace TweenTurnTests {
+bool SameRotation(const Quaternion& a, const Vector3& euler) { return a.ApproxEquals(Quaternion::Euler(euler)); }
+}  // namespace TweenTurnTests
+
+// The world z alone: x and y stay as they are at each step, also under a parent;
+// the entrance of a piece (grow while rising to -2.5, then 0, -0.5, 0) as a sequence.
+TEST_F(TweenTest, MoveZMovesTheWorldZAlone) {
+    GameObject* parent = GameObject::Create("root");
+    parent->transform()->setPosition({0, 0, 1});
+    GameObject* piece = GameObject::Create("piece");
+    piece->transform()->SetParent(parent->transform(), false);
+    piece->transform()->setLocalPosition({1, 2, 2});  // world z 3
+    Tweens::MoveZ(piece->transform(), -1, 1).SetEase(Ease::Linear);
+    EngineLoop::Step(0.5f);
+    EXPECT_TRUE(piece->transform()->position().ApproxEquals({1, 2, 1}));
+    piece->transform()->setPosition({4, 5, piece->transform()->position().z});
+    EngineLoop::Step(0.5f);
+    EXPECT_TRUE(piece->transform()->position().ApproxEquals({4, 5, -1}));
+    EXPECT_NEAR(piece->transform()->localPosition().z, -2, 1e-5);
+
+    piece->transform()->setLocalScale({0, 0, 0});
+    piece->transform()->setPosition({0, 0, 2});
+    Sequence enter = Tweens::NewSequence();
+    enter.Append(Tweens::Scale(piece->transform(), {1, 1, 1}, 0.25f).SetEase(Ease::Linear))
+        .Join(Tweens::MoveZ(piece->transform(), -2.5f, 0.25f).SetEase(Ease::Linear))
+        .Append(Tweens::MoveZ(piece->transform(), 0, 0.25f).SetEase(Ease::Linear))
+        .Append(Tweens::MoveZ(piece->transform(), -0.5f, 0.15f).SetEase(Ease::Linear))
+        .Append(Tweens::MoveZ(piece->transform(), 0, 0.15f).SetEase(Ease::Linear));
+    EXPECT_NEAR(enter.Duration(), 0.8f, 1e-6);
+    const struct {
+        float step, z, scale;
+    } steps[] = {{0.125f, -0.25f, 0.5f}, {0.125f, -2.5f, 1}, {0.125f, -1.25f, 1}, {0.125f, 0, 1},
+                 {0.15f, -0.5f, 1},     {0.075f, -0.25f, 1}, {0.075f, 0, 1}};
+    for (const auto& s : steps) {
+        EngineLoop::Step(s.step);
+        EXPECT_NEAR(piece->transform()->position().z, s.z, 1e-4) << Time::time();
+        EXPECT_NEAR(piece->transform()->localScale().x, s.scale, 1e-5) << Time::time();
+    }
+    EXPECT_FALSE(enter.IsActive());
+}
+
+// A turn to Euler angles takes the shorter way from where it starts, in world space.
+TEST_F(TweenTest, RotateTurnsTheShortestWayToTheAngles) {
+    using TweenTurnTests::SameRotation;
+    const struct {
+        const char* what;
+        Vector3 from, to, halfway;
+    } cases[] = {
+        {"350 to 10 about y passes 0", {0, 350, 0}, {0, 10, 0}, {0, 0, 0}},
+        {"10 to 350 about y passes 0", {0, 10, 0}, {0, 350, 0}, {0, 0, 0}},
+        {"0 to 270 about z goes back 90", {0, 0, 0}, {0, 0, 270}, {0, 0, 315}},
+        {"a tilt of -5 about x and y", {0, 0, 0}, {-5, -5, 0}, {-2.5f, -2.5f, 0}},
+        {"from 30 about x back to 0", {30, 0, 0}, {0, 0, 0}, {15, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* go = GameObject::Create("level");
+        go->transform()->setRotation(Quaternion::Euler(c.from));
+        bool done = false;
+        Tweens::Rotate(go->transform(), c.to, 1).SetEase(Ease::Linear).OnComplete([&done] { done = true; });
+        EngineLoop::Step(0.5f);
+        const Quaternion half = go->transform()->rotation();
+        const Quaternion expected = Quaternion::Euler(c.halfway);
+        EXPECT_GT(std::fabs(half.x * expected.x + half.y * expected.y + half.z * expected.z + half.w * expected.w),
+                  1 - 1e-5f)
+            << half.eulerAngles().x << " " << half.eulerAngles().y << " " << half.eulerAngles().z;
+        EngineLoop::Step(0.5f);
+        EXPECT_TRUE(done);
+        EXPECT_TRUE(SameRotation(go->transform()->rotation(), c.to));
+        Object::DestroyImmediate(go);
+    }
+
+    // World rotation under a turned parent; the start is taken when the tween starts.
+    GameObject* parent = GameObject::Create("root");
+    parent->transform()->setRotation(Quaternion::Euler(0, 0, 90));
+    GameObject* child = GameObject::Create("child");
+    child->transform()->SetParent(parent->transform(), false);
+    Sequence tilt = Tweens::NewSequence();
+    tilt.Append(Tweens::Rotate(child->transform(), {0, 0, 100}, 0.5f).SetEase(Ease::Linear))
+        .Append(Tweens::Rotate(child->transform(), {0, 0, 90}, 0.5f).SetEase(Ease::Linear));
+    EngineLoop::Step(0.5f);
+    EXPECT_TRUE(SameRotation(child->transform()->rotation(), {0, 0, 100}));
+    EXPECT_TRUE(SameRotation(child->transform()->localRotation(), {0, 0, 10}));
+    EngineLoop::Step(0.25f);
+    EXPECT_TRUE(SameRotation(child->transform()->rotation(), {0, 0, 95}));
+    EngineLoop::Step(0.25f);
+    EXPECT_TRUE(child->transform()->localRotation().ApproxEquals(Quaternion::identity()));
 }

@@ -18,6 +18,7 @@
 #include "platform/AsciiText.h"
 #include "platform/AssetBundle.h"
 #include "platform/AudioClip.h"
+#include "platform/Mesh.h"
 #include "platform/Texture.h"
 #include "resources/bundles/PatchManifest.h"
 #include "serialization/crypto/MD5Utils.h"
@@ -132,6 +133,7 @@ std::string KindOf(const fs::path& file) {
     if (ext == ".scene") return "scene";
     if (ext == ".mat") return "material";
     if (ext == ".wav" || ext == ".ogg") return "clip";
+    if (ext == ".mesh") return "mesh";
     return "text";
 }
 
@@ -249,6 +251,13 @@ std::vector<Asset> ReadAssets(const fs::path& source, const std::string& assetPa
             const auto clip = Engine::AudioClip::Decode(f.stem().string(), a.bytes, why);
             if (!clip) throw Refused("audio clip refused: " + rel + " (" + why + ")");
             a.meta["length"] = static_cast<double>(clip->samples()) / clip->frequency();
+        }
+        if (a.type == "mesh") {
+            // A mesh that does not read is refused.
+            std::string why;
+            if (!Engine::Mesh::FromJson(std::string_view(reinterpret_cast<const char*>(a.bytes.data()), a.bytes.size()),
+                                        why))
+                throw Refused("mesh refused: " + rel + " (" + why + ")");
         }
         assets.push_back(std::move(a));
     }

@@ -21,8 +21,8 @@
 // file becomes one asset "assets/" + the lower-cased path, its kind from the
 // extension: ".bytes" bytes, ".png" texture, ".prefab" object template, ".scene"
 // scene, ".mat" material, ".wav" and ".ogg" audio clip (its length in seconds in the
-// index's metadata, "length"; a file that does not decode is refused), all others
-// text. A folder "<Tag>.spriteatlas"
+// index's metadata, "length"; a file that does not decode is refused), ".mesh" mesh
+// (JSON, platform/Mesh.h; one that does not read is refused), all others text. A folder "<Tag>.spriteatlas"
 // also gives a sprite atlas asset at its own path (listed before its images): the
 // tag, and one sprite per PNG right in the folder, named after the file. A PNG there
 // may have a sidecar "<name>.png.meta" beside it: a JSON object with optional "rect"

@@ -7,6 +7,7 @@
 #include "platform/AudioClip.h"
 #include "platform/GameObject.h"
 #include "platform/Material.h"
+#include "platform/Mesh.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/Texture.h"
@@ -281,6 +282,51 @@ TEST_F(GamePackerTest, SoundFilesPackAsClipsWithTheirLength) {
     std::string error;
     EXPECT_FALSE(Pack(d, files, &error));
     EXPECT_EQ(error, "audio clip refused: Audio/Broken.wav (cut short)");
+}
+
+// ".mesh" files pack as meshes, the level's pieces naming theirs by path; a mesh
+// that does not read is refused with the file and the reason.
+TEST_F(GamePackerTest, MeshFilesPackAsMeshesAndMalformedOnesAreRefused) {
+    const std::string quad = R"({"vertices":[[-0.5,-0.5,0],[-0.5,0.5,0],[0.5,0.5,0]],"triangles":[0,1,2]})";
+    auto files = GameFiles();
+    files["Prefabs/Level1/krev_pt1.mesh"] = quad;
+    files["Prefabs/Level1/Level1.prefab"] =
+        R"({"name":"Level1","children":[{"name":"krev_pt1","components":[{"type":"Engine.MeshFilter",)"
+        R"("fields":{"sharedMesh":{"asset":"assets/prefabs/level1/krev_pt1.mesh"}}}]}]})";
+    auto d = GameDescription(false);
+    d["bundles"].as_array().push_back(boost::json::object{{"path", "Prefabs/Level1"}});
+    ASSERT_TRUE(Pack(d, files));
+    auto level = Engine::AssetBundle::LoadFromFile(GameDir() + Packer::StoredName("prefabs/level1.vantor3d"));
+    ASSERT_TRUE(level);
+    const auto* info = level->Find("krev_pt1", "Mesh");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->path, "assets/prefabs/level1/krev_pt1.mesh");
+    EXPECT_EQ(info->type, "mesh");
+    auto prefab = level->LoadAsset<Engine::GameObject>("Level1");
+    ASSERT_TRUE(prefab);
+    auto* filter = prefab->transform()->Find("krev_pt1")->gameObject()->GetComponent<Engine::MeshFilter>();
+    ASSERT_TRUE(filter && filter->sharedMesh);
+    EXPECT_EQ(filter->sharedMesh->vertexCount(), 3);
+    level->Unload(true);
+
+    const struct {
+        const char* text;
+        const char* error;
+    } refused[] = {
+        {"{", "mesh refused: Prefabs/Level1/krev_pt1.mesh (no JSON: "},
+        {R"({"vertices":[[0,0,0],[1,0,0]],"triangles":[0,1]})",
+         "mesh refused: Prefabs/Level1/krev_pt1.mesh (\"triangles\" holds 2 indices, no whole triangles)"},
+        {R"({"vertices":[[0,0,0],[1,0,0],[0,1,0]],"triangles":[0,1,3]})",
+         "mesh refused: Prefabs/Level1/krev_pt1.mesh (\"triangles\" entry 2 names no vertex (3 vertices))"},
+        {R"({"vertices":[[0,0,0],[1,0,0],[0,1,0]],"triangles":[0,1,2],"normals":[[0,0,1]]})",
+         "mesh refused: Prefabs/Level1/krev_pt1.mesh (\"normals\" holds 1 entries for 3 vertices)"},
+    };
+    for (const auto& c : refused) {
+        files["Prefabs/Level1/krev_pt1.mesh"] = c.text;
+        std::string error;
+        EXPECT_FALSE(Pack(d, files, &error)) << c.text;
+        EXPECT_TRUE(error.starts_with(c.error)) << error;
+    }
 }
 
 namespace SidecarTests {
