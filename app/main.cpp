@@ -12,7 +12,7 @@
 //
 // Log lines: warnings and errors as they come, every line with --verbose. At the
 // end the summary lines go to standard output, the last one
-// `done: game "<game>", scene "MineGameMain", <n> errors, launch <n>`.
+// `done: game "<game>", scene "<the active scene>", <n> errors, launch <n>`.
 // The data folder is --data-dir, else $XDG_DATA_HOME/vantor_puzzle, else
 // $HOME/.local/share/vantor_puzzle; the run holds it for its whole length (an
 // exclusive flock on "vantor_puzzle.lock" in it, which the kernel drops when the
@@ -337,7 +337,7 @@ int main(int argc, char** argv) {
     Engine::EngineLoop::Boot(GameFrameworkLoad::kSceneName);
     const bool done = RunStartup(options.timeout);
     if (done) {
-        watch.SetLaunch(CountLaunch());
+        watch.StartupFinished(CountLaunch());
         if (options.levels > 0) {
             VantorApp::ScriptedPlayer player(options.levels, [](const std::string& line) {
                 std::cout << line << std::endl;

@@ -93,8 +93,6 @@ void Input::BeginFrame() {
     s.touches.swap(s.nextTouches);
     s.nextTouches.clear();
     if (!s.multiTouch && s.touches.size() > 1) s.touches.resize(1);
-    // The pointer is touch 0 while there is one, and stays where it left.
-    if (!s.touches.empty()) s.nextMouse = s.touches.front().position;
     s.mouse = s.nextMouse;
     s.scroll = s.nextScroll;
     s.nextScroll = 0;

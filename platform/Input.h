@@ -79,8 +79,6 @@ public:
     static bool multiTouchEnabled();
     static void setMultiTouchEnabled(bool on);
 
-    // The pointer: touch 0 while a frame has touches (kept where the last one was),
-    // else the injected mouse position.
     static Vector3 mousePosition();
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);

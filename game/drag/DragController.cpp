@@ -142,7 +142,14 @@ void DragController::OnUIClosed(ObjectArray* args) {
     if (window && typeid(*window) == typeid(MainMenu::SettingUI)) AddTouchListeners();
 }
 
-Engine::Vector2 DragController::Pointer() const {
+Engine::Vector2 DragController::Pointer() {
+    // The pointer is touch 0 while there is one, and stays where the last one was;
+    // without any touch so far, the mouse.
+    if (Engine::Input::touchCount() > 0) {
+        pointer_ = Engine::Input::GetTouch(0).position;
+        touched_ = true;
+    }
+    if (touched_) return pointer_;
     const Engine::Vector3 p = Engine::Input::mousePosition();
     return {p.x, p.y};
 }

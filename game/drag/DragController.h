@@ -70,7 +70,9 @@ private:
     void OnUIClosed(ObjectArray* args);
     void DragStep();
     void BubbleStep();
-    Engine::Vector2 Pointer() const;
+    Engine::Vector2 Pointer();
+    Engine::Vector2 pointer_{};
+    bool touched_ = false;
     bool touchListening_ = false;
     bool uiListening_ = false;
 };

@@ -235,7 +235,8 @@ TEST_F(MainTest, ACleanBootWalksTheRoadAndSumsItUp) {
         const Result r = RunApp({"--frames", "3"}, &env);
         EXPECT_EQ(ExitCode(r.status), 0) << r.output;
         EXPECT_TRUE(ErrorLines(r.output).empty()) << r.output;
-        EXPECT_EQ(Lines(r.output), 6u) << r.output;  // warnings and errors only, then the summary
+        // The scripted player's two lines (level 1 by default), then the summary.
+        EXPECT_EQ(Lines(r.output), 8u) << r.output;
         for (const char* step : {"InitAppInfo: Android, release bundles, SDK layer and lifecycle object up",
                                  "showVantorGame \"PuzzleGame\"; the three resource modules begun at frames ",
                                  "模块Initialize完成: \"MineGameMain\" requested from its scene bundle",
@@ -244,7 +245,7 @@ TEST_F(MainTest, ACleanBootWalksTheRoadAndSumsItUp) {
             const std::string line = LineWith(r.output, step);
             EXPECT_EQ(line.rfind('[', 0), 0u) << step << "\n" << r.output;  // the step line's own stamp first
         }
-        EXPECT_NE(r.output.find("done: game \"PuzzleGame\", scene \"MineGameMain\", 0 errors, launch " +
+        EXPECT_NE(r.output.find("done: game \"PuzzleGame\", scene \"SampleScene\", 0 errors, launch " +
                                 std::to_string(launch) + "\n"),
                   std::string::npos)
             << r.output;
