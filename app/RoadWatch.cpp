@@ -129,6 +129,11 @@ void RoadWatch::AfterFrame() {
 
 bool RoadWatch::StartupDone() { return HomeScreenOpen(); }
 
+void RoadWatch::StartupFinished(int launch) {
+    launch_ = launch;
+    homeOpen_ = HomeScreenOpen();
+}
+
 std::string RoadWatch::WhereItStopped() const {
     if (!GameFrameEntry::HaveModule<VersionMondule>() && ActiveSceneName() == GameFrameworkLoad::kSceneName)
         return "the start-game callback \"showVantorGame\" (no game named yet)";
@@ -172,7 +177,7 @@ void RoadWatch::TakeSnapshot() {
     s.launch = launch_;
     const auto& row = MineGame::ProcessControl::I()->procedureConfig;
     s.procedureRow = row ? std::to_string(row->id) : std::string("none");
-    s.homeOpen = HomeScreenOpen();
+    s.homeOpen = homeOpen_;
 }
 
 std::vector<std::string> RoadWatch::Summary() const {

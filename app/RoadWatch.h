@@ -43,8 +43,9 @@ public:
     // line "done: ...".
     std::vector<std::string> Summary() const;
 
-    // The launch count the runner stored, for the summary.
-    void SetLaunch(int launch) { launch_ = launch; }
+    // Main thread, when the start-up is done: the launch count the runner stored and
+    // whether the home screen is open, for the summary.
+    void StartupFinished(int launch);
 
     int Errors() const;
     std::string LastError() const;
@@ -68,6 +69,7 @@ private:
     std::string lastError_;
     Step initApp_, startGame_, modulesDone_, gameStarted_, homeShown_;
     int launch_ = 0;
+    bool homeOpen_ = false;
 
     // Main-thread values.
     int64_t begunFrames_[3] = {0, 0, 0};

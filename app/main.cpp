@@ -4,11 +4,15 @@
 // "MineGameMain" and its entry), runs a number of frames after the start-up is
 // done, then the engine's quit moment, and sums the road up.
 //
-//   vantor_puzzle [--data-dir DIR] [--app-data DIR] [--frames N] [--timeout S] [--verbose]
+//   vantor_puzzle [--data-dir DIR] [--app-data DIR] [--levels N] [--frames N] [--timeout S] [--verbose]
+//
+// Once the home screen is open a scripted player plays --levels levels (default 1;
+// 0: none) by injected touches, writing one line as the first level starts and one
+// per win; then --frames more frames run.
 //
 // Log lines: warnings and errors as they come, every line with --verbose. At the
 // end the summary lines go to standard output, the last one
-// `done: game "<game>", scene "MineGameMain", <n> errors, launch <n>`.
+// `done: game "<game>", scene "<the active scene>", <n> errors, launch <n>`.
 // The data folder is --data-dir, else $XDG_DATA_HOME/vantor_puzzle, else
 // $HOME/.local/share/vantor_puzzle; the run holds it for its whole length (an
 // exclusive flock on "vantor_puzzle.lock" in it, which the kernel drops when the
@@ -43,6 +47,7 @@
 #include <string>
 
 #include "app/RoadWatch.h"
+#include "app/ScriptedPlayer.h"
 #include "core/log/CLog.h"
 #include "core/settings/BundleLimits.h"
 #include "core/settings/FrameworkSettings.h"
@@ -65,14 +70,19 @@ using namespace GameFramework;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vantor_puzzle [--data-dir DIR] [--app-data DIR] [--frames N] [--timeout S] [--verbose]  (N frames after the "
-    "start-up, from 1 to 100000000, default 180; S wall-clock seconds above 0 up to 86400, default 30)";
+    "usage: vantor_puzzle [--data-dir DIR] [--app-data DIR] [--levels L] [--frames N] [--timeout S] [--verbose]  (L "
+    "levels the scripted player plays, from 0 to 10000, default 1; N frames after the start-up and the levels, from 1 "
+    "to 100000000, default 180; S wall-clock seconds above 0 up to 86400, default 30)";
 constexpr int kMaxFrames = 100000000;
+constexpr int kMaxLevels = 10000;
+// The frames the scripted player may take for one level (a minute at 60 a second).
+constexpr int kFramesPerLevel = 3600;
 constexpr double kMaxTimeout = 86400;
 
 struct Options {
     std::string dataDir;
     std::string appData = GF_APP_DATA_DIR;
+    int levels = 1;
     int frames = 180;
     double timeout = 30;
     bool verbose = false;
@@ -125,7 +135,7 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
             options.verbose = true;
             continue;
         }
-        if (arg != "--data-dir" && arg != "--frames" && arg != "--timeout" && arg != "--app-data")
+        if (arg != "--data-dir" && arg != "--frames" && arg != "--timeout" && arg != "--app-data" && arg != "--levels")
             return bad("unknown argument: " + arg);
         if (i + 1 >= argc) return bad(arg + " needs a value");
         const std::string value = argv[++i];
@@ -136,6 +146,10 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
             const auto frames = ParseFrames(value);
             if (!frames) return bad("bad frame count: " + value);
             options.frames = *frames;
+        } else if (arg == "--levels") {
+            const auto levels = value == "0" ? std::optional<int>(0) : ParseFrames(value);
+            if (!levels || *levels > kMaxLevels) return bad("bad level count: " + value);
+            options.levels = *levels;
         } else {
             const auto timeout = ParseTimeout(value);
             if (!timeout) return bad("bad time-out: " + value);
@@ -323,7 +337,20 @@ int main(int argc, char** argv) {
     Engine::EngineLoop::Boot(GameFrameworkLoad::kSceneName);
     const bool done = RunStartup(options.timeout);
     if (done) {
-        watch.SetLaunch(CountLaunch());
+        watch.StartupFinished(CountLaunch());
+        if (options.levels > 0) {
+            VantorApp::ScriptedPlayer player(options.levels, [](const std::string& line) {
+                std::cout << line << std::endl;
+            });
+            Engine::EngineLoop::RunUntil(
+                [&player] {
+                    player.BeforeFrame();
+                    return player.Done() || g_quitSignal != 0;
+                },
+                kFramesPerLevel * options.levels);
+            if (!player.Done() && g_quitSignal == 0)
+                CLog::Error("脚本玩家未能完成关卡: " + std::to_string(player.Wins()) + "/" + std::to_string(options.levels));
+        }
         Engine::EngineLoop::RunUntil([] { return g_quitSignal != 0; }, options.frames);
         watch.TakeSnapshot();
     }

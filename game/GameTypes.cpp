@@ -2,6 +2,10 @@
 
 #include "game/MineGameMain.h"
 #include "game/config/ConfigMgr.h"
+#include "game/drag/BlockDrag.h"
+#include "game/drag/DragController.h"
+#include "game/drag/MeshAnima.h"
+#include "game/level/GameController.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelManager.h"
 #include "game/procedure/GameProcedures.h"
@@ -14,6 +18,7 @@
 #include "game/ui/UserAgreementUI.h"
 #include "data/models/ModelRegister.h"
 #include "platform/Animation.h"
+#include "platform/Camera.h"
 #include "platform/Mesh.h"
 #include "platform/Physics.h"
 #include "platform/TypeRegistry.h"
@@ -31,6 +36,16 @@ void RegisterGameTypes() {
     Engine::TypeRegistry::Register<MineGame::GlobalDebug, Engine::Behaviour, Engine::Component, Engine::Object>(
         "GameFramework.MineGame.GlobalDebug");
     Engine::RegisterFields<MineGame::MineGameMain>();
+    // The level scene's controller and the level's own components.
+    Engine::TypeRegistry::Register<MineGame::GameController, Engine::Behaviour, Engine::Component, Engine::Object>(
+        "GameFramework.MineGame.GameController");
+    Engine::RegisterFields<MineGame::GameController>();
+    Engine::TypeRegistry::Register<MineGame::DragController, Engine::Behaviour, Engine::Component, Engine::Object>(
+        "GameFramework.MineGame.DragController");
+    Engine::TypeRegistry::Register<MineGame::BlockDrag, Engine::Behaviour, Engine::Component, Engine::Object>(
+        "GameFramework.MineGame.BlockDrag");
+    Engine::TypeRegistry::Register<MineGame::MeshAnima, Engine::Behaviour, Engine::Component, Engine::Object>(
+        "GameFramework.MineGame.MeshAnima");
     Engine::TypeRegistry::Register<MineGame::ProcedurePreLoad, ProcedureBase>("GameFramework.MineGame.ProcedurePreLoad");
     Engine::TypeRegistry::Register<MineGame::ProcedureStarGame, ProcedureBase>("GameFramework.MineGame.ProcedureStarGame");
     Engine::TypeRegistry::Register<MineGame::ProcedureExitGame, ProcedureBase>("GameFramework.MineGame.ProcedureExitGame");
@@ -49,6 +64,7 @@ void RegisterGameModels() { ModelRegister::Register<MineGame::LevelManager>(Mine
 
 void GameTypes::ResetForTests() {
     MineGame::MineGameMain::ResetForTests();
+    MineGame::GameController::ResetForTests();
     MineGame::ConfigMgr::ResetForTests();
     MineGame::LevelController::ResetForTests();
     MineGame::ProcessControl::ResetForTests();

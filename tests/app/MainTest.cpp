@@ -235,7 +235,8 @@ TEST_F(MainTest, ACleanBootWalksTheRoadAndSumsItUp) {
         const Result r = RunApp({"--frames", "3"}, &env);
         EXPECT_EQ(ExitCode(r.status), 0) << r.output;
         EXPECT_TRUE(ErrorLines(r.output).empty()) << r.output;
-        EXPECT_EQ(Lines(r.output), 6u) << r.output;  // warnings and errors only, then the summary
+        // The scripted player's two lines (level 1 by default), then the summary.
+        EXPECT_EQ(Lines(r.output), 8u) << r.output;
         for (const char* step : {"InitAppInfo: Android, release bundles, SDK layer and lifecycle object up",
                                  "showVantorGame \"PuzzleGame\"; the three resource modules begun at frames ",
                                  "模块Initialize完成: \"MineGameMain\" requested from its scene bundle",
@@ -244,7 +245,7 @@ TEST_F(MainTest, ACleanBootWalksTheRoadAndSumsItUp) {
             const std::string line = LineWith(r.output, step);
             EXPECT_EQ(line.rfind('[', 0), 0u) << step << "\n" << r.output;  // the step line's own stamp first
         }
-        EXPECT_NE(r.output.find("done: game \"PuzzleGame\", scene \"MineGameMain\", 0 errors, launch " +
+        EXPECT_NE(r.output.find("done: game \"PuzzleGame\", scene \"SampleScene\", 0 errors, launch " +
                                 std::to_string(launch) + "\n"),
                   std::string::npos)
             << r.output;
@@ -343,7 +344,7 @@ TEST_F(MainTest, BrokenPackagedDataEndsWith3NamingWhereItStopped) {
 
 // The frames run after the start-up is done, then the quit moment saves the store.
 TEST_F(MainTest, ARunEndsThroughTheQuitSave) {
-    const Result r = RunApp({"--data-dir", data(), "--frames", "3", "--verbose"});
+    const Result r = RunApp({"--data-dir", data(), "--levels", "0", "--frames", "3", "--verbose"});
     EXPECT_EQ(ExitCode(r.status), 0) << r.output;
     // "[HH:mm:ss:fff-F][TAG:] 启动次数, n": the start-up was done in frame F.
     const std::string started = LineWith(r.output, std::string("] ") + kStartedLine);
@@ -546,4 +547,50 @@ TEST_F(MainTest, WithoutHomeOrADataDirExits1NamingTheWays) {
     EXPECT_EQ(ExitCode(RunApp({"--frames", "1", "--data-dir", data()}, &envs[0]).status), 0);
     EXPECT_TRUE(fs::exists(userDataFile()));
     EXPECT_TRUE(fs::is_empty(tmp));
+}
+
+// The scripted player from a fresh data folder, twice: the same lines and the same
+// saved progress; a third run on the same folder goes on after the levels won.
+TEST_F(MainTest, TheScriptedPlayerWinsLevelsTheSameWayEveryRun) {
+    auto playerLines = [](const std::string& output) {
+        std::vector<std::string> lines;
+        size_t from = 0;
+        while (from < output.size()) {
+            const size_t end = output.find('\n', from);
+            const std::string line = output.substr(from, end == std::string::npos ? std::string::npos : end - from);
+            if (line.rfind("saved progress ", 0) == 0 || (line.rfind("level ", 0) == 0 && line.find(" won: ") != std::string::npos))
+                lines.push_back(line);
+            if (end == std::string::npos) break;
+            from = end + 1;
+        }
+        return lines;
+    };
+    std::vector<std::string> first;
+    std::string firstProgress;
+    for (int run = 0; run < 2; ++run) {
+        fs::remove_all(data());
+        const Result r = RunApp({"--data-dir", data(), "--levels", "4", "--frames", "1"});
+        EXPECT_EQ(ExitCode(r.status), 0) << r.output;
+        EXPECT_TRUE(ErrorLines(r.output).empty()) << r.output;
+        const auto lines = playerLines(r.output);
+        ASSERT_EQ(lines.size(), 5u) << r.output;
+        EXPECT_EQ(lines[0], "saved progress 0, starting level 1");
+        for (int level = 1; level <= 4; ++level)
+            EXPECT_EQ(lines[static_cast<size_t>(level)].rfind("level " + std::to_string(level) + " won: ", 0), 0u)
+                << lines[static_cast<size_t>(level)];
+        const std::string progress = TestSupport::ReadFile(data() + "/LocalFile/PuzzleGame/LevelManager.txt");
+        if (run == 0) {
+            first = lines;
+            firstProgress = progress;
+        } else {
+            EXPECT_EQ(lines, first);
+            EXPECT_EQ(progress, firstProgress);
+        }
+    }
+    const Result next = RunApp({"--data-dir", data(), "--levels", "1", "--frames", "1"});
+    EXPECT_EQ(ExitCode(next.status), 0) << next.output;
+    const auto lines = playerLines(next.output);
+    ASSERT_EQ(lines.size(), 2u) << next.output;
+    EXPECT_EQ(lines[0], "saved progress 4, starting level 5");
+    EXPECT_EQ(lines[1].rfind("level 5 won: ", 0), 0u) << lines[1];
 }
