@@ -11,7 +11,7 @@ PACKAGES=(
   libsndfile1-dev libvorbis-dev libogg-dev libsdl2-dev
   nlohmann-json3-dev clang libclang-rt-14-dev lld
   fonts-wqy-zenhei
-  libbullet-dev
+  libbullet-dev libsdl2-ttf-dev xvfb xauth
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
