@@ -95,6 +95,7 @@ struct SceneRenderer::Impl {
         uint64_t version = 0;
         SDL_Texture* texture = nullptr;
     };
+    std::set<SDL_Texture*> opaque;  // textures without a translucent pixel
     std::unordered_map<const Texture2D*, TextureEntry> textures;
 
     // A font by its bytes: the default font file or a font asset's data.
@@ -170,6 +171,7 @@ struct SceneRenderer::Impl {
         if (it != textures.end()) {
             TextureEntry& e = it->second;
             if (e.source.lock() == tex && e.version == tex->appliedVersion() && e.texture) return e.texture;
+            opaque.erase(e.texture);
             if (e.texture) SDL_DestroyTexture(e.texture);
             textures.erase(it);
         }
@@ -191,6 +193,10 @@ struct SceneRenderer::Impl {
                         flipped.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)));
         SDL_UpdateTexture(t, nullptr, flipped.data(), static_cast<int>(row));
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        bool solid = true;
+        for (size_t i = 3; solid && i < px.size(); i += 4) solid = px[i] == 255;
+        if (solid) opaque.insert(t);
+        else opaque.erase(t);
         textures[tex.get()] = {tex, tex->appliedVersion(), t};
         return t;
     }
@@ -199,6 +205,7 @@ struct SceneRenderer::Impl {
     void PruneTextures() {
         for (auto it = textures.begin(); it != textures.end();) {
             if (it->second.source.expired()) {
+                opaque.erase(it->second.texture);
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
                 it = textures.erase(it);
             } else {
@@ -223,8 +230,12 @@ struct SceneRenderer::Impl {
         }
         if (!defaultLoaded) {
             defaultLoaded = true;
-            std::ifstream in(DefaultFontPath(), std::ios::binary);
-            defaultFace.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            // The file is read once for every renderer of the process.
+            static const std::vector<uint8_t> bytes = [] {
+                std::ifstream in(DefaultFontPath(), std::ios::binary);
+                return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }();
+            defaultFace.bytes = bytes;
             defaultFace.failed = defaultFace.bytes.empty();
         }
         if (defaultFace.failed)
@@ -373,9 +384,16 @@ struct SceneRenderer::Impl {
             indices.clear();
             return;
         }
+        // An opaque texture drawn untinted and unfaded needs no blending (a faster path).
+        const bool copy = texture && opaque.count(texture) &&
+                          std::all_of(verts.begin(), verts.end(), [](const SDL_Vertex& v) {
+                              return v.color.r == 255 && v.color.g == 255 && v.color.b == 255 && v.color.a == 255;
+                          });
+        if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         if (!indices.empty())
             SDL_RenderGeometry(renderer, texture, verts.data(), static_cast<int>(verts.size()), indices.data(),
                                static_cast<int>(indices.size()));
+        if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         verts.clear();
         indices.clear();
     }
