@@ -68,6 +68,29 @@ Frame FrameOf(const Transform& t) {
     return f;
 }
 
+// False when the ray (o + t d, t from 0 to maxT) passes outside the box, widened a
+// little against rounding: then it can meet none of the triangles inside it.
+bool MeetsBox(const D3& o, const D3& d, const Bounds& box, double maxT) {
+    const double c[3] = {box.center.x, box.center.y, box.center.z};
+    const double e[3] = {box.extents.x, box.extents.y, box.extents.z};
+    const double po[3] = {o.x, o.y, o.z}, pd[3] = {d.x, d.y, d.z};
+    const double pad = 1e-5 * std::max({e[0], e[1], e[2], std::fabs(c[0]), std::fabs(c[1]), std::fabs(c[2])}) + 1e-9;
+    double lo = 0, hi = maxT;
+    for (int k = 0; k < 3; ++k) {
+        const double a = c[k] - e[k] - pad, b = c[k] + e[k] + pad;
+        if (pd[k] == 0) {
+            if (po[k] < a || po[k] > b) return false;
+            continue;
+        }
+        double t1 = (a - po[k]) / pd[k], t2 = (b - po[k]) / pd[k];
+        if (t1 > t2) std::swap(t1, t2);
+        lo = std::max(lo, t1);
+        hi = std::min(hi, t2);
+        if (lo > hi) return false;
+    }
+    return true;
+}
+
 Vector3 Normalised(const Vector3& v) {
     const float len = v.magnitude();
     return len > 0 && std::isfinite(len) ? v * (1.0f / len) : Vector3::zero();
@@ -103,6 +126,8 @@ bool MeshCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
     const auto count = static_cast<int>(v.size());
     using PhysicsMath::D3;
     const D3 o = D3::Of(lo), d = D3::Of(ld);
+    // The ray passes the box of the vertices: no triangle to test.
+    if (!PhysicsMath::MeetsBox(o, d, mesh->vertexBounds(), maxDistance)) return false;
     const double dLength = std::sqrt(D3::Dot(d, d));
     bool found = false;
     double best = maxDistance;
