@@ -53,7 +53,7 @@ bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) 
 
 Frame FrameOf(const Transform& t) {
     Frame f;
-    f.o = t.TransformPoint(Vector3::zero());
+    f.o = t.position();
     f.x = t.TransformPoint({1, 0, 0}) - f.o;
     f.y = t.TransformPoint({0, 1, 0}) - f.o;
     f.z = t.TransformPoint({0, 0, 1}) - f.o;
@@ -167,7 +167,13 @@ bool MeshCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
     return true;
 }
 
-Vector3 SphereCollider::worldCenter() const { return transform() ? transform()->TransformPoint(center) : center; }
+Vector3 SphereCollider::worldCenter() const {
+    const Transform* t = transform();
+    if (!t) return center;
+    // A centre at the object's origin is its position (the same value, without the
+    // rotation of a zero offset).
+    return center.x == 0 && center.y == 0 && center.z == 0 ? t->position() : t->TransformPoint(center);
+}
 
 float SphereCollider::worldRadius() const {
     const Vector3 s = transform() ? transform()->lossyScale() : Vector3::one();
