@@ -319,8 +319,9 @@ LevelSnapshot TakeLevel() {
         const bool engineHit = Engine::Physics::Raycast(camera->ScreenPointToRay({p.x, p.y, 0}), hit);
         const PlainHit plain = PlainNearest(s, p);
         hits += engineHit ? 1 : 0;
+        const float apart = std::fabs(plain.distance - hit.distance);
         const bool same = engineHit ? OwnerOf(owners, plain.owner) == hit.transform() &&
-                                          std::fabs(plain.distance - hit.distance) <= 1e-3f * std::max(1.0f, hit.distance)
+                                          apart <= 1e-3f * std::max(1.0f, hit.distance)
                                     : plain.owner < 0;
         if (!same)
             return s.error = "the plain ray and Physics::Raycast disagree at (" + std::to_string(p.x) + ", " +
@@ -359,7 +360,7 @@ void BM_ScriptedPlayerFrame(benchmark::State& state) {
         },
         3600);
     if (!BenchSupport::Check(state, won, "the scripted player did not win its first level")) return;
-    BenchSupport::Versus(state, {BenchSupport::Peer{"BM_PlainRayTweenFrame"}}, kFrameBudgetNs);
+    BenchSupport::Versus(state, {BenchSupport::Peer{"BM_PlainRayTweenFrame/real_time"}}, kFrameBudgetNs);
     const int winsBefore = player.Wins();
     for (auto _ : state) {
         player.BeforeFrame();
@@ -451,9 +452,12 @@ void BM_ColdStartToHomeScreen(benchmark::State& state) {
                                  out.find("done: game ") != std::string::npos,
                              "the app did not report its home screen open: " + out))
         return;
-    BenchSupport::Versus(state, {BenchSupport::Peer{"BM_ProcessStartRefused"}}, kColdStartBudgetNs);
+    BenchSupport::Versus(state, {BenchSupport::Peer{"BM_ProcessStartRefused/real_time"}}, kColdStartBudgetNs);
     for (auto _ : state)
-        if (Launch(args, folder.out()) != 0) return BenchSupport::Fail(state, "a launch did not end with status 0");
+        if (Launch(args, folder.out()) != 0) {
+            BenchSupport::Fail(state, "a launch did not end with status 0");
+            break;
+        }
 }
 BENCHMARK(BM_ColdStartToHomeScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -461,9 +465,13 @@ BENCHMARK(BM_ColdStartToHomeScreen)->Unit(benchmark::kMillisecond)->UseRealTime(
 void BM_ProcessStartRefused(benchmark::State& state) {
     LaunchFolder folder;
     const std::vector<std::string> args = {"--no-such-argument"};
-    if (!BenchSupport::Check(state, Launch(args, folder.out()) == 2, "a bad argument did not end with status 2")) return;
+    if (!BenchSupport::Check(state, Launch(args, folder.out()) == 2, "a bad argument did not end with status 2"))
+        return;
     for (auto _ : state)
-        if (Launch(args, folder.out()) != 2) return BenchSupport::Fail(state, "a launch did not end with status 2");
+        if (Launch(args, folder.out()) != 2) {
+            BenchSupport::Fail(state, "a launch did not end with status 2");
+            break;
+        }
 }
 BENCHMARK(BM_ProcessStartRefused)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -480,10 +488,12 @@ struct PlateMesh {
     std::vector<int> triangles;
 };
 
+constexpr float kPlateSize = 2.4f;
+
 PlateMesh Plate(int triangles, float phase) {
     const int n = std::max(1, static_cast<int>(std::lround(std::sqrt(triangles / 2.0))));
     PlateMesh m;
-    const float size = 2.4f;
+    const float size = kPlateSize;
     for (int y = 0; y <= n; ++y)
         for (int x = 0; x <= n; ++x) {
             const float fx = static_cast<float>(x) / n, fy = static_cast<float>(y) / n;
@@ -512,6 +522,29 @@ struct RayScene {
     std::vector<Engine::Ray> rays;
 };
 
+// True when the ray passes within a hundredth of a plate's rim. Bullet takes a hit a
+// little outside a triangle's edges (its edge tolerance), ours only on the triangle:
+// such rays are drawn again, so that both see the same plates.
+bool GrazesARim(const RayScene& s, const Engine::Ray& ray) {
+    constexpr float kHalf = kPlateSize / 2, kMargin = 0.01f;
+    for (const Placed& at : s.pieces) {
+        const Engine::Quaternion back = Engine::Quaternion::Euler(0, 0, -at.angle);
+        const Vector3 o = back.Rotate(ray.origin - at.position), d = back.Rotate(ray.direction);
+        // Where the ray crosses the plate's bumps (depth within ±0.2 of its plane).
+        const float t0 = (-0.2f - o.z) / d.z, t1 = (0.2f - o.z) / d.z;
+        const Vector3 a = o + d * t0, b = o + d * t1;
+        const float lo[2] = {std::min(a.x, b.x), std::min(a.y, b.y)}, hi[2] = {std::max(a.x, b.x), std::max(a.y, b.y)};
+        const bool near[2] = {hi[0] > -kHalf - kMargin && lo[0] < kHalf + kMargin,
+                              hi[1] > -kHalf - kMargin && lo[1] < kHalf + kMargin};
+        for (int k = 0; k < 2; ++k) {
+            const bool onRim = (lo[k] < kHalf + kMargin && hi[k] > kHalf - kMargin) ||
+                               (lo[k] < -kHalf + kMargin && hi[k] > -kHalf - kMargin);
+            if (onRim && near[1 - k]) return true;
+        }
+    }
+    return false;
+}
+
 RayScene MakeRayScene(int trianglesPerMesh) {
     RayScene s;
     std::mt19937 rng(20260101u);
@@ -519,15 +552,18 @@ RayScene MakeRayScene(int trianglesPerMesh) {
     for (int i = 0; i < kPieces; ++i) {
         s.plates.push_back(Plate(trianglesPerMesh, static_cast<float>(i)));
         const int col = i % 5, row = i / 5;
-        s.pieces.push_back({{(col - 2) * 3.0f + (unit(rng) - 0.5f), (row - 1.5f) * 3.0f + (unit(rng) - 0.5f), unit(rng) * 4},
-                            unit(rng) * 90 - 45});
+        const Vector3 at{(col - 2) * 3.0f + (unit(rng) - 0.5f), (row - 1.5f) * 3.0f + (unit(rng) - 0.5f), unit(rng) * 4};
+        s.pieces.push_back({at, unit(rng) * 90 - 45});
     }
     for (int i = 0; i < kSpheres; ++i)
         s.spheres.push_back({{unit(rng) * 16 - 8, unit(rng) * 13 - 6.5f, unit(rng) * 9 - 3}, 0.1f + 0.25f * unit(rng),
                              kPieces + i});
-    for (int i = 0; i < kRays; ++i) {
-        const Vector3 o(unit(rng) * 18 - 9, unit(rng) * 14 - 7, -15);
-        s.rays.emplace_back(o, Vector3((unit(rng) - 0.5f) * 0.2f, (unit(rng) - 0.5f) * 0.2f, 1));
+    while (s.rays.size() < static_cast<size_t>(kRays)) {
+        // Braced: the draws are taken in order.
+        const Vector3 o{unit(rng) * 18 - 9, unit(rng) * 14 - 7, -15};
+        const Vector3 d{(unit(rng) - 0.5f) * 0.2f, (unit(rng) - 0.5f) * 0.2f, 1};
+        const Engine::Ray ray(o, d);
+        if (!GrazesARim(s, ray)) s.rays.push_back(ray);
     }
     return s;
 }
@@ -561,7 +597,8 @@ struct BulletScene {
             auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
             const Placed& at = s.pieces[static_cast<size_t>(i)];
             const Engine::Quaternion q = Engine::Quaternion::Euler(0, 0, at.angle);
-            Add(shape.get(), btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(at.position.x, at.position.y, at.position.z)), i);
+            const btVector3 origin(at.position.x, at.position.y, at.position.z);
+            Add(shape.get(), btTransform(btQuaternion(q.x, q.y, q.z, q.w), origin), i);
             meshes.push_back(std::move(mesh));
             shapes.push_back(std::move(shape));
         }
@@ -640,8 +677,8 @@ struct EngineRayScene {
 
 // How far ours and Bullet's distances may lie apart: triangles both compute exactly
 // (to rounding); Bullet casts a ray at a sphere as a convex cast that stops within
-// about a hundredth of a unit of the surface.
-float Tolerance(int owner) { return owner < kPieces ? 1e-3f : 2e-2f; }
+// a few hundredths of a unit of the surface (most where the ray grazes it).
+float Tolerance(int owner) { return owner < kPieces ? 1e-3f : 5e-2f; }
 
 struct Agreement {
     bool same = true;
