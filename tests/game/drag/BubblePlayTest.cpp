@@ -170,7 +170,7 @@ TEST_F(BubblePlayTest, APartWithoutItsSlotIsLoggedAndNeverFindsIt) {
 TEST_F(BubblePlayTest, TouchesReachOneControllerOnceAfterRestarts) {
     StartFirstLevel();
     // Lifted by 2 toward the camera, once per touch: a second listener would lift it by 4.
-    auto liftOnce = [this](const char* when) {
+    auto liftOnce = [](const char* when) {
         SCOPED_TRACE(when);
         Engine::EngineLoop::RunFrames(60);  // the entrance of the new level's pieces
         BlockDrag* block = Drag()->blocks[0];
