@@ -103,13 +103,18 @@ bool ParsesAsObject(std::string text, boost::json::object* out = nullptr) {
 
 // Every file of the data folder that a start reads must parse: the model files of
 // the game's folder are enciphered JSON, the others plain JSON. The saved progress
-// lies within [floor, floor + 1] (a win can be saved and the run killed before it
+// lies within [reached, reached + 1] (a win can be saved and the run killed before it
 // reports it). A file kept aside as unreadable, or one nobody knows, is a fault. The
 // lock file and a save's temporary file (a save cut short; no start reads it, the
 // next save replaces it) are left alone, and so are the log files (lines appended).
-std::vector<std::string> FolderFaults(const fs::path& data, const std::string& key, int floor) {
+std::vector<std::string> FolderFaults(const fs::path& data, const std::string& key, int reached) {
     std::vector<std::string> faults;
     bool sawProgress = false;
+    if (!fs::exists(data)) {
+        // Killed before it made the folder.
+        if (reached > 0) faults.push_back("no data folder after level " + std::to_string(reached) + " was won");
+        return faults;
+    }
     for (const auto& e : fs::recursive_directory_iterator(data)) {
         const std::string rel = fs::relative(e.path(), data).string();
         if (e.is_directory()) continue;
@@ -142,16 +147,16 @@ std::vector<std::string> FolderFaults(const fs::path& data, const std::string& k
             if (name != "LevelManager.txt") continue;
             sawProgress = true;
             const boost::json::value* id = o.if_contains("levelId");
-            if (!id || !id->is_int64() || id->as_int64() < floor || id->as_int64() > floor + 1)
-                faults.push_back(rel + ": " + text + " where the progress is " + std::to_string(floor) + " or " +
-                                 std::to_string(floor + 1));
+            if (!id || !id->is_int64() || id->as_int64() < reached || id->as_int64() > reached + 1)
+                faults.push_back(rel + ": " + text + " where the progress is " + std::to_string(reached) + " or " +
+                                 std::to_string(reached + 1));
         } else if (e.path().extension() == ".txt" || e.path().extension() == ".json") {
             if (!ParsesAsObject(bytes)) faults.push_back(rel + ": no JSON object: " + bytes);
         } else {
             faults.push_back(rel + ": an unknown file");
         }
     }
-    if (!sawProgress && floor > 0) faults.push_back("no progress file after level " + std::to_string(floor) + " was won");
+    if (!sawProgress && reached > 0) faults.push_back("no progress file after level " + std::to_string(reached) + " was won");
     return faults;
 }
 
@@ -159,7 +164,7 @@ std::vector<std::string> FolderFaults(const fs::path& data, const std::string& k
 struct Pace {
     double startupMs = 300;  // from the spawn to the start line
     double levelMs = 40;     // one level, from line to line
-    void Note(double& estimate, double seen) { estimate = 0.75 * estimate + 0.25 * seen; }
+    static void Note(double& estimate, double seen) { estimate = 0.75 * estimate + 0.25 * seen; }
 };
 
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
@@ -190,13 +195,13 @@ Killed RunAndKill(const std::string& data, Moment moment, double u, int wins, Pa
         readUntil([] { return false; }, spawned + std::chrono::microseconds(static_cast<long long>(u * pace.startupMs * 1000)));
     } else {
         readUntil(started, spawned + std::chrono::seconds(30));
-        if (started()) pace.Note(pace.startupMs, MsSince(spawned));
+        if (started()) Pace::Note(pace.startupMs, MsSince(spawned));
         const Clock::time_point at = Clock::now();
         if (moment == Moment::Play) {
             readUntil([] { return false; }, at + std::chrono::microseconds(static_cast<long long>(u * 2 * pace.levelMs * 1000)));
         } else {
             readUntil([&] { return static_cast<int>(report.wins.size()) >= wins; }, at + std::chrono::seconds(30));
-            if (!report.wins.empty()) pace.Note(pace.levelMs, MsSince(at) / static_cast<double>(report.wins.size()));
+            if (!report.wins.empty()) Pace::Note(pace.levelMs, MsSince(at) / static_cast<double>(report.wins.size()));
         }
     }
     app.Signal(SIGKILL);
@@ -206,12 +211,6 @@ Killed RunAndKill(const std::string& data, Moment moment, double u, int wins, Pa
     k.report = ReadReport(app.output());
     return k;
 }
-
-}  // namespace KillRuns
-
-namespace {
-
-using namespace KillRuns;
 
 // 200 runs on one data folder, each killed with SIGKILL: at a seeded moment of the
 // start-up, of the play, or right after a win line was read. After each kill the
@@ -224,7 +223,7 @@ TEST(KillTest, SigkillAtAnyMomentLosesNoReportedWinAndTearsNoFile) {
     const std::string key = GameDataKey();
     std::mt19937 rng(kSeed);
     Pace pace;
-    int floor = 0;  // the highest level reported won, or reported as the saved progress
+    int reached = 0;  // the highest level reported won, or reported as the saved progress
     int diedInStartUp = 0, diedInPlay = 0, diedAfterWin = 0;
     std::vector<Moment> plan;
     plan.insert(plan.end(), kStartUpKills, Moment::StartUp);
@@ -243,11 +242,11 @@ TEST(KillTest, SigkillAtAnyMomentLosesNoReportedWinAndTearsNoFile) {
         EXPECT_TRUE(r.problems.empty()) << ::testing::PrintToString(r.problems);
         if (r.saved >= 0) {
             // The start resumes at the last reported win, or at a win saved unreported.
-            ASSERT_GE(r.saved, floor);
-            ASSERT_LE(r.saved, floor + 1);
-            floor = r.saved;
+            ASSERT_GE(r.saved, reached);
+            ASSERT_LE(r.saved, reached + 1);
+            reached = r.saved;
             for (size_t i = 0; i < r.wins.size(); ++i) ASSERT_EQ(r.wins[i], r.saved + 1 + static_cast<int>(i));
-            if (!r.wins.empty()) floor = r.wins.back();
+            if (!r.wins.empty()) reached = r.wins.back();
         }
         if (r.saved < 0)
             ++diedInStartUp;
@@ -255,7 +254,7 @@ TEST(KillTest, SigkillAtAnyMomentLosesNoReportedWinAndTearsNoFile) {
             ++diedAfterWin;
         else
             ++diedInPlay;
-        const std::vector<std::string> faults = FolderFaults(data, key, floor);
+        const std::vector<std::string> faults = FolderFaults(data, key, reached);
         ASSERT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
     }
     // The kills are spread over the three moments.
@@ -267,10 +266,11 @@ TEST(KillTest, SigkillAtAnyMomentLosesNoReportedWinAndTearsNoFile) {
     EXPECT_EQ(AppProcess::ExitCode(last.status), 0) << last.output;
     const Report r = ReadReport(last.output);
     EXPECT_TRUE(r.problems.empty()) << last.output;
-    EXPECT_GE(r.saved, floor) << last.output;
-    EXPECT_LE(r.saved, floor + 1) << last.output;
+    EXPECT_GE(r.saved, reached) << last.output;
+    EXPECT_LE(r.saved, reached + 1) << last.output;
     EXPECT_EQ(r.wins, std::vector<int>{r.saved + 1}) << last.output;
-    EXPECT_TRUE(FolderFaults(data, key, r.saved + 1).empty());
+    EXPECT_TRUE(FolderFaults(data, key, r.saved + 1).empty())
+        << ::testing::PrintToString(FolderFaults(data, key, r.saved + 1));
 }
 
-}  // namespace
+}  // namespace KillRuns
