@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <random>
@@ -218,6 +219,13 @@ Killed RunAndKill(const std::string& data, Moment moment, double u, int wins, Pa
 // at the last win reported (or one after it, a win saved but not yet reported) and
 // wins on from there. A clean run closes it.
 TEST(KillTest, SigkillAtAnyMomentLosesNoReportedWinAndTearsNoFile) {
+#ifndef NDEBUG
+    // An unoptimised executable (the Debug and sanitizer builds) takes a second or
+    // more to start, so 200 starts take minutes: there the test runs when asked.
+    const char* always = std::getenv("GF_KILL_TEST");
+    if (!always || std::string(always) != "1")
+        GTEST_SKIP() << "runs in the optimised build; GF_KILL_TEST=1 runs it in this one";
+#endif
     TestSupport::TempDir dir;
     const std::string data = (dir.path() / "data").string();
     const std::string key = GameDataKey();
