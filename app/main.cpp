@@ -5,10 +5,17 @@
 // done, then the engine's quit moment, and sums the road up.
 //
 //   vantor_puzzle [--data-dir DIR] [--app-data DIR] [--levels N] [--frames N] [--timeout S] [--verbose]
+//                 [--screenshot DIR [--screenshot-every N]]
 //
 // Once the home screen is open a scripted player plays --levels levels (default 1;
 // 0: none) by injected touches, writing one line as the first level starts and one
 // per win; then --frames more frames run.
+//
+// --screenshot DIR draws every frame off-screen (540 x 1170, the phone's screen at
+// half size) and writes the frames DIR/frame-NNNNNN.png whose number is a multiple
+// of --screenshot-every (default: none), and always the last frame, as its
+// numbered file and as DIR/last.png. The same run writes the same bytes. Without
+// --screenshot nothing is drawn.
 //
 // Log lines: warnings and errors as they come, every line with --verbose. At the
 // end the summary lines go to standard output, the last one
@@ -19,9 +26,10 @@
 // process ends, however it ends).
 // Exit status: 0 when the start-up was done, the frames ran and the quit save
 // succeeded; 1 when there is no data folder, it is in use by another run, it or
-// the app data cannot be used, or the quit save failed (one line says which); 2
-// for bad arguments (with the usage line); 3 when the start-up was not done within
-// the time-out (one line naming where the road stopped and the last error line).
+// the app data cannot be used, the quit save failed or a screenshot could not be
+// written (one line says which); 2 for bad arguments (with the usage line); 3 when
+// the start-up was not done within the time-out (one line naming where the road
+// stopped and the last error line).
 // SIGTERM, SIGINT, SIGHUP and SIGQUIT end the run at the next frame through the
 // engine's quit moment (so the quit save runs); the process then ends by that
 // signal, or with 1 when the quit save failed. SIGPIPE is ignored: output to a
@@ -48,6 +56,7 @@
 
 #include "app/RoadWatch.h"
 #include "app/ScriptedPlayer.h"
+#include "app/Screenshots.h"
 #include "core/log/CLog.h"
 #include "core/settings/BundleLimits.h"
 #include "core/settings/FrameworkSettings.h"
@@ -70,9 +79,11 @@ using namespace GameFramework;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vantor_puzzle [--data-dir DIR] [--app-data DIR] [--levels L] [--frames N] [--timeout S] [--verbose]  (L "
+    "usage: vantor_puzzle [--data-dir DIR] [--app-data DIR] [--levels L] [--frames N] [--timeout S] [--verbose] "
+    "[--screenshot DIR [--screenshot-every K]]  (L "
     "levels the scripted player plays, from 0 to 10000, default 1; N frames after the start-up and the levels, from 1 "
-    "to 100000000, default 180; S wall-clock seconds above 0 up to 86400, default 30)";
+    "to 100000000, default 180; S wall-clock seconds above 0 up to 86400, default 30; K frames between screenshots, "
+    "from 1 to 100000000)";
 constexpr int kMaxFrames = 100000000;
 constexpr int kMaxLevels = 10000;
 // The frames the scripted player may take for one level (a minute at 60 a second).
@@ -86,6 +97,8 @@ struct Options {
     int frames = 180;
     double timeout = 30;
     bool verbose = false;
+    std::string screenshotDir;
+    int screenshotEvery = 0;  // 0: the last frame only
 };
 
 // The data folder under the user's own data home; none without XDG_DATA_HOME and
@@ -135,13 +148,18 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
             options.verbose = true;
             continue;
         }
-        if (arg != "--data-dir" && arg != "--frames" && arg != "--timeout" && arg != "--app-data" && arg != "--levels")
+        if (arg != "--data-dir" && arg != "--frames" && arg != "--timeout" && arg != "--app-data" && arg != "--levels" &&
+            arg != "--screenshot" && arg != "--screenshot-every")
             return bad("unknown argument: " + arg);
         if (i + 1 >= argc) return bad(arg + " needs a value");
         const std::string value = argv[++i];
-        if (arg == "--data-dir" || arg == "--app-data") {
+        if (arg == "--data-dir" || arg == "--app-data" || arg == "--screenshot") {
             if (value.empty()) return bad(arg + " needs a folder");
-            (arg == "--data-dir" ? options.dataDir : options.appData) = value;
+            (arg == "--data-dir" ? options.dataDir : arg == "--app-data" ? options.appData : options.screenshotDir) = value;
+        } else if (arg == "--screenshot-every") {
+            const auto every = ParseFrames(value);
+            if (!every) return bad("bad screenshot interval: " + value);
+            options.screenshotEvery = *every;
         } else if (arg == "--frames") {
             const auto frames = ParseFrames(value);
             if (!frames) return bad("bad frame count: " + value);
@@ -156,6 +174,7 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
             options.timeout = *timeout;
         }
     }
+    if (options.screenshotEvery > 0 && options.screenshotDir.empty()) return bad("--screenshot-every needs --screenshot");
     return std::nullopt;
 }
 
@@ -329,6 +348,12 @@ int main(int argc, char** argv) {
         Engine::HttpTransport::Install(transport);
     }
     const int frameHook = Engine::EngineLoop::AddPhaseHook(Engine::Phase::Render, [&watch] { watch.AfterFrame(); });
+    // The phone's screen at half size.
+    std::optional<VantorApp::Screenshots> shots;
+    if (!options.screenshotDir.empty()) {
+        shots.emplace(options.screenshotDir, options.screenshotEvery, 540, 1170);
+        if (!shots->Start()) return 1;
+    }
 
     AddStartupHooks();
     // The local clock starts at the machine's date-time and then follows the virtual
@@ -355,6 +380,7 @@ int main(int argc, char** argv) {
         watch.TakeSnapshot();
     }
     const std::string stopped = done ? std::string() : watch.WhereItStopped();
+    const bool shotsWritten = !shots || shots->Finish();
     Engine::EngineLoop::ApplicationQuit();
     // The entry saved the user store at the quit moment; a store whose changes are
     // still not on disk (the write failed) fails this check the same way.
@@ -375,7 +401,7 @@ int main(int argc, char** argv) {
     }
     if (!saved) std::cerr << "vantor_puzzle: the quit save failed\n";
     if (!done && g_quitSignal == 0) return 3;
-    if (!saved) return 1;
+    if (!saved || !shotsWritten) return 1;
     if (const int signal = g_quitSignal) {
         // Ends by the signal, as the parent asked (its handler is the default again).
         // The run ended cleanly, so SIGQUIT leaves no core file, as SIGTERM.
