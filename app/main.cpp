@@ -5,10 +5,21 @@
 // done, then the engine's quit moment, and sums the road up.
 //
 //   vantor_puzzle [--data-dir DIR] [--app-data DIR] [--levels N] [--frames N] [--timeout S] [--verbose]
+//                 [--window [--fixed-step]]
 //
 // Once the home screen is open a scripted player plays --levels levels (default 1;
 // 0: none) by injected touches, writing one line as the first level starts and one
 // per win; then --frames more frames run.
+//
+// --window runs the game in a window of 540 x 1170 (the phone's aspect; resizable,
+// the screen size follows it) on the real clock, for a person to play with the
+// mouse (touch 0), with the mixer's sound on the audio device (none: one warning,
+// silence). The scripted player plays only when --levels is given, through the
+// window's mouse events; the run then closes its window after --frames more
+// frames. Otherwise it runs until the window is closed. Closing the window is the
+// engine's quit moment, as a quit signal is, and the run ends with 0. Without a
+// display it fails with one line and 1. --fixed-step (for tests) advances a window
+// run by 1/60 s a frame at once instead of by the real clock.
 //
 // Log lines: warnings and errors as they come, every line with --verbose. At the
 // end the summary lines go to standard output, the last one
@@ -26,6 +37,7 @@
 // engine's quit moment (so the quit save runs); the process then ends by that
 // signal, or with 1 when the quit save failed. SIGPIPE is ignored: output to a
 // closed pipe is lost and the run goes on.
+#include <SDL.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -41,7 +53,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -63,6 +77,7 @@
 #include "platform/Log.h"
 #include "platform/Routine.h"
 #include "platform/Time.h"
+#include "platform/Window.h"
 #include "serialization/files/FileManager.h"
 
 using namespace GameFramework;
@@ -70,7 +85,8 @@ using namespace GameFramework;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vantor_puzzle [--data-dir DIR] [--app-data DIR] [--levels L] [--frames N] [--timeout S] [--verbose]  (L "
+    "usage: vantor_puzzle [--data-dir DIR] [--app-data DIR] [--levels L] [--frames N] [--timeout S] [--verbose] "
+    "[--window [--fixed-step]]  (L "
     "levels the scripted player plays, from 0 to 10000, default 1; N frames after the start-up and the levels, from 1 "
     "to 100000000, default 180; S wall-clock seconds above 0 up to 86400, default 30)";
 constexpr int kMaxFrames = 100000000;
@@ -78,6 +94,8 @@ constexpr int kMaxLevels = 10000;
 // The frames the scripted player may take for one level (a minute at 60 a second).
 constexpr int kFramesPerLevel = 3600;
 constexpr double kMaxTimeout = 86400;
+// The frames a window's close takes to be heard.
+constexpr int kCloseFrames = 10;
 
 struct Options {
     std::string dataDir;
@@ -86,6 +104,9 @@ struct Options {
     int frames = 180;
     double timeout = 30;
     bool verbose = false;
+    bool levelsGiven = false;
+    bool window = false;
+    bool fixedStep = false;
 };
 
 // The data folder under the user's own data home; none without XDG_DATA_HOME and
@@ -131,8 +152,8 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
             std::cout << kUsage << "\n";
             return 0;
         }
-        if (arg == "--verbose") {
-            options.verbose = true;
+        if (arg == "--verbose" || arg == "--window" || arg == "--fixed-step") {
+            (arg == "--verbose" ? options.verbose : arg == "--window" ? options.window : options.fixedStep) = true;
             continue;
         }
         if (arg != "--data-dir" && arg != "--frames" && arg != "--timeout" && arg != "--app-data" && arg != "--levels")
@@ -150,12 +171,14 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
             const auto levels = value == "0" ? std::optional<int>(0) : ParseFrames(value);
             if (!levels || *levels > kMaxLevels) return bad("bad level count: " + value);
             options.levels = *levels;
+            options.levelsGiven = true;
         } else {
             const auto timeout = ParseTimeout(value);
             if (!timeout) return bad("bad time-out: " + value);
             options.timeout = *timeout;
         }
     }
+    if (options.fixedStep && !options.window) return bad("--fixed-step needs --window");
     return std::nullopt;
 }
 
@@ -237,6 +260,27 @@ volatile std::sig_atomic_t g_quitSignal = 0;
 
 void OnQuitSignal(int signal) { g_quitSignal = signal; }
 
+// The window of a window run (null when headless) and whether it follows the real
+// clock.
+Engine::Window* g_window = nullptr;
+bool g_realClock = false;
+
+// A quit signal came or the window was closed.
+bool QuitAsked() { return g_quitSignal != 0 || (g_window && g_window->closeRequested()); }
+
+// One frame: the fixed step, or in a window on the real clock the time since the
+// last frame (waiting for the next at 60 a second).
+void Frame() { Engine::EngineLoop::Step(g_realClock ? g_window->WaitNextFrame() : Engine::EngineLoop::kDefaultStep); }
+
+// Frames until pred() holds (tested before each frame); false when maxFrames ran out.
+bool RunUntil(const std::function<bool()>& pred, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (pred()) return true;
+        Frame();
+    }
+    return pred();
+}
+
 // SIGTERM, SIGINT, SIGHUP and SIGQUIT ask for the quit moment once; a second one
 // ends the process at once (saves are atomic, so that loses at most the unsaved
 // changes).
@@ -270,8 +314,8 @@ void AddStartupHooks() {
 bool RunStartup(double timeoutSeconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     while (!VantorApp::RoadWatch::StartupDone()) {
-        if (g_quitSignal != 0 || std::chrono::steady_clock::now() >= deadline) return false;
-        Engine::EngineLoop::Step();
+        if (QuitAsked() || std::chrono::steady_clock::now() >= deadline) return false;
+        Frame();
     }
     return true;
 }
@@ -314,6 +358,18 @@ int main(int argc, char** argv) {
     // The phone's screen: 1080 x 2340 pixels (the game's reference screen).
     Engine::Screen::resolution.width = 1080;
     Engine::Screen::resolution.height = 2340;
+    std::unique_ptr<Engine::Window> window;
+    if (options.window) {
+        std::string error;
+        window = Engine::Window::Open("vantor_puzzle", Engine::Window::kDefaultWidth, Engine::Window::kDefaultHeight, error);
+        if (!window) {
+            std::cerr << "vantor_puzzle: --window needs a display: " << error << "\n";
+            return 1;
+        }
+        g_window = window.get();
+        g_realClock = !options.fixedStep;
+        window->Attach();
+    }
     Engine::Application::setPersistentDataPath(options.dataDir);
     Engine::Application::setDataPath(options.appData);
     Engine::Debug::SetStderrSink(false);
@@ -329,6 +385,18 @@ int main(int argc, char** argv) {
         Engine::HttpTransport::Install(transport);
     }
     const int frameHook = Engine::EngineLoop::AddPhaseHook(Engine::Phase::Render, [&watch] { watch.AfterFrame(); });
+    std::unique_ptr<Engine::SoundOutput> sound;
+    int presentHook = -1;
+    if (window) {
+        sound = std::make_unique<Engine::SoundOutput>();
+        sound->Attach();
+        presentHook = Engine::EngineLoop::AddPhaseHook(Engine::Phase::Render, [w = window.get()] {
+            SDL_Renderer* r = w->renderer();
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+            SDL_RenderClear(r);
+            w->Present();
+        });
+    }
 
     AddStartupHooks();
     // The local clock starts at the machine's date-time and then follows the virtual
@@ -338,20 +406,33 @@ int main(int argc, char** argv) {
     const bool done = RunStartup(options.timeout);
     if (done) {
         watch.StartupFinished(CountLaunch());
-        if (options.levels > 0) {
-            VantorApp::ScriptedPlayer player(options.levels, [](const std::string& line) {
-                std::cout << line << std::endl;
-            });
-            Engine::EngineLoop::RunUntil(
+        // A window run has the scripted player only when asked for; it plays through
+        // the window's mouse, as a person does.
+        const bool play = options.levels > 0 && (!window || options.levelsGiven);
+        if (play) {
+            VantorApp::ScriptedPlayer::TouchSink mouse;
+            if (window) mouse = [w = window.get()](const Engine::Touch& t) { w->PushMouse(t); };
+            VantorApp::ScriptedPlayer player(
+                options.levels, [](const std::string& line) { std::cout << line << std::endl; }, mouse);
+            RunUntil(
                 [&player] {
                     player.BeforeFrame();
-                    return player.Done() || g_quitSignal != 0;
+                    return player.Done() || QuitAsked();
                 },
                 kFramesPerLevel * options.levels);
-            if (!player.Done() && g_quitSignal == 0)
+            if (!player.Done() && !QuitAsked())
                 CLog::Error("脚本玩家未能完成关卡: " + std::to_string(player.Wins()) + "/" + std::to_string(options.levels));
         }
-        Engine::EngineLoop::RunUntil([] { return g_quitSignal != 0; }, options.frames);
+        if (!window) {
+            RunUntil(QuitAsked, options.frames);
+        } else if (play) {
+            // The scripted run closes its window as a person would.
+            RunUntil(QuitAsked, options.frames);
+            if (!QuitAsked()) window->PushClose();
+            RunUntil(QuitAsked, kCloseFrames);
+        } else {
+            while (!QuitAsked()) Frame();
+        }
         watch.TakeSnapshot();
     }
     const std::string stopped = done ? std::string() : watch.WhereItStopped();
@@ -363,18 +444,20 @@ int main(int argc, char** argv) {
     // Routines still waiting (a start-up cut short) end with the run.
     Engine::Scheduler::Clear();
     Engine::EngineLoop::RemovePhaseHook(frameHook);
+    if (presentHook >= 0) Engine::EngineLoop::RemovePhaseHook(presentHook);
+    sound.reset();
     Engine::HttpTransport::Uninstall();
 
     if (done) {
         for (const std::string& line : watch.Summary()) std::cout << line << "\n";
         std::cout.flush();
-    } else if (g_quitSignal == 0) {
+    } else if (!QuitAsked()) {
         const std::string last = watch.LastError();
         std::cerr << "vantor_puzzle: start-up not done after " << Seconds(options.timeout) << " s: stopped at " << stopped
                   << "; last error: " << (last.empty() ? std::string("none") : last) << "\n";
     }
     if (!saved) std::cerr << "vantor_puzzle: the quit save failed\n";
-    if (!done && g_quitSignal == 0) return 3;
+    if (!done && !QuitAsked()) return 3;
     if (!saved) return 1;
     if (const int signal = g_quitSignal) {
         // Ends by the signal, as the parent asked (its handler is the default again).
