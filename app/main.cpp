@@ -37,7 +37,6 @@
 // engine's quit moment (so the quit save runs); the process then ends by that
 // signal, or with 1 when the quit save failed. SIGPIPE is ignored: output to a
 // closed pipe is lost and the run goes on.
-#include <SDL.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -76,6 +75,7 @@
 #include "platform/HttpTransport.h"
 #include "platform/Log.h"
 #include "platform/Routine.h"
+#include "platform/SceneRenderer.h"
 #include "platform/Time.h"
 #include "platform/Window.h"
 #include "serialization/files/FileManager.h"
@@ -385,17 +385,14 @@ int main(int argc, char** argv) {
         Engine::HttpTransport::Install(transport);
     }
     const int frameHook = Engine::EngineLoop::AddPhaseHook(Engine::Phase::Render, [&watch] { watch.AfterFrame(); });
+    // A window run draws every frame into its window and plays the mixer's sound.
     std::unique_ptr<Engine::SoundOutput> sound;
-    int presentHook = -1;
+    std::unique_ptr<Engine::SceneRenderer> drawing;
     if (window) {
         sound = std::make_unique<Engine::SoundOutput>();
         sound->Attach();
-        presentHook = Engine::EngineLoop::AddPhaseHook(Engine::Phase::Render, [w = window.get()] {
-            SDL_Renderer* r = w->renderer();
-            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-            SDL_RenderClear(r);
-            w->Present();
-        });
+        drawing = std::make_unique<Engine::SceneRenderer>(window->renderer());
+        drawing->Attach([w = window.get()] { w->Present(); });
     }
 
     AddStartupHooks();
@@ -444,7 +441,7 @@ int main(int argc, char** argv) {
     // Routines still waiting (a start-up cut short) end with the run.
     Engine::Scheduler::Clear();
     Engine::EngineLoop::RemovePhaseHook(frameHook);
-    if (presentHook >= 0) Engine::EngineLoop::RemovePhaseHook(presentHook);
+    drawing.reset();
     sound.reset();
     Engine::HttpTransport::Uninstall();
 

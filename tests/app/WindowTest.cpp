@@ -160,3 +160,10 @@ TEST(WindowRun, TheMouseWinsLevel1AndClosingTheWindowSaves) {
               std::string::npos);
     EXPECT_TRUE(fs::exists(data + "/LocalFile/PuzzleGame/LevelManager.txt"));
 }
+
+TEST(WindowRun, TheFixedStepIsForWindowRunsOnly) {
+    TestSupport::TempDir dir;
+    const WindowRunTest::Run r = WindowRunTest::Spawn({GF_APP_EXE, "--fixed-step", "--data-dir", dir.str()}, {});
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_EQ(r.output.rfind("vantor_puzzle: --fixed-step needs --window\nusage: ", 0), 0u) << r.output;
+}
