@@ -19,7 +19,8 @@
 // frames. Otherwise it runs until the window is closed. Closing the window is the
 // engine's quit moment, as a quit signal is, and the run ends with 0. Without a
 // display it fails with one line and 1. --fixed-step (for tests) advances a window
-// run by 1/60 s a frame at once instead of by the real clock.
+// run by 1/60 s a frame at once instead of by the real clock. --screenshot DIR
+// writes the window's last frame as DIR/last.png.
 //
 // Log lines: warnings and errors as they come, every line with --verbose. At the
 // end the summary lines go to standard output, the last one
@@ -86,7 +87,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vantor_puzzle [--data-dir DIR] [--app-data DIR] [--levels L] [--frames N] [--timeout S] [--verbose] "
-    "[--window [--fixed-step]]  (L "
+    "[--window [--fixed-step] [--screenshot DIR]]  (L "
     "levels the scripted player plays, from 0 to 10000, default 1; N frames after the start-up and the levels, from 1 "
     "to 100000000, default 180; S wall-clock seconds above 0 up to 86400, default 30)";
 constexpr int kMaxFrames = 100000000;
@@ -107,6 +108,7 @@ struct Options {
     bool levelsGiven = false;
     bool window = false;
     bool fixedStep = false;
+    std::string screenshotDir;
 };
 
 // The data folder under the user's own data home; none without XDG_DATA_HOME and
@@ -156,13 +158,14 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
             (arg == "--verbose" ? options.verbose : arg == "--window" ? options.window : options.fixedStep) = true;
             continue;
         }
-        if (arg != "--data-dir" && arg != "--frames" && arg != "--timeout" && arg != "--app-data" && arg != "--levels")
+        if (arg != "--data-dir" && arg != "--frames" && arg != "--timeout" && arg != "--app-data" && arg != "--levels" &&
+            arg != "--screenshot")
             return bad("unknown argument: " + arg);
         if (i + 1 >= argc) return bad(arg + " needs a value");
         const std::string value = argv[++i];
-        if (arg == "--data-dir" || arg == "--app-data") {
+        if (arg == "--data-dir" || arg == "--app-data" || arg == "--screenshot") {
             if (value.empty()) return bad(arg + " needs a folder");
-            (arg == "--data-dir" ? options.dataDir : options.appData) = value;
+            (arg == "--data-dir" ? options.dataDir : arg == "--app-data" ? options.appData : options.screenshotDir) = value;
         } else if (arg == "--frames") {
             const auto frames = ParseFrames(value);
             if (!frames) return bad("bad frame count: " + value);
@@ -179,6 +182,7 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
         }
     }
     if (options.fixedStep && !options.window) return bad("--fixed-step needs --window");
+    if (!options.screenshotDir.empty() && !options.window) return bad("--screenshot needs --window");
     return std::nullopt;
 }
 
@@ -331,6 +335,22 @@ int CountLaunch() {
     return launch;
 }
 
+// The window's last frame as DIR/last.png (the folder made when missing); false
+// after one line when it cannot be written.
+bool WriteWindowShot(const Engine::Window& window, const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::string error = ec ? dir + ": " + ec.message() : std::string();
+    if (error.empty()) {
+        const Engine::RgbaImage image = Engine::ReadPixels(window.renderer());
+        if (image.width > 0) Engine::WritePng(dir + "/last.png", image, error);
+        else error = "the window's pixels cannot be read";
+        if (error.empty()) return true;
+    }
+    std::cerr << "vantor_puzzle: cannot write the screenshot: " << error << "\n";
+    return false;
+}
+
 std::string Seconds(double s) {
     std::ostringstream out;
     out << s;
@@ -433,6 +453,7 @@ int main(int argc, char** argv) {
         watch.TakeSnapshot();
     }
     const std::string stopped = done ? std::string() : watch.WhereItStopped();
+    const bool shotWritten = options.screenshotDir.empty() || WriteWindowShot(*window, options.screenshotDir);
     Engine::EngineLoop::ApplicationQuit();
     // The entry saved the user store at the quit moment; a store whose changes are
     // still not on disk (the write failed) fails this check the same way.
@@ -455,7 +476,7 @@ int main(int argc, char** argv) {
     }
     if (!saved) std::cerr << "vantor_puzzle: the quit save failed\n";
     if (!done && !QuitAsked()) return 3;
-    if (!saved) return 1;
+    if (!saved || !shotWritten) return 1;
     if (const int signal = g_quitSignal) {
         // Ends by the signal, as the parent asked (its handler is the default again).
         // The run ended cleanly, so SIGQUIT leaves no core file, as SIGTERM.

@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/SceneRenderer.h"
 #include "tests/support/TestSupport.h"
 
 extern char** environ;
@@ -117,6 +119,47 @@ bool OnPath(const std::string& program) {
     return false;
 }
 
+// The largest difference of one channel of one pixel that still matches.
+constexpr int kTolerance = 24;
+
+// Compares the picture with its reference in tests/app/references (written anew
+// with GF_UPDATE_REFERENCES=1); on a mismatch the picture and a difference image
+// (red where a pixel is off) are kept in render-failures/ of the working folder.
+void ExpectMatchesReference(const Engine::RgbaImage& image, const std::string& name) {
+    const fs::path ref = fs::path(TestSupport::SourceDir()) / "tests" / "app" / "references" / (name + ".png");
+    std::string error;
+    if (const char* update = std::getenv("GF_UPDATE_REFERENCES"); update && std::string(update) == "1") {
+        fs::create_directories(ref.parent_path());
+        ASSERT_TRUE(Engine::WritePng(ref.string(), image, error)) << error;
+        return;
+    }
+    Engine::RgbaImage expected;
+    ASSERT_TRUE(Engine::ReadPng(ref.string(), expected, error)) << error << " (GF_UPDATE_REFERENCES=1 writes it)";
+    ASSERT_EQ(expected.width, image.width);
+    ASSERT_EQ(expected.height, image.height);
+    Engine::RgbaImage diff{image.width, image.height, std::vector<uint8_t>(image.pixels.size(), 0)};
+    size_t off = 0;
+    int worst = 0;
+    for (size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
+        int d = 0;
+        for (size_t c = 0; c < 4; ++c) d = std::max(d, std::abs(int(image.pixels[i + c]) - int(expected.pixels[i + c])));
+        worst = std::max(worst, d);
+        const bool bad = d > kTolerance;
+        off += bad ? 1 : 0;
+        diff.pixels[i] = bad ? 255 : static_cast<uint8_t>(image.pixels[i] / 4);
+        diff.pixels[i + 1] = bad ? 0 : static_cast<uint8_t>(image.pixels[i + 1] / 4);
+        diff.pixels[i + 2] = bad ? 0 : static_cast<uint8_t>(image.pixels[i + 2] / 4);
+        diff.pixels[i + 3] = 255;
+    }
+    if (off == 0) return;
+    const fs::path dir = fs::current_path() / "render-failures";
+    fs::create_directories(dir);
+    Engine::WritePng((dir / (name + ".png")).string(), image, error);
+    Engine::WritePng((dir / (name + ".diff.png")).string(), diff, error);
+    ADD_FAILURE() << name << ": " << off << " pixels differ from " << ref << " by more than " << kTolerance
+                  << " (worst " << worst << "); the picture and its difference are in " << dir;
+}
+
 }  // namespace WindowRunTest
 
 using WindowRunTest::LinesWith;
@@ -135,14 +178,15 @@ TEST(WindowRun, WithoutADisplayExits1WithOneLine) {
 
 // On a virtual display: the scripted player plays level 1 through mouse events
 // pushed into the window's queue on a fixed step, wins it, and the run closes its
-// window, which saves at the quit moment. No audio device: one warning, no failure.
+// window, which saves at the quit moment; the window's last frame matches its
+// reference picture. No audio device: one warning, no failure.
 TEST(WindowRun, TheMouseWinsLevel1AndClosingTheWindowSaves) {
     ASSERT_TRUE(WindowRunTest::OnPath("xvfb-run")) << "xvfb-run is missing (Debian package xvfb)";
     TestSupport::TempDir dir;
     const std::string data = dir.str() + "/data";
     const WindowRunTest::Run r = WindowRunTest::Spawn(
         {"xvfb-run", "-a", "-s", "-screen 0 1280x1280x24", GF_APP_EXE, "--window", "--fixed-step", "--levels", "1",
-         "--frames", "30", "--data-dir", data, "--verbose"},
+         "--frames", "30", "--data-dir", data, "--verbose", "--screenshot", dir.str() + "/shots"},
         {"SDL_AUDIODRIVER=no-such-driver"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(LinesWith(r.output, "saved progress 0, starting level 1").size(), 1u) << r.output;
@@ -159,11 +203,23 @@ TEST(WindowRun, TheMouseWinsLevel1AndClosingTheWindowSaves) {
     EXPECT_NE(TestSupport::ReadFile(data + "/LocalFile/UserData/UserData.txt").find(R"({"Key":"AppLaunchCount")"),
               std::string::npos);
     EXPECT_TRUE(fs::exists(data + "/LocalFile/PuzzleGame/LevelManager.txt"));
+    // The window's own pixels of the last frame: the won level at the window's size.
+    Engine::RgbaImage shot;
+    std::string error;
+    ASSERT_TRUE(Engine::ReadPng(dir.str() + "/shots/last.png", shot, error)) << error;
+    EXPECT_EQ(shot.width, 540);
+    EXPECT_EQ(shot.height, 1170);
+    WindowRunTest::ExpectMatchesReference(shot, "window_level1_won");
 }
 
-TEST(WindowRun, TheFixedStepIsForWindowRunsOnly) {
+TEST(WindowRun, TheFixedStepAndTheWindowShotAreForWindowRunsOnly) {
     TestSupport::TempDir dir;
-    const WindowRunTest::Run r = WindowRunTest::Spawn({GF_APP_EXE, "--fixed-step", "--data-dir", dir.str()}, {});
-    EXPECT_EQ(r.exitCode, 2) << r.output;
-    EXPECT_EQ(r.output.rfind("vantor_puzzle: --fixed-step needs --window\nusage: ", 0), 0u) << r.output;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--fixed-step"}, std::vector<std::string>{"--screenshot", dir.str()}}) {
+        std::vector<std::string> all = {GF_APP_EXE, "--data-dir", dir.str()};
+        all.insert(all.end(), args.begin(), args.end());
+        const WindowRunTest::Run r = WindowRunTest::Spawn(all, {});
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_EQ(r.output.rfind("vantor_puzzle: " + args[0] + " needs --window\nusage: ", 0), 0u) << r.output;
+    }
 }
