@@ -5,11 +5,17 @@
 // done, then the engine's quit moment, and sums the road up.
 //
 //   vantor_puzzle [--data-dir DIR] [--app-data DIR] [--levels N] [--frames N] [--timeout S] [--verbose]
-//                 [--window [--fixed-step]]
+//                 [--screenshot DIR [--screenshot-every N]] [--window [--fixed-step]]
 //
 // Once the home screen is open a scripted player plays --levels levels (default 1;
 // 0: none) by injected touches, writing one line as the first level starts and one
 // per win; then --frames more frames run.
+//
+// --screenshot DIR draws every frame off-screen (540 x 1170, the phone's screen at
+// half size) and writes the frames DIR/frame-NNNNNN.png whose number is a multiple
+// of --screenshot-every (default: none), and always the last frame, as its
+// numbered file and as DIR/last.png. The same run writes the same bytes. Without
+// --screenshot (and without --window) nothing is drawn.
 //
 // --window runs the game in a window of 540 x 1170 (the phone's aspect; resizable,
 // the screen size follows it) on the real clock, for a person to play with the
@@ -19,8 +25,8 @@
 // frames. Otherwise it runs until the window is closed. Closing the window is the
 // engine's quit moment, as a quit signal is, and the run ends with 0. Without a
 // display it fails with one line and 1. --fixed-step (for tests) advances a window
-// run by 1/60 s a frame at once instead of by the real clock. --screenshot DIR
-// writes the window's last frame as DIR/last.png.
+// run by 1/60 s a frame at once instead of by the real clock. With --screenshot the
+// screenshots are the window's own pixels.
 //
 // Log lines: warnings and errors as they come, every line with --verbose. At the
 // end the summary lines go to standard output, the last one
@@ -31,9 +37,10 @@
 // process ends, however it ends).
 // Exit status: 0 when the start-up was done, the frames ran and the quit save
 // succeeded; 1 when there is no data folder, it is in use by another run, it or
-// the app data cannot be used, or the quit save failed (one line says which); 2
-// for bad arguments (with the usage line); 3 when the start-up was not done within
-// the time-out (one line naming where the road stopped and the last error line).
+// the app data cannot be used, the quit save failed or a screenshot could not be
+// written (one line says which); 2 for bad arguments (with the usage line); 3 when
+// the start-up was not done within the time-out (one line naming where the road
+// stopped and the last error line).
 // SIGTERM, SIGINT, SIGHUP and SIGQUIT end the run at the next frame through the
 // engine's quit moment (so the quit save runs); the process then ends by that
 // signal, or with 1 when the quit save failed. SIGPIPE is ignored: output to a
@@ -62,6 +69,7 @@
 
 #include "app/RoadWatch.h"
 #include "app/ScriptedPlayer.h"
+#include "app/Screenshots.h"
 #include "core/log/CLog.h"
 #include "core/settings/BundleLimits.h"
 #include "core/settings/FrameworkSettings.h"
@@ -87,9 +95,10 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vantor_puzzle [--data-dir DIR] [--app-data DIR] [--levels L] [--frames N] [--timeout S] [--verbose] "
-    "[--window [--fixed-step] [--screenshot DIR]]  (L "
+    "[--screenshot DIR [--screenshot-every K]] [--window [--fixed-step]]  (L "
     "levels the scripted player plays, from 0 to 10000, default 1; N frames after the start-up and the levels, from 1 "
-    "to 100000000, default 180; S wall-clock seconds above 0 up to 86400, default 30)";
+    "to 100000000, default 180; S wall-clock seconds above 0 up to 86400, default 30; K frames between screenshots, "
+    "from 1 to 100000000)";
 constexpr int kMaxFrames = 100000000;
 constexpr int kMaxLevels = 10000;
 // The frames the scripted player may take for one level (a minute at 60 a second).
@@ -109,6 +118,7 @@ struct Options {
     bool window = false;
     bool fixedStep = false;
     std::string screenshotDir;
+    int screenshotEvery = 0;  // 0: the last frame only
 };
 
 // The data folder under the user's own data home; none without XDG_DATA_HOME and
@@ -159,13 +169,17 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
             continue;
         }
         if (arg != "--data-dir" && arg != "--frames" && arg != "--timeout" && arg != "--app-data" && arg != "--levels" &&
-            arg != "--screenshot")
+            arg != "--screenshot" && arg != "--screenshot-every")
             return bad("unknown argument: " + arg);
         if (i + 1 >= argc) return bad(arg + " needs a value");
         const std::string value = argv[++i];
         if (arg == "--data-dir" || arg == "--app-data" || arg == "--screenshot") {
             if (value.empty()) return bad(arg + " needs a folder");
             (arg == "--data-dir" ? options.dataDir : arg == "--app-data" ? options.appData : options.screenshotDir) = value;
+        } else if (arg == "--screenshot-every") {
+            const auto every = ParseFrames(value);
+            if (!every) return bad("bad screenshot interval: " + value);
+            options.screenshotEvery = *every;
         } else if (arg == "--frames") {
             const auto frames = ParseFrames(value);
             if (!frames) return bad("bad frame count: " + value);
@@ -182,7 +196,7 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
         }
     }
     if (options.fixedStep && !options.window) return bad("--fixed-step needs --window");
-    if (!options.screenshotDir.empty() && !options.window) return bad("--screenshot needs --window");
+    if (options.screenshotEvery > 0 && options.screenshotDir.empty()) return bad("--screenshot-every needs --screenshot");
     return std::nullopt;
 }
 
@@ -335,22 +349,6 @@ int CountLaunch() {
     return launch;
 }
 
-// The window's last frame as DIR/last.png (the folder made when missing); false
-// after one line when it cannot be written.
-bool WriteWindowShot(const Engine::Window& window, const std::string& dir) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    std::string error = ec ? dir + ": " + ec.message() : std::string();
-    if (error.empty()) {
-        const Engine::RgbaImage image = Engine::ReadPixels(window.renderer());
-        if (image.width > 0) Engine::WritePng(dir + "/last.png", image, error);
-        else error = "the window's pixels cannot be read";
-        if (error.empty()) return true;
-    }
-    std::cerr << "vantor_puzzle: cannot write the screenshot: " << error << "\n";
-    return false;
-}
-
 std::string Seconds(double s) {
     std::ostringstream out;
     out << s;
@@ -405,15 +403,26 @@ int main(int argc, char** argv) {
         Engine::HttpTransport::Install(transport);
     }
     const int frameHook = Engine::EngineLoop::AddPhaseHook(Engine::Phase::Render, [&watch] { watch.AfterFrame(); });
-    // A window run draws every frame into its window and plays the mixer's sound.
+    // A window run draws every frame into its window (through the screenshots when
+    // they are asked for) and plays the mixer's sound.
     std::unique_ptr<Engine::SoundOutput> sound;
     std::unique_ptr<Engine::SceneRenderer> drawing;
+    std::optional<VantorApp::Screenshots> shots;
     if (window) {
         sound = std::make_unique<Engine::SoundOutput>();
         sound->Attach();
-        drawing = std::make_unique<Engine::SceneRenderer>(window->renderer());
-        drawing->Attach([w = window.get()] { w->Present(); });
+        if (!options.screenshotDir.empty()) {
+            shots.emplace(options.screenshotDir, options.screenshotEvery, window->renderer(),
+                          [w = window.get()] { w->Present(); });
+        } else {
+            drawing = std::make_unique<Engine::SceneRenderer>(window->renderer());
+            drawing->Attach([w = window.get()] { w->Present(); });
+        }
+    } else if (!options.screenshotDir.empty()) {
+        // The phone's screen at half size.
+        shots.emplace(options.screenshotDir, options.screenshotEvery, 540, 1170);
     }
+    if (shots && !shots->Start()) return 1;
 
     AddStartupHooks();
     // The local clock starts at the machine's date-time and then follows the virtual
@@ -453,7 +462,7 @@ int main(int argc, char** argv) {
         watch.TakeSnapshot();
     }
     const std::string stopped = done ? std::string() : watch.WhereItStopped();
-    const bool shotWritten = options.screenshotDir.empty() || WriteWindowShot(*window, options.screenshotDir);
+    const bool shotsWritten = !shots || shots->Finish();
     Engine::EngineLoop::ApplicationQuit();
     // The entry saved the user store at the quit moment; a store whose changes are
     // still not on disk (the write failed) fails this check the same way.
@@ -462,6 +471,7 @@ int main(int argc, char** argv) {
     // Routines still waiting (a start-up cut short) end with the run.
     Engine::Scheduler::Clear();
     Engine::EngineLoop::RemovePhaseHook(frameHook);
+    shots.reset();
     drawing.reset();
     sound.reset();
     Engine::HttpTransport::Uninstall();
@@ -476,7 +486,7 @@ int main(int argc, char** argv) {
     }
     if (!saved) std::cerr << "vantor_puzzle: the quit save failed\n";
     if (!done && !QuitAsked()) return 3;
-    if (!saved || !shotWritten) return 1;
+    if (!saved || !shotsWritten) return 1;
     if (const int signal = g_quitSignal) {
         // Ends by the signal, as the parent asked (its handler is the default again).
         // The run ended cleanly, so SIGQUIT leaves no core file, as SIGTERM.

@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "platform/Application.h"
-#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Texture.h"
 
@@ -97,35 +96,6 @@ RgbaImage ReadPixels(SDL_Renderer* renderer) {
 const std::string& DefaultFontPath() {
     static const std::string path = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
     return path;
-}
-
-// ----- SceneRenderer -----
-
-struct SceneRenderer::Impl {};
-
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), impl_(std::make_unique<Impl>()) {}
-
-SceneRenderer::~SceneRenderer() { Detach(); }
-
-void SceneRenderer::Draw(int width, int height) {
-    (void)width;
-    (void)height;
-    if (!renderer_) return;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-}
-
-void SceneRenderer::Attach(std::function<void()> afterDraw) {
-    Detach();
-    hook_ = EngineLoop::AddPhaseHook(Phase::Render, [this, afterDraw = std::move(afterDraw)] {
-        Draw(Screen::width(), Screen::height());
-        if (afterDraw) afterDraw();
-    });
-}
-
-void SceneRenderer::Detach() {
-    if (hook_ >= 0) EngineLoop::RemovePhaseHook(hook_);
-    hook_ = -1;
 }
 
 // ----- OffscreenTarget -----

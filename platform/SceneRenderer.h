@@ -1,8 +1,8 @@
 #pragma once
-// Draws the current scene through an SDL renderer: the root canvases of the UI in
-// their sorting order (images, sliced and filled images, texts and rich texts as
-// glyph quads, masks as clip rectangles), then the meshes and sprites the main
-// camera sees, back to front by sorting layer, order and depth. The renderer only
+// Draws the current scene through an SDL renderer: the meshes and sprites the main
+// camera sees, back to front by sorting layer, order and depth, then the canvases
+// of the UI over them in their sorting order (images, sliced and filled images,
+// texts and rich texts as glyph quads, masks as clip rectangles). The renderer only
 // reads the scene; nothing in the framework knows whether it is drawn.
 //
 // The same drawing goes to a window's renderer or to an off-screen target (an SDL
@@ -50,13 +50,14 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Clears the target and draws the current scene at that output size: UI
-    // canvases, then the main camera's meshes.
+    // Clears the target and draws the current scene at that output size (the
+    // screen the framework sees scaled to it): the main camera's meshes and sprites,
+    // then the UI canvases over them.
     void Draw(int width, int height);
 
-    // Hangs Draw(Screen::width(), Screen::height()) on the frame loop's render phase,
-    // followed by afterDraw (presenting, screenshots); Detach (or destruction)
-    // removes it.
+    // Hangs Draw on the frame loop's render phase, at the renderer's output size
+    // (the screen's size when it has none), followed by afterDraw (presenting,
+    // screenshots); Detach (or destruction) removes it.
     void Attach(std::function<void()> afterDraw = {});
     void Detach();
 

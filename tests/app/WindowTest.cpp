@@ -212,14 +212,9 @@ TEST(WindowRun, TheMouseWinsLevel1AndClosingTheWindowSaves) {
     WindowRunTest::ExpectMatchesReference(shot, "window_level1_won");
 }
 
-TEST(WindowRun, TheFixedStepAndTheWindowShotAreForWindowRunsOnly) {
+TEST(WindowRun, TheFixedStepIsForWindowRunsOnly) {
     TestSupport::TempDir dir;
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--fixed-step"}, std::vector<std::string>{"--screenshot", dir.str()}}) {
-        std::vector<std::string> all = {GF_APP_EXE, "--data-dir", dir.str()};
-        all.insert(all.end(), args.begin(), args.end());
-        const WindowRunTest::Run r = WindowRunTest::Spawn(all, {});
-        EXPECT_EQ(r.exitCode, 2) << r.output;
-        EXPECT_EQ(r.output.rfind("vantor_puzzle: " + args[0] + " needs --window\nusage: ", 0), 0u) << r.output;
-    }
+    const WindowRunTest::Run r = WindowRunTest::Spawn({GF_APP_EXE, "--fixed-step", "--data-dir", dir.str()}, {});
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_EQ(r.output.rfind("vantor_puzzle: --fixed-step needs --window\nusage: ", 0), 0u) << r.output;
 }
