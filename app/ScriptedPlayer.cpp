@@ -66,6 +66,16 @@ Engine::GameObject* LevelObject() {
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
+// The first object below (or at) the root with that name, or null.
+Engine::GameObject* Named(Engine::GameObject* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (root->name() == name) return root;
+    Engine::Transform* t = root->transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        if (Engine::GameObject* found = Named(t->GetChild(i)->gameObject(), name)) return found;
+    return nullptr;
+}
+
 }  // namespace PlayerDetail
 
 ScriptedPlayer::ScriptedPlayer(int levels, Print print, TouchSink touch)
@@ -87,13 +97,34 @@ bool ScriptedPlayer::RunPlan() {
     return false;
 }
 
-void ScriptedPlayer::CloseRatingPrompt() {
+bool ScriptedPlayer::CloseRatingPrompt() {
+    // The release of the tap pressed in the frame before.
+    if (closeTapPressed_) {
+        closeTapPressed_ = false;
+        closeTapReleased_ = true;
+        Touch(closeTapAt_, static_cast<int>(Engine::TouchPhase::Ended));
+        return true;
+    }
     EvaluateUI* prompt = EvaluateUI::Current();
-    if (!prompt || !prompt->view || !prompt->view->activeInHierarchy() || !prompt->btnNo) return;
+    const bool open = prompt && prompt->view && prompt->view->activeInHierarchy();
+    if (closeTapReleased_) {
+        closeTapReleased_ = false;
+        if (!open) print_("rating prompt closed");
+    }
+    if (!open) return false;
+    // The shown button that closes it without a choice: "ignore" on the star view
+    // (its "no" shows only once a star is chosen), "no" on the ask-first view,
+    // "wait" on the old one.
     Engine::Vector2 at;
-    if (!PlayerDetail::WidgetCentre(prompt->btnNo->gameObject(), at)) return;
-    plan_.insert(plan_.begin() + static_cast<std::ptrdiff_t>(planAt_),
-                 {Step{at, static_cast<int>(Engine::TouchPhase::Began)}, Step{at, static_cast<int>(Engine::TouchPhase::Ended)}});
+    bool found = false;
+    for (const Engine::Button* button : {prompt->btnNext.get(), prompt->btnNo.get()})
+        found = found || (button && PlayerDetail::WidgetCentre(button->gameObject(), at));
+    if (!found) found = PlayerDetail::WidgetCentre(PlayerDetail::Named(prompt->view.get(), "btnWait"), at);
+    if (!found) return false;
+    Touch(at, static_cast<int>(Engine::TouchPhase::Began));
+    closeTapAt_ = at;
+    closeTapPressed_ = true;
+    return true;
 }
 
 bool ScriptedPlayer::TapHomeStart() {
@@ -162,7 +193,8 @@ void ScriptedPlayer::PlanBubbles() {
 void ScriptedPlayer::BeforeFrame() {
     if (Done()) return;
     ++levelFrames_;
-    CloseRatingPrompt();
+    // A tap on the rating prompt takes the frame's touch; the plan waits.
+    if (CloseRatingPrompt()) return;
     LevelController* levels = LevelController::I();
     switch (stage_) {
         case Stage::Home:

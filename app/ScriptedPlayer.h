@@ -3,10 +3,11 @@
 // time: it waits for the home screen and taps start, waits out each level's
 // entrance, drags every piece onto its slots by the camera's projection, slides over
 // every bubble, closes a rating prompt that opens, and counts the wins. It writes
-// "saved progress K, starting level K+1" when its first level starts and "level N
-// won: P pieces, B bubbles, F frames" once each win has been saved, each line
-// flushed at once. Its touches are injected as touch 0, or go to a touch sink (a
-// window turns them into mouse events). Main thread only.
+// "saved progress K, starting level K+1" when its first level starts, "level N
+// won: P pieces, B bubbles, F frames" once each win has been saved and "rating
+// prompt closed" once its tap has closed the prompt, each line flushed at once.
+// Its touches are injected as touch 0, or go to a touch sink (a window turns them
+// into mouse events). Main thread only.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -42,7 +43,9 @@ private:
     void PlanPieces();
     void PlanBubbles();
     bool RunPlan();
-    void CloseRatingPrompt();
+    // Taps the rating prompt's close button over two frames while it is open; true
+    // when it used this frame's touch.
+    bool CloseRatingPrompt();
 
     int levels_;
     Print print_;
@@ -63,6 +66,9 @@ private:
     };
     std::vector<Step> plan_;
     size_t planAt_ = 0;
+    bool closeTapPressed_ = false;
+    bool closeTapReleased_ = false;
+    Engine::Vector2 closeTapAt_{};
 };
 
 }  // namespace VantorApp

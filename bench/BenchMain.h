@@ -55,13 +55,15 @@ bool Same(benchmark::State& state, const std::string& what, const A& ours, const
 // The runs a run of ours is measured against: the peer's full run name as the
 // benchmark library reports it ("BM_Signals2/10", "Nlohmann/game_complete_4") and
 // the ratio ours / peer asked for (0: none asked). The label reads
-// "vs BM_Signals2/10 (target 1x)", several peers separated by "; ".
+// "vs BM_Signals2/10 (target 1x)", several peers separated by "; ". A run whose
+// own time has a limit (a frame in 200 µs, a start in 200 ms) names it too, in
+// nanoseconds: "vs BM_PlainLoop; at most 200000 ns".
 struct Peer {
     std::string run;
     double target = 0;
 };
 
-inline void Versus(benchmark::State& state, const std::vector<Peer>& peers) {
+inline void Versus(benchmark::State& state, const std::vector<Peer>& peers, double atMostNs = 0) {
     std::string label;
     for (const Peer& p : peers) {
         if (!label.empty()) label += "; ";
@@ -71,6 +73,13 @@ inline void Versus(benchmark::State& state, const std::vector<Peer>& peers) {
             t << p.target;
             label += " (target " + t.str() + "x)";
         }
+    }
+    if (atMostNs > 0) {
+        std::ostringstream t;
+        t << std::fixed;
+        t.precision(0);
+        t << atMostNs;
+        label += "; at most " + t.str() + " ns";
     }
     state.SetLabel(label);
 }

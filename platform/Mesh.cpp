@@ -27,19 +27,30 @@ void Bounds::Encapsulate(const Vector3& p) {
 // ----- Mesh -----
 
 Mesh::Mesh(const Mesh& o)
-    : Object(o), vertices_(o.vertices_), triangles_(o.triangles_), uv_(o.uv_), normals_(o.normals_), bounds_(o.bounds_) {}
+    : Object(o),
+      vertices_(o.vertices_),
+      triangles_(o.triangles_),
+      uv_(o.uv_),
+      normals_(o.normals_),
+      bounds_(o.bounds_),
+      vertexBounds_(o.vertexBounds_),
+      highestIndex_(o.highestIndex_) {}
 
-namespace MeshRules {
-// The largest vertex index the triangles name, or -1 for none.
-int HighestIndex(const std::vector<int>& t) {
-    int hi = -1;
-    for (int i : t) hi = std::max(hi, i);
-    return hi;
+void Mesh::KeepVertexBounds() {
+    if (vertices_.empty()) {
+        vertexBounds_ = Bounds();
+        return;
+    }
+    Vector3 lo = vertices_.front(), hi = vertices_.front();
+    for (const Vector3& v : vertices_) {
+        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+    }
+    vertexBounds_.SetMinMax(lo, hi);
 }
-}  // namespace MeshRules
 
 bool Mesh::setVertices(std::vector<Vector3> v) {
-    if (MeshRules::HighestIndex(triangles_) >= static_cast<int>(v.size())) {
+    if (highestIndex_ >= static_cast<int>(v.size())) {
         Debug::LogError("Mesh '" + name() + "': " + std::to_string(v.size()) +
                         " vertices are fewer than the triangles name; the vertices are left as they were.");
         return false;
@@ -49,6 +60,7 @@ bool Mesh::setVertices(std::vector<Vector3> v) {
         if (normals_.size() != v.size()) normals_.clear();
     }
     vertices_ = std::move(v);
+    KeepVertexBounds();
     RecalculateBounds();
     return true;
 }
@@ -59,13 +71,19 @@ bool Mesh::setTriangles(std::vector<int> t) {
                         " triangle indices are no whole triangles; the triangles are left as they were.");
         return false;
     }
-    for (int i : t)
-        if (i < 0 || i >= vertexCount()) {
-            Debug::LogError("Mesh '" + name() + "': the triangle index " + std::to_string(i) + " names no vertex (" +
-                            std::to_string(vertexCount()) + "); the triangles are left as they were.");
-            return false;
-        }
+    int lo = 0, hi = -1;
+    for (int i : t) {
+        lo = std::min(lo, i);
+        hi = std::max(hi, i);
+    }
+    if (lo < 0 || hi >= vertexCount()) {
+        const int bad = *std::find_if(t.begin(), t.end(), [this](int i) { return i < 0 || i >= vertexCount(); });
+        Debug::LogError("Mesh '" + name() + "': the triangle index " + std::to_string(bad) + " names no vertex (" +
+                        std::to_string(vertexCount()) + "); the triangles are left as they were.");
+        return false;
+    }
     triangles_ = std::move(t);
+    highestIndex_ = hi;
     RecalculateBounds();
     return true;
 }
@@ -90,32 +108,24 @@ bool Mesh::setNormals(std::vector<Vector3> n) {
     return true;
 }
 
-void Mesh::RecalculateBounds() {
-    if (vertices_.empty()) {
-        bounds_ = Bounds();
-        return;
-    }
-    Vector3 lo = vertices_.front(), hi = vertices_.front();
-    for (const Vector3& v : vertices_) {
-        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
-        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
-    }
-    bounds_.SetMinMax(lo, hi);
-}
+void Mesh::RecalculateBounds() { bounds_ = vertexBounds_; }
 
 void Mesh::RecalculateNormals() {
-    std::vector<Vector3> sum(vertices_.size());
+    // Summed in place: the normals' storage is reused from one recalculation to the next.
+    normals_.assign(vertices_.size(), Vector3::zero());
+    std::vector<Vector3>& sum = normals_;
     for (size_t i = 0; i + 2 < triangles_.size(); i += 3) {
         const auto a = static_cast<size_t>(triangles_[i]), b = static_cast<size_t>(triangles_[i + 1]),
                    c = static_cast<size_t>(triangles_[i + 2]);
         const Vector3 n = Vector3::Cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
-        for (size_t k : {a, b, c}) sum[k] = sum[k] + n;
+        sum[a] = sum[a] + n;
+        sum[b] = sum[b] + n;
+        sum[c] = sum[c] + n;
     }
     for (Vector3& n : sum) {
         const float len = n.magnitude();
         n = len > 0 && std::isfinite(len) ? n * (1.0f / len) : Vector3::zero();
     }
-    normals_ = std::move(sum);
 }
 
 namespace MeshRules {
@@ -182,6 +192,7 @@ std::shared_ptr<Mesh> Mesh::FromJson(std::string_view text, std::string& error) 
                            " vertices)",
                    nullptr;
         mesh->triangles_.push_back(static_cast<int>(index));
+        mesh->highestIndex_ = std::max(mesh->highestIndex_, static_cast<int>(index));
     }
     const auto sameCount = [&](const char* key, size_t count) {
         if (count == n) return true;
@@ -198,6 +209,7 @@ std::shared_ptr<Mesh> Mesh::FromJson(std::string_view text, std::string& error) 
             !sameCount("normals", mesh->normals_.size()))
             return nullptr;
     }
+    mesh->KeepVertexBounds();
     mesh->RecalculateBounds();
     return mesh;
 }

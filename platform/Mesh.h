@@ -80,6 +80,9 @@ public:
     bool setUV(std::vector<Vector2> uv);
     bool setNormals(std::vector<Vector3> n);
     void setBounds(const Bounds& b) { bounds_ = b; }
+    // The box of every vertex as they are now, whatever setBounds set (what
+    // RecalculateBounds would make the bounds).
+    const Bounds& vertexBounds() const { return vertexBounds_; }
 
     // The box of every vertex (centre and extents 0 without vertices).
     void RecalculateBounds();
@@ -96,6 +99,11 @@ private:
     std::vector<Vector2> uv_;
     std::vector<Vector3> normals_;
     Bounds bounds_;
+    // Kept with the vertices and the triangles: the vertices' box and the largest
+    // index the triangles name (-1 for none).
+    Bounds vertexBounds_;
+    int highestIndex_ = -1;
+    void KeepVertexBounds();
 };
 
 // The mesh an object shows. `sharedMesh` is the mesh as loaded (shared with every

@@ -53,7 +53,7 @@ bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) 
 
 Frame FrameOf(const Transform& t) {
     Frame f;
-    f.o = t.TransformPoint(Vector3::zero());
+    f.o = t.position();
     f.x = t.TransformPoint({1, 0, 0}) - f.o;
     f.y = t.TransformPoint({0, 1, 0}) - f.o;
     f.z = t.TransformPoint({0, 0, 1}) - f.o;
@@ -66,6 +66,29 @@ Frame FrameOf(const Transform& t) {
     f.r2 = Vector3::Cross(f.x, f.y) * inv;
     f.ok = Finite(f.r0) && Finite(f.r1) && Finite(f.r2) && Finite(f.o);
     return f;
+}
+
+// False when the ray (o + t d, t from 0 to maxT) passes outside the box, widened a
+// little against rounding: then it can meet none of the triangles inside it.
+bool MeetsBox(const D3& o, const D3& d, const Bounds& box, double maxT) {
+    const double c[3] = {box.center.x, box.center.y, box.center.z};
+    const double e[3] = {box.extents.x, box.extents.y, box.extents.z};
+    const double po[3] = {o.x, o.y, o.z}, pd[3] = {d.x, d.y, d.z};
+    const double pad = 1e-5 * std::max({e[0], e[1], e[2], std::fabs(c[0]), std::fabs(c[1]), std::fabs(c[2])}) + 1e-9;
+    double lo = 0, hi = maxT;
+    for (int k = 0; k < 3; ++k) {
+        const double a = c[k] - e[k] - pad, b = c[k] + e[k] + pad;
+        if (pd[k] == 0) {
+            if (po[k] < a || po[k] > b) return false;
+            continue;
+        }
+        double t1 = (a - po[k]) / pd[k], t2 = (b - po[k]) / pd[k];
+        if (t1 > t2) std::swap(t1, t2);
+        lo = std::max(lo, t1);
+        hi = std::min(hi, t2);
+        if (lo > hi) return false;
+    }
+    return true;
 }
 
 Vector3 Normalised(const Vector3& v) {
@@ -103,6 +126,8 @@ bool MeshCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
     const auto count = static_cast<int>(v.size());
     using PhysicsMath::D3;
     const D3 o = D3::Of(lo), d = D3::Of(ld);
+    // The ray passes the box of the vertices: no triangle to test.
+    if (!PhysicsMath::MeetsBox(o, d, mesh->vertexBounds(), maxDistance)) return false;
     const double dLength = std::sqrt(D3::Dot(d, d));
     bool found = false;
     double best = maxDistance;
@@ -142,7 +167,13 @@ bool MeshCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
     return true;
 }
 
-Vector3 SphereCollider::worldCenter() const { return transform() ? transform()->TransformPoint(center) : center; }
+Vector3 SphereCollider::worldCenter() const {
+    const Transform* t = transform();
+    if (!t) return center;
+    // A centre at the object's origin is its position (the same value, without the
+    // rotation of a zero offset).
+    return center.x == 0 && center.y == 0 && center.z == 0 ? t->position() : t->TransformPoint(center);
+}
 
 float SphereCollider::worldRadius() const {
     const Vector3 s = transform() ? transform()->lossyScale() : Vector3::one();

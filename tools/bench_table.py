@@ -6,7 +6,9 @@ path, our time, the peer's, the ratio ours / peer and the target ratio.
 A run names its peers in its label (bench/BenchMain.h, BenchSupport::Versus):
     "vs BM_Signals2/10 (target 1x); vs BM_PlainFunctionLoop/10"
 i.e. "vs " + the peer's run name as the library reports it, optionally followed by
-" (target Nx)"; several peers separated by "; ". The table follows those labels.
+" (target Nx)"; several peers separated by "; ". A part "at most N ns" is a limit on
+our own time, shown in each of the run's rows beside the ratio asked for. The table
+follows those labels.
 
 Usage: tools/bench_table.py [--min-time S] [--jobs N] [--only PROGRAM ...]
                             [--no-build] [--quiet] [-- BENCHMARK ARGS ...]
@@ -24,6 +26,7 @@ ROOT = Path(__file__).resolve().parent.parent
 BUILD = ROOT / "build-bench"
 
 PEER = re.compile(r"^vs (\S+)(?: \(target ([0-9.]+)x\))?$")
+AT_MOST = re.compile(r"^at most ([0-9.]+) ns$")
 TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
@@ -74,12 +77,19 @@ def run(name, min_time, extra, quiet):
 
 
 def pairs_of(name, runs):
+    """(ours, peer, ratio asked for, limit on our time in ns) of every declared pair."""
     declared = []
     for run_name, b in runs.items():
-        for part in filter(None, (p.strip() for p in b.get("label", "").split(";"))):
+        parts = [p.strip() for p in b.get("label", "").split(";") if p.strip()]
+        limit = 0.0
+        for part in parts:
+            m = AT_MOST.match(part)
+            if m:
+                limit = float(m.group(1))
+        for part in parts:
             m = PEER.match(part)
             if m:
-                declared.append((run_name, m.group(1), float(m.group(2) or 0)))
+                declared.append((run_name, m.group(1), float(m.group(2) or 0), limit))
     return declared
 
 
@@ -121,14 +131,19 @@ def main():
         runs, status = run(name, args.min_time, args.extra, args.quiet)
         if status != 0:
             failed.append(f"{name} (exit status {status})")
-        for ours, peer, target in pairs_of(name, runs):
+        for ours, peer, target, limit in pairs_of(name, runs):
             a, b = nanoseconds(runs.get(ours)), nanoseconds(runs.get(peer))
             ratio = show_ratio(a / b) if a is not None and b else ("missing" if peer not in runs else "error")
-            goal = "—"
+            goals = []
             if target:
-                goal = f"≤ {target:g}×"
+                goals.append(f"≤ {target:g}×")
                 if a is not None and b and a / b > target:
-                    goal += " (not met)"
+                    goals[-1] += " (not met)"
+            if limit:
+                goals.append(f"≤ {show_time(limit)}")
+                if a is not None and a > limit:
+                    goals[-1] += " (not met)"
+            goal = "; ".join(goals) or "—"
             rows.append((f"{name}: {ours}", show_time(a) if ours in runs else "missing",
                          f"{peer}: {show_time(b) if peer in runs else 'missing'}", ratio, goal))
 

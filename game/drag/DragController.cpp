@@ -128,6 +128,8 @@ void DragController::OnDisable() { RemoveTouchListeners(); }
 
 void DragController::OnDestroy() {
     RemoveTouchListeners();
+    // A tilt under way must not call back into a controller that is gone.
+    if (tiltSequence.valid()) tiltSequence.Kill();
     if (DragControllerDetail::FirstLevel())
         if (auto ui = GameFrameEntry::HaveModule<UIModule>()) ui->Close<MainMenu::GuildUI>();
 }

@@ -25,7 +25,8 @@ struct MeshAnimaDent {
                 vertices[i] = v.z > h ? Engine::Vector3(v.x, v.y, v.z + t * (a->dentedVertices[i].z - v.z)) : v;
             }
             a->mesh->setVertices(std::move(vertices));
-            a->mesh->setTriangles(a->triangles);
+            // The triangles set again only when something else changed them.
+            if (a->mesh->triangles() != a->triangles) a->mesh->setTriangles(a->triangles);
             a->mesh->RecalculateNormals();
             a->mesh->RecalculateBounds();
             co_await Engine::WaitForSeconds{a->stepSeconds};

@@ -594,3 +594,42 @@ TEST_F(MainTest, TheScriptedPlayerWinsLevelsTheSameWayEveryRun) {
     EXPECT_EQ(lines[0], "saved progress 4, starting level 5");
     EXPECT_EQ(lines[1].rfind("level 5 won: ", 0), 0u) << lines[1];
 }
+
+// With the rating gate open (the prompt's switch on, a variant, enough running time)
+// the prompt opens as level 4's last piece is placed: the scripted player taps it
+// closed in each of its views and plays on. Every win from level 3 on asks for an
+// interstitial, which the stand-in answers as shown and draws nothing for.
+TEST_F(MainTest, TheScriptedPlayerClosesTheRatingPromptAndPlaysOn) {
+    for (const char* variant : {"2.5", "1", "2.51"}) {
+        SCOPED_TRACE(variant);
+        const std::string appData = CopyAppData();
+        const std::string file = appData + "/AndroidDevice.json";
+        boost::json::object profile = boost::json::parse(TestSupport::ReadFile(file)).as_object();
+        profile["switches"].as_object()["isShowEvaluate"] = true;
+        profile["onlineParameters"].as_object()["pingjia2020"] = variant;
+        profile["answers"].as_object()["getDurationTimeStatic"] = 600;
+        profile["answers"].as_object()["showInterstitialResult"] = true;
+        TestSupport::WriteFile(file, boost::json::serialize(profile));
+        fs::remove_all(data());
+        const Result r = RunApp({"--data-dir", data(), "--app-data", appData, "--levels", "5", "--frames", "1", "--verbose"});
+        EXPECT_EQ(ExitCode(r.status), 0) << r.output;
+        EXPECT_TRUE(ErrorLines(r.output).empty()) << r.output;
+        std::vector<std::string> player;
+        size_t interstitials = 0;
+        size_t from = 0;
+        while (from < r.output.size()) {
+            size_t end = r.output.find('\n', from);
+            if (end == std::string::npos) end = r.output.size();
+            const std::string line = r.output.substr(from, end - from);
+            if (line == "rating prompt closed") player.push_back(line);
+            if (line.rfind("level ", 0) == 0 && line.find(" won: ") != std::string::npos)
+                player.push_back(line.substr(0, line.find(" won: ")));
+            interstitials += line.find("插屏请求[GameSuccess] 结果为:[True]") != std::string::npos;
+            from = end + 1;
+        }
+        EXPECT_EQ(player, (std::vector<std::string>{"level 1", "level 2", "level 3", "rating prompt closed", "level 4",
+                                                    "level 5"}))
+            << r.output;
+        EXPECT_EQ(interstitials, 3u);
+    }
+}

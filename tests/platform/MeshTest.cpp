@@ -131,6 +131,7 @@ TEST(MeshSetterTest, SettersKeepTheBoundsAndRefuseWhatDoesNotFit) {
     // Set bounds stay until recalculated.
     m.setBounds(Bounds({9, 9, 9}, {1, 1, 1}));
     ExpectNear(m.bounds().center, {9, 9, 9});
+    ExpectNear(m.vertexBounds().center, {-1, 0.5f, 0.5f});  // the vertices' own box stays
     m.RecalculateBounds();
     ExpectNear(m.bounds().center, {-1, 0.5f, 0.5f});
     m.setVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}});

@@ -109,6 +109,20 @@ TEST_F(PhysicsTest, TheNearestHitAmongWhatTakesPart) {
         {"a ray from inside a sphere", [] { SphereAt("ball", {0, 0, -10}, 2); QuadAt("quad", {0, 0, 0}); }, kForward, "quad"},
         {"a ray without direction", [] { QuadAt("quad", {0, 0, 0}); }, Ray({0, 0, -10}, {0, 0, 0}), ""},
         {"a flattened object", [] { QuadAt("quad", {0, 0, 0})->transform()->setLocalScale({1, 0, 1}); }, kForward, ""},
+        // A mesh is passed over when the ray misses the box of its vertices.
+        {"a slanted ray into a flat mesh", [] { QuadAt("quad", {0, 0, 0}); }, Ray({-2, 0, -10}, {0.2f, 0, 1}), "quad"},
+        {"a slanted ray past its corner", [] { QuadAt("quad", {0, 0, 0}); }, Ray({-2, 0, -10}, {0.26f, 0.06f, 1}), ""},
+        {"bounds set elsewhere", [] {
+             auto mesh = Quad();
+             mesh->setBounds(Bounds({50, 50, 50}, {0.1f, 0.1f, 0.1f}));
+             QuadAt("quad", {0, 0, 0}, mesh);
+         }, kForward, "quad"},
+        {"vertices moved after the first cast", [] {
+             auto mesh = Quad();
+             QuadAt("quad", {0, 0, 0}, mesh);
+             HitName(kForward);
+             mesh->setVertices({{4.5f, -0.5f, 0}, {4.5f, 0.5f, 0}, {5.5f, 0.5f, 0}, {5.5f, -0.5f, 0}});
+         }, Ray({5, 0, -10}, {0, 0, 1}), "quad"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

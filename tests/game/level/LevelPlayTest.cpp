@@ -14,8 +14,10 @@
 #include "game/level/LevelController.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/MainUI.h"
+#include "game/ui/SettingUI.h"
 #include "platform/AndroidLibrary.h"
 #include "platform/Audio.h"
+#include "platform/UI.h"
 #include "serialization/files/FileCryptoHelper.h"
 #include "tests/game/level/LevelFixture.h"
 #include "ui/window/UIModule.h"
@@ -133,6 +135,23 @@ TEST_F(LevelPlayTest, TheReportsOfALevel) {
             EXPECT_TRUE(level) << e.eventName;
         }
     EXPECT_EQ(names, (std::vector<std::string>{"game_start", "game_complete"}));
+}
+
+TEST_F(LevelPlayTest, TheInLevelScreenAnswersTapsInTheLevelScene) {
+    ASSERT_FALSE(StartAfter(0).empty());
+    auto ui = GameFrameEntry::HaveModule<UIModule>();
+    ASSERT_TRUE(RunUntil([&ui] { return ui->GetUI<MainMenu::GameUI>() != nullptr; }, 120));
+    Engine::EngineLoop::RunFrames(30);
+    auto game = ui->GetUI<MainMenu::GameUI>();
+    ASSERT_TRUE(game->btn_Setting);
+    const auto* rect = dynamic_cast<const Engine::RectTransform*>(game->btn_Setting->transform());
+    ASSERT_NE(rect, nullptr);
+    const Engine::Rect r = rect->worldRect();
+    const Engine::Vector2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    TouchAt(at, Engine::TouchPhase::Began);
+    TouchAt(at, Engine::TouchPhase::Ended);
+    EXPECT_TRUE(RunUntil([&ui] { return ui->GetUI<MainMenu::SettingUI>() != nullptr; }, 60))
+        << "the settings button's tap reached it";
 }
 
 TEST_F(LevelPlayTest, NoRowForTheLevelGoesHome) {
