@@ -1,8 +1,9 @@
-// The headless app: boots the engine stand-in with the packaged app data along the
-// phone's start-up road (the start-up hooks, the load scene "GameFrameworkLoad",
-// the platform's start-game callback, the resource modules, the game scene
-// "MineGameMain" and its entry), runs a number of frames after the start-up is
-// done, then the engine's quit moment, and sums the road up.
+// The app, headless by default or in a window (--window): boots the engine
+// stand-in with the packaged app data along the phone's start-up road (the start-up
+// hooks, the load scene "GameFrameworkLoad", the platform's start-game callback,
+// the resource modules, the game scene "MineGameMain" and its entry), runs a number
+// of frames after the start-up is done, then the engine's quit moment, and sums the
+// road up.
 //
 //   vantor_puzzle [--data-dir DIR] [--app-data DIR] [--levels N] [--frames N] [--timeout S] [--verbose]
 //                 [--screenshot DIR [--screenshot-every N]] [--window [--fixed-step]]
