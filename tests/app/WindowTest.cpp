@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,10 @@ struct Run {
 
 // Runs argv[0] with the arguments and the environment (ours with the changes: a
 // "NAME=value" sets, a bare "NAME" removes), its output read through one pipe; a
-// run that has not ended after two minutes is killed.
-Run Spawn(const std::vector<std::string>& args, const std::vector<std::string>& envChanges) {
+// run that has not ended after two minutes is killed. While it runs, whileRunning
+// is called every 200 ms at most.
+Run Spawn(const std::vector<std::string>& args, const std::vector<std::string>& envChanges,
+          const std::function<void()>& whileRunning = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -79,6 +82,7 @@ Run Spawn(const std::vector<std::string>& args, const std::vector<std::string>& 
             run.output += "\n(killed: still running after two minutes)";
             break;
         }
+        if (whileRunning) whileRunning();
         if (::poll(&p, 1, 200) <= 0) continue;
         const ssize_t n = ::read(fds[0], buf, sizeof buf);
         if (n <= 0) break;
@@ -160,6 +164,13 @@ void ExpectMatchesReference(const Engine::RgbaImage& image, const std::string& n
                   << " (worst " << worst << "); the picture and its difference are in " << dir;
 }
 
+// The head of a command that runs the rest on a virtual X display of its own: the
+// display number is looked for from one that depends on this process, so that
+// runs side by side (ctest -j) do not race for the same one.
+std::vector<std::string> OnVirtualDisplay() {
+    return {"xvfb-run", "-a", "-n", std::to_string(100 + ::getpid() % 800), "-s", "-screen 0 1280x1280x24"};
+}
+
 }  // namespace WindowRunTest
 
 using WindowRunTest::LinesWith;
@@ -184,10 +195,10 @@ TEST(WindowRun, TheMouseWinsLevel1AndClosingTheWindowSaves) {
     ASSERT_TRUE(WindowRunTest::OnPath("xvfb-run")) << "xvfb-run is missing (Debian package xvfb)";
     TestSupport::TempDir dir;
     const std::string data = dir.str() + "/data";
-    const WindowRunTest::Run r = WindowRunTest::Spawn(
-        {"xvfb-run", "-a", "-s", "-screen 0 1280x1280x24", GF_APP_EXE, "--window", "--fixed-step", "--levels", "1",
-         "--frames", "30", "--data-dir", data, "--verbose", "--screenshot", dir.str() + "/shots"},
-        {"SDL_AUDIODRIVER=no-such-driver"});
+    std::vector<std::string> command = WindowRunTest::OnVirtualDisplay();
+    command.insert(command.end(), {GF_APP_EXE, "--window", "--fixed-step", "--levels", "1", "--frames", "30",
+                                   "--data-dir", data, "--verbose", "--screenshot", dir.str() + "/shots"});
+    const WindowRunTest::Run r = WindowRunTest::Spawn(command, {"SDL_AUDIODRIVER=no-such-driver"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(LinesWith(r.output, "saved progress 0, starting level 1").size(), 1u) << r.output;
     EXPECT_EQ(LinesWith(r.output, "level 1 won: ").size(), 1u) << r.output;
@@ -210,6 +221,32 @@ TEST(WindowRun, TheMouseWinsLevel1AndClosingTheWindowSaves) {
     EXPECT_EQ(shot.width, 540);
     EXPECT_EQ(shot.height, 1170);
     WindowRunTest::ExpectMatchesReference(shot, "window_level1_won");
+}
+
+// Without --levels a window run has no scripted player: it runs until it is closed
+// (here by a quit signal once frame 600 has been drawn, far past where the player
+// would have started a level), drawing into the window for its screenshots.
+TEST(WindowRun, WithoutLevelsNobodyPlaysUntilTheRunIsClosed) {
+    ASSERT_TRUE(WindowRunTest::OnPath("xvfb-run")) << "xvfb-run is missing (Debian package xvfb)";
+    TestSupport::TempDir dir;
+    const std::string pidFile = dir.str() + "/pid", shots = dir.str() + "/shots";
+    bool signalled = false;
+    std::vector<std::string> command = WindowRunTest::OnVirtualDisplay();
+    // The shell notes the app's process id (it becomes the app).
+    command.insert(command.end(), {"sh", "-c", "echo $$ > \"$0\"; exec \"$@\"", pidFile, GF_APP_EXE, "--window",
+                                   "--fixed-step", "--data-dir", dir.str() + "/data", "--screenshot", shots,
+                                   "--screenshot-every", "100", "--verbose"});
+    const WindowRunTest::Run r = WindowRunTest::Spawn(command, {"SDL_AUDIODRIVER=no-such-driver"}, [&] {
+            if (signalled || !fs::exists(shots + "/frame-000600.png")) return;
+            const int pid = std::stoi(TestSupport::ReadFile(pidFile));
+            signalled = ::kill(pid, SIGTERM) == 0;
+        });
+    ASSERT_TRUE(signalled) << r.output;
+    EXPECT_EQ(r.exitCode, 128 + SIGTERM) << r.output;
+    EXPECT_TRUE(LinesWith(r.output, "saved progress").empty()) << r.output;
+    EXPECT_EQ(LinesWith(r.output, "结束, ").size(), 1u) << r.output;
+    EXPECT_EQ(LinesWith(r.output, "显示主UI: MainUI open").size(), 1u) << r.output;
+    EXPECT_TRUE(fs::exists(shots + "/last.png"));
 }
 
 TEST(WindowRun, TheFixedStepIsForWindowRunsOnly) {
