@@ -209,8 +209,8 @@ void ScriptedPlayer::BeforeFrame() {
         case Stage::WaitLevel: {
             Engine::GameObject* level = PlayerDetail::LevelObject();
             DragController* drag = GameController::Instance ? GameController::Instance->currentDrag : nullptr;
-            if (!level || level == level_ || !drag || drag->blocks.empty()) return;
-            level_ = level;
+            if (!level || level->GetInstanceID() == levelId_ || !drag || drag->blocks.empty()) return;
+            levelId_ = level->GetInstanceID();
             levelFrames_ = 0;
             pieces_ = static_cast<int>(drag->blocks.size());
             if (progressAtStart_ < 0) {

@@ -58,7 +58,8 @@ private:
     int pieces_ = 0;
     int bubbles_ = 0;
     int controllerSeen_ = 0;
-    const void* level_ = nullptr;
+    // The instance id of the level last played (an address could be reused by the next).
+    int levelId_ = 0;
     // The touches still to inject, one per frame: a position and a phase.
     struct Step {
         Engine::Vector2 at;
