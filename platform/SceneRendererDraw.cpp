@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -94,6 +95,7 @@ struct SceneRenderer::Impl {
         uint64_t version = 0;
         SDL_Texture* texture = nullptr;
     };
+    std::set<SDL_Texture*> opaque;  // textures without a translucent pixel
     std::unordered_map<const Texture2D*, TextureEntry> textures;
 
     // A font by its bytes: the default font file or a font asset's data.
@@ -137,6 +139,8 @@ struct SceneRenderer::Impl {
     ~Impl() {
         for (auto& [k, e] : textures)
             if (e.texture) SDL_DestroyTexture(e.texture);
+        for (auto& [k, sh] : shapes)
+            if (sh.texture) SDL_DestroyTexture(sh.texture);
         ClearGlyphs();
         auto closeFace = [](FontFace& f) {
             for (auto& [s, font] : f.sizes) TTF_CloseFont(font);
@@ -167,6 +171,7 @@ struct SceneRenderer::Impl {
         if (it != textures.end()) {
             TextureEntry& e = it->second;
             if (e.source.lock() == tex && e.version == tex->appliedVersion() && e.texture) return e.texture;
+            opaque.erase(e.texture);
             if (e.texture) SDL_DestroyTexture(e.texture);
             textures.erase(it);
         }
@@ -188,6 +193,10 @@ struct SceneRenderer::Impl {
                         flipped.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)));
         SDL_UpdateTexture(t, nullptr, flipped.data(), static_cast<int>(row));
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        bool solid = true;
+        for (size_t i = 3; solid && i < px.size(); i += 4) solid = px[i] == 255;
+        if (solid) opaque.insert(t);
+        else opaque.erase(t);
         textures[tex.get()] = {tex, tex->appliedVersion(), t};
         return t;
     }
@@ -196,6 +205,7 @@ struct SceneRenderer::Impl {
     void PruneTextures() {
         for (auto it = textures.begin(); it != textures.end();) {
             if (it->second.source.expired()) {
+                opaque.erase(it->second.texture);
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
                 it = textures.erase(it);
             } else {
@@ -220,8 +230,12 @@ struct SceneRenderer::Impl {
         }
         if (!defaultLoaded) {
             defaultLoaded = true;
-            std::ifstream in(DefaultFontPath(), std::ios::binary);
-            defaultFace.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            // The file is read once for every renderer of the process.
+            static const std::vector<uint8_t> bytes = [] {
+                std::ifstream in(DefaultFontPath(), std::ios::binary);
+                return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }();
+            defaultFace.bytes = bytes;
             defaultFace.failed = defaultFace.bytes.empty();
         }
         if (defaultFace.failed)
@@ -255,7 +269,7 @@ struct SceneRenderer::Impl {
 
     // The glyph's texture at a height of about pixelHeight pixels; null texture
     // when the font cannot draw it (placeholder) and w = -1 for nothing to draw.
-    Glyph GlyphFor(const Font* font, char32_t ch, float pixelHeight, bool& failed) {
+    Glyph GlyphFor(const Font* font, char32_t ch, float pixelWidth, float pixelHeight, bool& failed) {
         failed = false;
         FontFace* face = Face(font);
         const std::string name = font ? font->name() : DefaultFontPath();
@@ -272,11 +286,20 @@ struct SceneRenderer::Impl {
             face->heightPerPoint = static_cast<float>(TTF_FontHeight(probe)) / 100.0f;
             if (face->heightPerPoint <= 0) face->heightPerPoint = 1;
         }
-        const int points = std::clamp(static_cast<int>(std::lround(pixelHeight / face->heightPerPoint)), 1, 512);
-        const GlyphKey key{font, ch, points};
+        // The size whose cell fits the quad: its height, and the glyph's width.
+        float points = pixelHeight / face->heightPerPoint;
+        if (TTF_Font* probe = FontAt(*face, font, name, 100)) {
+            int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+            if (TTF_GlyphMetrics32(probe, static_cast<Uint32>(ch), &minx, &maxx, &miny, &maxy, &advance) == 0) {
+                const float widthPerPoint = static_cast<float>(std::max({advance, maxx, 1})) / 100.0f;
+                points = std::min(points, pixelWidth / widthPerPoint);
+            }
+        }
+        const int pointSize = std::clamp(static_cast<int>(std::floor(points)), 1, 512);
+        const GlyphKey key{font, ch, pointSize};
         if (auto it = glyphs.find(key); it != glyphs.end()) return it->second;
         if (glyphs.size() >= kMaxGlyphs) ClearGlyphs();
-        TTF_Font* f = FontAt(*face, font, name, points);
+        TTF_Font* f = FontAt(*face, font, name, pointSize);
         if (!f) {
             failed = true;
             return {};
@@ -300,10 +323,77 @@ struct SceneRenderer::Impl {
 
     // ----- triangles -----
 
+    // Two triangles covering an axis-aligned rectangle in one colour, with UVs that
+    // run along it (or no texture): a rectangle fill or copy, the pixels of the
+    // triangles (the texture's part rounded to whole texels) at a fraction of the cost.
+    bool FlushRectangle(SDL_Texture* texture) {
+        if (verts.size() != 4 || indices.size() != 6) return false;
+        float x0 = verts[0].position.x, y0 = verts[0].position.y, x1 = x0, y1 = y0;
+        for (const SDL_Vertex& v : verts) {
+            x0 = std::min(x0, v.position.x);
+            y0 = std::min(y0, v.position.y);
+            x1 = std::max(x1, v.position.x);
+            y1 = std::max(y1, v.position.y);
+        }
+        const SDL_Color c = verts[0].color;
+        const SDL_Vertex* at[2][2] = {};  // [right][bottom]
+        for (const SDL_Vertex& v : verts) {
+            if (v.color.r != c.r || v.color.g != c.g || v.color.b != c.b || v.color.a != c.a) return false;
+            const bool left = std::abs(v.position.x - x0) < 1e-3f, right = std::abs(v.position.x - x1) < 1e-3f;
+            const bool top = std::abs(v.position.y - y0) < 1e-3f, bottom = std::abs(v.position.y - y1) < 1e-3f;
+            if (left == right || top == bottom) return false;
+            at[right][bottom] = &v;
+        }
+        for (auto& col : at)
+            for (const SDL_Vertex* v : col)
+                if (!v) return false;
+        // The two triangles must be the rectangle's halves: no index repeats in either.
+        for (int t = 0; t < 2; ++t) {
+            const int a = indices[3 * t], b = indices[3 * t + 1], d = indices[3 * t + 2];
+            if (a == b || b == d || a == d) return false;
+        }
+        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        if (!texture) {
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer, &dst);
+            return true;
+        }
+        int tw = 0, th = 0;
+        if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+        const SDL_FPoint tl = at[0][0]->tex_coord, br = at[1][1]->tex_coord;
+        if (std::abs(at[1][0]->tex_coord.x - br.x) > 1e-6f || std::abs(at[1][0]->tex_coord.y - tl.y) > 1e-6f ||
+            std::abs(at[0][1]->tex_coord.x - tl.x) > 1e-6f || std::abs(at[0][1]->tex_coord.y - br.y) > 1e-6f)
+            return false;
+        if (!(br.x > tl.x && br.y > tl.y)) return false;  // turned or mirrored
+        const float u0 = tl.x * static_cast<float>(tw), u1 = br.x * static_cast<float>(tw);
+        const float v0 = tl.y * static_cast<float>(th), v1 = br.y * static_cast<float>(th);
+        // The source rect is in whole texels: UVs between texels move by half a texel at most.
+        const SDL_Rect src{static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)),
+                           static_cast<int>(std::lround(u1 - u0)), static_cast<int>(std::lround(v1 - v0))};
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        SDL_RenderCopyF(renderer, texture, &src, &dst);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        return true;
+    }
+
     void Flush(SDL_Texture* texture) {
+        if (FlushRectangle(texture)) {
+            verts.clear();
+            indices.clear();
+            return;
+        }
+        // An opaque texture drawn untinted and unfaded needs no blending (a faster path).
+        const bool copy = texture && opaque.count(texture) &&
+                          std::all_of(verts.begin(), verts.end(), [](const SDL_Vertex& v) {
+                              return v.color.r == 255 && v.color.g == 255 && v.color.b == 255 && v.color.a == 255;
+                          });
+        if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         if (!indices.empty())
             SDL_RenderGeometry(renderer, texture, verts.data(), static_cast<int>(verts.size()), indices.data(),
                                static_cast<int>(indices.size()));
+        if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         verts.clear();
         indices.clear();
     }
@@ -320,7 +410,7 @@ struct SceneRenderer::Impl {
         const float qw = x1 - x0, qh = y1 - y0;
         if (qw < 0.5f || qh < 0.5f || color.a == 0) return;
         bool failed = false;
-        const Glyph g = GlyphFor(font, ch, qh, failed);
+        const Glyph g = GlyphFor(font, ch, qw, qh, failed);
         if (failed) {
             SDL_SetRenderDrawColor(renderer, kPlaceholder.r, kPlaceholder.g, kPlaceholder.b, color.a);
             const SDL_FRect r{x0, y0, qw, qh};
@@ -328,14 +418,12 @@ struct SceneRenderer::Impl {
             return;
         }
         if (!g.texture || g.w <= 0 || g.h <= 0) return;
-        // The glyph's cell keeps its aspect and fits the quad, centred.
-        float scale = qh / static_cast<float>(g.h);
-        if (static_cast<float>(g.w) * scale > qw) scale = qw / static_cast<float>(g.w);
-        const float w = static_cast<float>(g.w) * scale, h = static_cast<float>(g.h) * scale;
-        const SDL_FRect dst{x0 + (qw - w) * 0.5f, y0 + (qh - h) * 0.5f, w, h};
+        // The glyph's cell at its own size (made to fit the quad), centred on it.
+        const SDL_Rect dst{static_cast<int>(std::lround(x0 + (qw - static_cast<float>(g.w)) * 0.5f)),
+                           static_cast<int>(std::lround(y0 + (qh - static_cast<float>(g.h)) * 0.5f)), g.w, g.h};
         SDL_SetTextureColorMod(g.texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(g.texture, color.a);
-        SDL_RenderCopyF(renderer, g.texture, nullptr, &dst);
+        SDL_RenderCopy(renderer, g.texture, nullptr, &dst);
     }
 
     // ----- the UI -----
@@ -486,6 +574,11 @@ struct SceneRenderer::Impl {
             out.tex_coord = {v.uv0.x, 1.0f - v.uv0.y};
             verts.push_back(out);
         }
+        // Nothing to see: nothing drawn.
+        if (std::none_of(verts.begin(), verts.end(), [](const SDL_Vertex& v) { return v.color.a > 0; })) {
+            verts.clear();
+            return;
+        }
         for (int i : vh.indices())
             if (i >= 0 && i < static_cast<int>(vs.size())) indices.push_back(i);
         indices.resize(indices.size() / 3 * 3);
@@ -615,7 +708,129 @@ struct SceneRenderer::Impl {
             verts.push_back(v);
         }
         indices.assign(mesh->triangles().begin(), mesh->triangles().end());
+        if (view.cam->orthographic && indices.size() / 3 >= kMinTriangles) {
+            Vector3 o, ax, ay, az;
+            view.Project(toWorld({0, 0, 0}), o);
+            view.Project(toWorld({1, 0, 0}), ax);
+            view.Project(toWorld({0, 1, 0}), ay);
+            view.Project(toWorld({0, 0, 1}), az);
+            shapeOf.mesh = mesh.get();
+            const float k[6] = {(ax.x - o.x) * map.sx, (ax.y - o.y) * map.sy, (ay.x - o.x) * map.sx,
+                                (ay.y - o.y) * map.sy, (az.x - o.x) * map.sx, (az.y - o.y) * map.sy};
+            std::copy(std::begin(k), std::end(k), shapeOf.axes);
+            const bool cached = DrawFromCache(placeholder ? nullptr : tex);
+            shapeOf.mesh = nullptr;
+            if (cached) return;
+        }
         Flush(placeholder ? nullptr : tex);
+    }
+
+    // ----- drawn meshes kept as pictures -----
+    //
+    // A mesh of many triangles is drawn once into a picture of its own, which later
+    // draws of the same projected shape (the same mesh, size, turn, colour and
+    // texture, anywhere on the screen) copy: the many bubbles of a level cost one
+    // copy each. Its place is rounded to whole pixels.
+
+    struct Shape {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        int64_t lastUsed = 0;
+        int uses = 0;
+    };
+    std::unordered_map<uint64_t, Shape> shapes;
+    int64_t frame = 0;
+    static constexpr size_t kMinTriangles = 16;
+    static constexpr size_t kMaxShapes = 256;
+    static constexpr float kMaxShapeSide = 512;
+
+    // Draws verts and indices (screen positions) through the cache; false when it
+    // does not take them (they are left for a plain draw).
+    struct ShapeOf {
+        const Mesh* mesh = nullptr;
+        float axes[6] = {};  // screen pixels per unit along the mesh's x, y and z
+    } shapeOf;
+    bool DrawFromCache(SDL_Texture* tex) {
+        if (indices.size() / 3 < kMinTriangles || verts.empty() || !shapeOf.mesh) return false;
+        // One colour over the whole mesh.
+        for (const SDL_Vertex& v : verts)
+            if (std::memcmp(&v.color, &verts[0].color, sizeof v.color) != 0) return false;
+        float x0 = verts[0].position.x, y0 = verts[0].position.y, x1 = x0, y1 = y0;
+        for (const SDL_Vertex& v : verts) {
+            x0 = std::min(x0, v.position.x);
+            y0 = std::min(y0, v.position.y);
+            x1 = std::max(x1, v.position.x);
+            y1 = std::max(y1, v.position.y);
+        }
+        if (!(x1 - x0 <= kMaxShapeSide && y1 - y0 <= kMaxShapeSide)) return false;
+        // The shape's key: the mesh's own vertices, UVs and triangles, its screen
+        // size and turn (the projection of its axes), colour and texture.
+        uint64_t key = 1469598103934665603ull;
+        auto mix = [&key](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
+        auto bits = [](float f) {
+            uint32_t u = 0;
+            std::memcpy(&u, &f, sizeof u);
+            return uint64_t{u};
+        };
+        for (const Vector3& p : shapeOf.mesh->vertices()) mix((bits(p.x) << 32) ^ (bits(p.y) << 16) ^ bits(p.z));
+        for (const Vector2& p : shapeOf.mesh->uv()) mix((bits(p.x) << 32) ^ bits(p.y));
+        for (int i : indices) mix(static_cast<uint64_t>(i));
+        for (float a : shapeOf.axes) mix(static_cast<uint64_t>(std::llround(a * 4096)));
+        const SDL_Color c = verts[0].color;
+        mix((uint64_t{c.r} << 24) | (uint64_t{c.g} << 16) | (uint64_t{c.b} << 8) | c.a);
+        mix(reinterpret_cast<uintptr_t>(tex));
+        Shape& shape = shapes[key];
+        shape.lastUsed = frame;
+        // A shape is kept once it is drawn a second time.
+        if (++shape.uses < 2 && !shape.texture) {
+            return false;
+        }
+        const int w = static_cast<int>(std::ceil(x1 - x0)) + 2, h = static_cast<int>(std::ceil(y1 - y0)) + 2;
+        if (!shape.texture) {
+            shape.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            if (!shape.texture) return false;
+            shape.w = w;
+            shape.h = h;
+            SDL_SetTextureBlendMode(shape.texture, SDL_BLENDMODE_BLEND);
+            SDL_Rect clip{};
+            const bool clipped = SDL_RenderIsClipEnabled(renderer);
+            if (clipped) SDL_RenderGetClipRect(renderer, &clip);
+            SDL_SetRenderTarget(renderer, shape.texture);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+            SDL_RenderClear(renderer);
+            std::vector<SDL_Vertex> local = verts;
+            for (SDL_Vertex& v : local) v.position = {v.position.x - x0 + 1, v.position.y - y0 + 1};
+            SDL_BlendMode texBlend = SDL_BLENDMODE_BLEND;
+            if (tex) {
+                SDL_GetTextureBlendMode(tex, &texBlend);
+                SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+            }
+            SDL_RenderGeometry(renderer, tex, local.data(), static_cast<int>(local.size()), indices.data(),
+                               static_cast<int>(indices.size()));
+            if (tex) SDL_SetTextureBlendMode(tex, texBlend);
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            if (clipped) SDL_RenderSetClipRect(renderer, &clip);
+        }
+        const SDL_Rect dst{static_cast<int>(std::lround(x0)) - 1, static_cast<int>(std::lround(y0)) - 1, shape.w, shape.h};
+        SDL_RenderCopy(renderer, shape.texture, nullptr, &dst);
+        verts.clear();
+        indices.clear();
+        return true;
+    }
+
+    // Drops the shapes not drawn in this frame or the one before.
+    void PruneShapes() {
+        for (auto it = shapes.begin(); it != shapes.end();) {
+            if (it->second.lastUsed + 1 < frame || shapes.size() > kMaxShapes) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = shapes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        ++frame;
     }
 
     void DrawSprite(SpriteRenderer& sr, const View& view) {
@@ -667,6 +882,7 @@ struct SceneRenderer::Impl {
         DrawWorld(view);
         DrawUi(view);
         PruneTextures();
+        PruneShapes();
     }
 };
 

@@ -204,6 +204,49 @@ TEST_F(SceneRendererTest, CanvasWithASlicedSpriteAMaskedImageAndAChineseRichText
     ExpectMatchesReference(img, "canvas");
 }
 
+// A filled image of 40 x 40 at the screen's centre: which quarters it covers
+// (upper-left, upper-right, lower-left, lower-right).
+struct FillCase {
+    const char* name;
+    Image::FillMethod method;
+    int origin;
+    bool clockwise;
+    float amount;
+    bool ul, ur, ll, lr;
+};
+
+TEST_F(SceneRendererTest, FilledImagesShowTheirFillAmountFromTheirOrigin) {
+    using M = Image::FillMethod;
+    const FillCase cases[] = {
+        {"horizontal half from the left", M::Horizontal, 0, true, 0.5f, true, false, true, false},
+        {"horizontal half from the right", M::Horizontal, 1, true, 0.5f, false, true, false, true},
+        {"vertical half from the bottom", M::Vertical, 0, true, 0.5f, false, false, true, true},
+        {"vertical half from the top", M::Vertical, 1, true, 0.5f, true, true, false, false},
+        {"radial quarter clockwise from the bottom", M::Radial360, 0, true, 0.25f, false, false, true, false},
+        {"radial quarter counter-clockwise from the bottom", M::Radial360, 0, false, 0.25f, false, false, false, true},
+        {"radial three quarters clockwise from the top", M::Radial360, 2, true, 0.75f, false, true, true, true},
+        {"radial 90 whole from a corner", M::Radial90, 0, true, 1.0f, true, true, true, true},
+        {"radial 180 half from the bottom", M::Radial180, 0, false, 0.5f, false, true, false, true},
+        {"nothing at fill 0", M::Horizontal, 0, true, 0.0f, false, false, false, false},
+    };
+    for (const FillCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineLoop::ResetForTests();
+        auto* image = MakeElement("Fill", MakeCanvas("Canvas"), 0, 0, 40, 40)->AddComponent<Image>();
+        image->type = Image::Type::Filled;
+        image->fillMethod = c.method;
+        image->fillOrigin = c.origin;
+        image->fillClockwise = c.clockwise;
+        image->fillAmount = c.amount;
+        const RgbaImage img = Draw();
+        auto lit = [&](int x, int y) { return PixelAt(img, x, y) == (Color32{255, 255, 255, 255}); };
+        EXPECT_EQ(lit(110, 70), c.ul);
+        EXPECT_EQ(lit(130, 70), c.ur);
+        EXPECT_EQ(lit(110, 90), c.ll);
+        EXPECT_EQ(lit(130, 90), c.lr);
+    }
+}
+
 TEST_F(SceneRendererTest, LevelOfThreePiecesSeenByTheCamera) {
     MakeCamera();
     auto picture = std::make_shared<Material>();
