@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/SceneRenderer.h"
 #include "tests/support/TestSupport.h"
 
 extern char** environ;
@@ -365,6 +366,8 @@ TEST_F(MainTest, BadArgumentsExit2WithTheUsageLine) {
         {"--timeout", "inf"}, {"--timeout", "nan"}, {"--timeout", "1e3"},
         {"--timeout", "86401"}, {"--timeout", ""},  {"--timeout"},
         {"--app-data", ""},  {"--app-data"},
+        {"--screenshot", ""}, {"--screenshot"},     {"--screenshot-every", "0"},
+        {"--screenshot-every", "5"},  // without --screenshot
     };
     for (std::vector<std::string> args : cases) {
         std::string shown;
@@ -632,4 +635,44 @@ TEST_F(MainTest, TheScriptedPlayerClosesTheRatingPromptAndPlaysOn) {
             << r.output;
         EXPECT_EQ(interstitials, 3u);
     }
+}
+
+// Screenshots of the home screen: the chosen frames and the last one, the same
+// bytes on a second run from a fresh data folder; an unusable folder ends the run
+// with 1 after one line.
+TEST_F(MainTest, ScreenshotsOfChosenFramesAndTheLastAreTheSameEveryRun) {
+    std::vector<std::map<std::string, std::string>> runs;
+    for (int run = 0; run < 2; ++run) {
+        const std::string shots = (dir_.path() / ("shots" + std::to_string(run))).string();
+        const Result r = RunApp({"--data-dir", data() + std::to_string(run), "--levels", "0", "--frames", "30",
+                                 "--screenshot", shots, "--screenshot-every", "25"});
+        ASSERT_EQ(ExitCode(r.status), 0) << r.output;
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(shots))
+            files[e.path().filename().string()] = TestSupport::ReadFile(e.path());
+        runs.push_back(files);
+    }
+    ASSERT_FALSE(runs[0].empty());
+    EXPECT_TRUE(runs[0] == runs[1]) << "the two runs wrote other pictures";
+    ASSERT_TRUE(runs[0].count("last.png"));
+    // The frames whose number is a multiple of 25, then the last one, which is also last.png.
+    std::vector<int> numbers;
+    for (const auto& [name, bytes] : runs[0])
+        if (name != "last.png") numbers.push_back(std::stoi(name.substr(6, 6)));
+    ASSERT_GE(numbers.size(), 2u);
+    for (size_t i = 0; i + 1 < numbers.size(); ++i) EXPECT_EQ(numbers[i], 25 * static_cast<int>(i + 1));
+    char last[32];
+    std::snprintf(last, sizeof last, "frame-%06d.png", numbers.back());
+    EXPECT_TRUE(runs[0][last] == runs[0]["last.png"]) << last;
+    Engine::RgbaImage image;
+    std::string error;
+    ASSERT_TRUE(Engine::ReadPng((dir_.path() / "shots0" / "last.png").string(), image, error)) << error;
+    EXPECT_EQ(image.width, 540);
+    EXPECT_EQ(image.height, 1170);
+
+    TestSupport::WriteFile(dir_.path() / "a-file", "x");
+    const Result bad = RunApp({"--data-dir", data(), "--levels", "0", "--screenshot", (dir_.path() / "a-file").string()});
+    EXPECT_EQ(ExitCode(bad.status), 1) << bad.output;
+    EXPECT_EQ(Lines(bad.output), 1u) << bad.output;
+    EXPECT_NE(bad.output.find("screenshot folder"), std::string::npos) << bad.output;
 }
