@@ -1,6 +1,7 @@
 #include "app/Screenshots.h"
 
 #include <cstdio>
+#include <utility>
 #include <filesystem>
 #include <iostream>
 
@@ -9,7 +10,10 @@
 namespace VantorApp {
 
 Screenshots::Screenshots(std::string dir, int every, int width, int height)
-    : dir_(std::move(dir)), every_(every), target_(width, height) {}
+    : dir_(std::move(dir)), every_(every), offscreen_(std::in_place, width, height), target_(offscreen_->renderer()) {}
+
+Screenshots::Screenshots(std::string dir, int every, SDL_Renderer* target, std::function<void()> afterDraw)
+    : dir_(std::move(dir)), every_(every), target_(target), afterDraw_(std::move(afterDraw)) {}
 
 Screenshots::~Screenshots() {
     if (renderer_) renderer_->Detach();
@@ -22,11 +26,11 @@ bool Screenshots::Start() {
         std::cerr << "vantor_puzzle: cannot use the screenshot folder " << dir_ << "\n";
         return false;
     }
-    if (!target_.renderer()) {
+    if (!target_) {
         std::cerr << "vantor_puzzle: cannot draw off-screen\n";
         return false;
     }
-    renderer_ = std::make_unique<Engine::SceneRenderer>(target_.renderer());
+    renderer_ = std::make_unique<Engine::SceneRenderer>(target_);
     renderer_->Attach([this] {
         lastDrawn_ = Engine::Time::frameCount();
         if (every_ > 0 && lastDrawn_ % every_ == 0) {
@@ -34,6 +38,7 @@ bool Screenshots::Start() {
             std::snprintf(name, sizeof name, "frame-%06lld.png", lastDrawn_);
             if (Write(name)) lastWritten_ = lastDrawn_;
         }
+        if (afterDraw_) afterDraw_();
     });
     return true;
 }
@@ -41,7 +46,7 @@ bool Screenshots::Start() {
 bool Screenshots::Write(const std::string& name) {
     std::string error;
     const std::string path = (std::filesystem::path(dir_) / name).string();
-    if (Engine::WritePng(path, target_.Read(), error)) return true;
+    if (Engine::WritePng(path, Engine::ReadPixels(target_), error)) return true;
     if (!failed_) std::cerr << "vantor_puzzle: cannot write the screenshot " << path << ": " << error << "\n";
     failed_ = true;
     return false;
