@@ -354,8 +354,15 @@ struct SceneRenderer::Impl {
         }
         const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         if (!texture) {
+            // An opaque colour covers what is under it: no blending (the same pixels, faster).
+            SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+            if (c.a == 255) {
+                SDL_GetRenderDrawBlendMode(renderer, &mode);
+                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            }
             SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
             SDL_RenderFillRectF(renderer, &dst);
+            if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, mode);
             return true;
         }
         int tw = 0, th = 0;
@@ -370,11 +377,15 @@ struct SceneRenderer::Impl {
         // The source rect is in whole texels: UVs between texels move by half a texel at most.
         const SDL_Rect src{static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)),
                            static_cast<int>(std::lround(u1 - u0)), static_cast<int>(std::lround(v1 - v0))};
+        // An opaque texture drawn untinted covers what is under it: no blending.
+        const bool copy = opaque.count(texture) && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+        if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
         SDL_RenderCopyF(renderer, texture, &src, &dst);
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
+        if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         return true;
     }
 
@@ -861,6 +872,27 @@ struct SceneRenderer::Impl {
         Flush(tex);
     }
 
+    // Clears the target to opaque black: straight into the pixels of the surface
+    // drawn on when it is known (SDL's own fill is several times slower), else
+    // through the renderer.
+    void Clear() {
+        SDL_Surface* surface = SDL_GetRenderTarget(renderer) ? nullptr : TargetSurfaceOf(renderer);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        if (surface && surface->format->BytesPerPixel == 4 && surface->w == w && surface->h == h &&
+            SDL_RenderFlush(renderer) == 0 && SDL_LockSurface(surface) == 0) {
+            const Uint32 black = SDL_MapRGBA(surface->format, 0, 0, 0, 255);
+            auto* row = static_cast<uint8_t*>(surface->pixels);
+            for (int y = 0; y < surface->h; ++y, row += surface->pitch)
+                std::fill_n(reinterpret_cast<Uint32*>(row), surface->w, black);
+            SDL_UnlockSurface(surface);
+            return;
+        }
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+
     void Draw(int w, int h) {
         width = std::max(w, 1);
         height = std::max(h, 1);
@@ -868,9 +900,7 @@ struct SceneRenderer::Impl {
         const float sh = static_cast<float>(std::max(Screen::height(), 1));
         map = {static_cast<float>(width) / sw, static_cast<float>(height) / sh, static_cast<float>(height)};
         SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        Clear();
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         View view;
         view.cam = Camera::main();
