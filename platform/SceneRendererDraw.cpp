@@ -96,6 +96,14 @@ struct SceneRenderer::Impl {
         SDL_Texture* texture = nullptr;
     };
     std::set<SDL_Texture*> opaque;  // textures without a translucent pixel
+    // Each texture made gets a number of its own (a later one may reuse the address).
+    std::unordered_map<SDL_Texture*, uint64_t> serials;
+    uint64_t nextSerial = 1;
+    uint64_t SerialOf(SDL_Texture* t) {
+        auto [it, made] = serials.try_emplace(t, nextSerial);
+        if (made) ++nextSerial;
+        return it->second;
+    }
     std::unordered_map<const Texture2D*, TextureEntry> textures;
 
     // A font by its bytes: the default font file or a font asset's data.
@@ -141,6 +149,8 @@ struct SceneRenderer::Impl {
             if (e.texture) SDL_DestroyTexture(e.texture);
         for (auto& [k, sh] : shapes)
             if (sh.texture) SDL_DestroyTexture(sh.texture);
+        for (auto& [k, p] : placedShapes)
+            if (p.texture) SDL_DestroyTexture(p.texture);
         ClearGlyphs();
         auto closeFace = [](FontFace& f) {
             for (auto& [s, font] : f.sizes) TTF_CloseFont(font);
@@ -159,6 +169,7 @@ struct SceneRenderer::Impl {
         for (auto& [k, g] : glyphs)
             if (g.texture) SDL_DestroyTexture(g.texture);
         glyphs.clear();
+        glyphsByQuad.clear();
     }
 
     // ----- textures -----
@@ -172,6 +183,7 @@ struct SceneRenderer::Impl {
             TextureEntry& e = it->second;
             if (e.source.lock() == tex && e.version == tex->appliedVersion() && e.texture) return e.texture;
             opaque.erase(e.texture);
+            serials.erase(e.texture);
             if (e.texture) SDL_DestroyTexture(e.texture);
             textures.erase(it);
         }
@@ -206,6 +218,7 @@ struct SceneRenderer::Impl {
         for (auto it = textures.begin(); it != textures.end();) {
             if (it->second.source.expired()) {
                 opaque.erase(it->second.texture);
+                serials.erase(it->second.texture);
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
                 it = textures.erase(it);
             } else {
@@ -269,7 +282,38 @@ struct SceneRenderer::Impl {
 
     // The glyph's texture at a height of about pixelHeight pixels; null texture
     // when the font cannot draw it (placeholder) and w = -1 for nothing to draw.
+    // The glyphs already looked up, by font, character and the quad's size in pixels.
+    struct QuadKey {
+        const void* face;
+        char32_t ch;
+        float w, h;
+        bool operator==(const QuadKey& o) const { return face == o.face && ch == o.ch && w == o.w && h == o.h; }
+    };
+    struct QuadHash {
+        size_t operator()(const QuadKey& k) const {
+            uint32_t w = 0, h = 0;
+            std::memcpy(&w, &k.w, sizeof w);
+            std::memcpy(&h, &k.h, sizeof h);
+            return std::hash<const void*>()(k.face) ^ (size_t{k.ch} * 0x9E3779B97F4A7C15ull) ^ (size_t{w} << 17) ^ h;
+        }
+    };
+    std::unordered_map<QuadKey, Glyph, QuadHash> glyphsByQuad;
+
     Glyph GlyphFor(const Font* font, char32_t ch, float pixelWidth, float pixelHeight, bool& failed) {
+        const QuadKey quad{font, ch, pixelWidth, pixelHeight};
+        if (auto it = glyphsByQuad.find(quad); it != glyphsByQuad.end()) {
+            failed = false;
+            return it->second;
+        }
+        const Glyph g = LookUpGlyph(font, ch, pixelWidth, pixelHeight, failed);
+        if (!failed) {
+            if (glyphsByQuad.size() >= kMaxGlyphs) glyphsByQuad.clear();
+            glyphsByQuad[quad] = g;
+        }
+        return g;
+    }
+
+    Glyph LookUpGlyph(const Font* font, char32_t ch, float pixelWidth, float pixelHeight, bool& failed) {
         failed = false;
         FontFace* face = Face(font);
         const std::string name = font ? font->name() : DefaultFontPath();
@@ -733,6 +777,7 @@ struct SceneRenderer::Impl {
             shapeOf.mesh = nullptr;
             if (cached) return;
         }
+        if (DrawPlacedFromCache(placeholder ? nullptr : tex)) return;
         Flush(placeholder ? nullptr : tex);
     }
 
@@ -750,6 +795,15 @@ struct SceneRenderer::Impl {
         int uses = 0;
     };
     std::unordered_map<uint64_t, Shape> shapes;
+    struct Placed {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect dst{};
+        std::vector<uint32_t> key;
+        int64_t lastUsed = 0;
+        int uses = 0;
+    };
+    std::unordered_map<uint64_t, Placed> placedShapes;
+    static constexpr float kMaxPlacedSide = 1024;
     int64_t frame = 0;
     static constexpr size_t kMinTriangles = 16;
     static constexpr size_t kMaxShapes = 256;
@@ -831,8 +885,95 @@ struct SceneRenderer::Impl {
         return true;
     }
 
+    // A mesh of few triangles drawn at the same place as before, to the bit, in the
+    // same colours and texture (a piece at rest, a slot) is copied from the picture
+    // of its first such draw, at whole pixels: the picture is the same pixels as
+    // the triangles drawn there. Whatever moves or turns is drawn as it is.
+    std::vector<uint32_t> placedKey;
+    bool DrawPlacedFromCache(SDL_Texture* tex) {
+        if (verts.empty() || indices.empty()) return false;
+        float x0 = verts[0].position.x, y0 = verts[0].position.y, x1 = x0, y1 = y0;
+        for (const SDL_Vertex& v : verts) {
+            x0 = std::min(x0, v.position.x);
+            y0 = std::min(y0, v.position.y);
+            x1 = std::max(x1, v.position.x);
+            y1 = std::max(y1, v.position.y);
+        }
+        if (!(x1 - x0 <= kMaxPlacedSide && y1 - y0 <= kMaxPlacedSide)) return false;
+        // Only what lies wholly on the target: clipping would change the pixels.
+        if (!(x0 >= 0 && y0 >= 0 && x1 <= static_cast<float>(width) && y1 <= static_cast<float>(height))) return false;
+        placedKey.clear();
+        auto word = [this](float f) {
+            uint32_t u = 0;
+            std::memcpy(&u, &f, sizeof u);
+            placedKey.push_back(u);
+        };
+        for (const SDL_Vertex& v : verts) {
+            word(v.position.x);
+            word(v.position.y);
+            word(v.tex_coord.x);
+            word(v.tex_coord.y);
+            placedKey.push_back((uint32_t{v.color.r} << 24) | (uint32_t{v.color.g} << 16) | (uint32_t{v.color.b} << 8) |
+                                v.color.a);
+        }
+        for (int i : indices) placedKey.push_back(static_cast<uint32_t>(i));
+        const uint64_t serial = tex ? SerialOf(tex) : 0;
+        placedKey.push_back(static_cast<uint32_t>(serial));
+        placedKey.push_back(static_cast<uint32_t>(serial >> 32));
+        uint64_t key = 14695981039346656037ull;
+        for (uint32_t w : placedKey) key = (key ^ w) * 1099511628211ull;
+        Placed& placed = placedShapes[key];
+        placed.lastUsed = frame;
+        if (placed.key != placedKey) {  // new, or another shape under the same hash
+            if (placed.texture) SDL_DestroyTexture(placed.texture);
+            placed = Placed{};
+            placed.key = placedKey;
+            placed.lastUsed = frame;
+        }
+        // A shape is kept once it is drawn a second time.
+        if (++placed.uses < 2 && !placed.texture) return false;
+        const int ix = static_cast<int>(std::floor(x0)) - 1, iy = static_cast<int>(std::floor(y0)) - 1;
+        if (!placed.texture) {
+            const int w = static_cast<int>(std::ceil(x1)) - ix + 1, h = static_cast<int>(std::ceil(y1)) - iy + 1;
+            placed.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            if (!placed.texture) return false;
+            placed.dst = {ix, iy, w, h};
+            SDL_SetTextureBlendMode(placed.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderTarget(renderer, placed.texture);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+            SDL_RenderClear(renderer);
+            for (SDL_Vertex& v : verts)
+                v.position = {v.position.x - static_cast<float>(ix), v.position.y - static_cast<float>(iy)};
+            SDL_BlendMode texBlend = SDL_BLENDMODE_BLEND;
+            if (tex) {
+                SDL_GetTextureBlendMode(tex, &texBlend);
+                SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+            }
+            Flush(tex);
+            if (tex) SDL_SetTextureBlendMode(tex, texBlend);
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            SDL_RenderSetClipRect(renderer, nullptr);
+        }
+        placed.dst.x = ix;
+        placed.dst.y = iy;
+        SDL_RenderCopy(renderer, placed.texture, nullptr, &placed.dst);
+        verts.clear();
+        indices.clear();
+        return true;
+    }
+
     // Drops the shapes not drawn in this frame or the one before.
     void PruneShapes() {
+        for (auto it = placedShapes.begin(); it != placedShapes.end();) {
+            if (it->second.lastUsed + 1 < frame || placedShapes.size() > kMaxShapes) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = placedShapes.erase(it);
+            } else {
+                ++it;
+            }
+        }
         for (auto it = shapes.begin(); it != shapes.end();) {
             if (it->second.lastUsed + 1 < frame || shapes.size() > kMaxShapes) {
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
