@@ -400,6 +400,10 @@ struct SceneRenderer::Impl {
         if (!texture) {
             // An opaque colour covers what is under it: no blending (the same pixels, faster).
             SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+            SDL_GetRenderDrawBlendMode(renderer, &mode);
+            if ((mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_NONE) &&
+                FillDirect(dst, c, mode == SDL_BLENDMODE_BLEND))
+                return true;
             if (c.a == 255) {
                 SDL_GetRenderDrawBlendMode(renderer, &mode);
                 SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -1017,21 +1021,86 @@ struct SceneRenderer::Impl {
     // drawn on when it is known (SDL's own fill is several times slower), else
     // through the renderer.
     void Clear() {
-        SDL_Surface* surface = SDL_GetRenderTarget(renderer) ? nullptr : TargetSurfaceOf(renderer);
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        if (surface && surface->format->BytesPerPixel == 4 && surface->w == w && surface->h == h &&
-            SDL_RenderFlush(renderer) == 0 && SDL_LockSurface(surface) == 0) {
+        if (SDL_Surface* surface = DirectSurface()) {
             const Uint32 black = SDL_MapRGBA(surface->format, 0, 0, 0, 255);
-            auto* row = static_cast<uint8_t*>(surface->pixels);
-            for (int y = 0; y < surface->h; ++y, row += surface->pitch)
-                std::fill_n(reinterpret_cast<Uint32*>(row), surface->w, black);
+            auto* first = static_cast<uint8_t*>(surface->pixels);
+            std::fill_n(reinterpret_cast<Uint32*>(first), surface->w, black);
+            const size_t row = static_cast<size_t>(surface->w) * 4;
+            for (int y = 1; y < surface->h; ++y) std::memcpy(first + static_cast<ptrdiff_t>(y) * surface->pitch, first, row);
             SDL_UnlockSurface(surface);
             return;
         }
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
+    }
+
+    // The surface drawn on, locked, when its pixels can be written here as SDL
+    // would write them: the renderer draws on a known 32-bit surface of its output
+    // size, unscaled, with nothing left queued. Null otherwise (draw through SDL).
+    SDL_Surface* DirectSurface() {
+        SDL_Surface* surface = SDL_GetRenderTarget(renderer) ? nullptr : TargetSurfaceOf(renderer);
+        if (!surface || surface->format->BytesPerPixel != 4) return nullptr;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        if (surface->w != w || surface->h != h) return nullptr;
+        SDL_Rect viewport{};
+        SDL_RenderGetViewport(renderer, &viewport);
+        float sx = 0, sy = 0;
+        SDL_RenderGetScale(renderer, &sx, &sy);
+        if (viewport.x != 0 || viewport.y != 0 || viewport.w != w || viewport.h != h || sx != 1 || sy != 1)
+            return nullptr;
+        if (SDL_RenderFlush(renderer) != 0 || SDL_LockSurface(surface) != 0) return nullptr;
+        return surface;
+    }
+
+    // A rectangle filled in one colour straight into the surface's pixels, the
+    // same pixels as SDL's fill (its rounding of the rectangle, its clip and its
+    // blend: d = s·a + d·(1 − a) per channel, alpha included), at a fraction of the
+    // cost; false when the surface cannot be written here.
+    bool FillDirect(const SDL_FRect& rect, SDL_Color c, bool blend) {
+        SDL_Surface* surface = DirectSurface();
+        if (!surface) return false;
+        const SDL_PixelFormat* f = surface->format;
+        if (blend && c.a != 255 && (f->Rloss || f->Gloss || f->Bloss || (f->Amask && f->Aloss))) {
+            SDL_UnlockSurface(surface);  // channels of other than eight bits: SDL blends those
+            return false;
+        }
+        SDL_Rect area{static_cast<int>(rect.x), static_cast<int>(rect.y), std::max(static_cast<int>(rect.w), 1),
+                      std::max(static_cast<int>(rect.h), 1)};
+        SDL_Rect bounds{0, 0, surface->w, surface->h};
+        if (SDL_RenderIsClipEnabled(renderer)) {
+            SDL_Rect clip{};
+            SDL_RenderGetClipRect(renderer, &clip);
+            bounds = Intersect(bounds, clip);
+        }
+        const SDL_Rect out = Intersect(area, bounds);
+        auto* base = static_cast<uint8_t*>(surface->pixels);
+        auto rowAt = [&](int y) { return reinterpret_cast<Uint32*>(base + static_cast<ptrdiff_t>(y) * surface->pitch) + out.x; };
+        if (!blend || c.a == 255) {
+            const Uint32 px = SDL_MapRGBA(f, c.r, c.g, c.b, c.a);
+            for (int y = out.y; y < out.y + out.h; ++y) std::fill_n(rowAt(y), out.w, px);
+        } else {
+            auto mul = [](Uint32 a, Uint32 b) { return (a * b + 1 + ((a * b) >> 8)) >> 8; };
+            const Uint32 inv = 255u - c.a;
+            const Uint32 masks[4] = {f->Rmask, f->Gmask, f->Bmask, f->Amask};
+            const Uint8 shifts[4] = {f->Rshift, f->Gshift, f->Bshift, f->Ashift};
+            const Uint32 src[4] = {mul(c.r, c.a), mul(c.g, c.a), mul(c.b, c.a), c.a};
+            for (int y = out.y; y < out.y + out.h; ++y) {
+                Uint32* p = rowAt(y);
+                for (int x = 0; x < out.w; ++x) {
+                    Uint32 v = p[x], o = v & ~(masks[0] | masks[1] | masks[2] | masks[3]);
+                    for (int k = 0; k < 4; ++k) {
+                        if (!masks[k]) continue;
+                        const Uint32 d = (v & masks[k]) >> shifts[k];
+                        o |= ((src[k] + mul(d, inv)) << shifts[k]) & masks[k];
+                    }
+                    p[x] = o;
+                }
+            }
+        }
+        SDL_UnlockSurface(surface);
+        return true;
     }
 
     void Draw(int w, int h) {
