@@ -767,7 +767,12 @@ struct SceneRenderer::Impl {
             verts.push_back(v);
         }
         indices.assign(mesh->triangles().begin(), mesh->triangles().end());
-        if (view.cam->orthographic && indices.size() / 3 >= kMinTriangles) {
+        SDL_Texture* drawn = placeholder ? nullptr : tex;
+        // A mesh of few triangles at rest is copied as it was drawn there; one that
+        // moves (dragged, or coming to rest) is copied at whole pixels.
+        const bool few = indices.size() / 3 < kMinTriangles;
+        if (view.cam->orthographic && few && DrawPlacedFromCache(drawn)) return;
+        if (view.cam->orthographic) {
             Vector3 o, ax, ay, az;
             view.Project(toWorld({0, 0, 0}), o);
             view.Project(toWorld({1, 0, 0}), ax);
@@ -777,20 +782,21 @@ struct SceneRenderer::Impl {
             const float k[6] = {(ax.x - o.x) * map.sx, (ax.y - o.y) * map.sy, (ay.x - o.x) * map.sx,
                                 (ay.y - o.y) * map.sy, (az.x - o.x) * map.sx, (az.y - o.y) * map.sy};
             std::copy(std::begin(k), std::end(k), shapeOf.axes);
-            const bool cached = DrawFromCache(placeholder ? nullptr : tex);
+            const bool cached = DrawFromCache(drawn);
             shapeOf.mesh = nullptr;
             if (cached) return;
         }
-        if (DrawPlacedFromCache(placeholder ? nullptr : tex)) return;
-        Flush(placeholder ? nullptr : tex);
+        Flush(drawn);
     }
 
     // ----- drawn meshes kept as pictures -----
     //
-    // A mesh of many triangles is drawn once into a picture of its own, which later
-    // draws of the same projected shape (the same mesh, size, turn, colour and
-    // texture, anywhere on the screen) copy: the many bubbles of a level cost one
-    // copy each. Its place is rounded to whole pixels.
+    // A mesh is drawn once into a picture of its own, which later draws of the
+    // same projected shape (the same mesh, size, turn, colour and texture, anywhere
+    // on the screen) copy: the many bubbles of a level cost one copy each, and a
+    // dragged piece one copy a frame. Its place is rounded to whole pixels. (A
+    // mesh of few triangles at rest is first looked for among the placed ones
+    // below, which are its very pixels.)
 
     struct Shape {
         SDL_Texture* texture = nullptr;
@@ -820,7 +826,7 @@ struct SceneRenderer::Impl {
         float axes[6] = {};  // screen pixels per unit along the mesh's x, y and z
     } shapeOf;
     bool DrawFromCache(SDL_Texture* tex) {
-        if (indices.size() / 3 < kMinTriangles || verts.empty() || !shapeOf.mesh) return false;
+        if (indices.empty() || verts.empty() || !shapeOf.mesh) return false;
         // One colour over the whole mesh.
         for (const SDL_Vertex& v : verts)
             if (std::memcmp(&v.color, &verts[0].color, sizeof v.color) != 0) return false;
@@ -847,7 +853,7 @@ struct SceneRenderer::Impl {
         for (float a : shapeOf.axes) mix(static_cast<uint64_t>(std::llround(a * 4096)));
         const SDL_Color c = verts[0].color;
         mix((uint64_t{c.r} << 24) | (uint64_t{c.g} << 16) | (uint64_t{c.b} << 8) | c.a);
-        mix(reinterpret_cast<uintptr_t>(tex));
+        mix(tex ? SerialOf(tex) : 0);
         Shape& shape = shapes[key];
         shape.lastUsed = frame;
         // A shape is kept once it is drawn a second time.
@@ -1083,19 +1089,18 @@ struct SceneRenderer::Impl {
         } else {
             auto mul = [](Uint32 a, Uint32 b) { return (a * b + 1 + ((a * b) >> 8)) >> 8; };
             const Uint32 inv = 255u - c.a;
-            const Uint32 masks[4] = {f->Rmask, f->Gmask, f->Bmask, f->Amask};
-            const Uint8 shifts[4] = {f->Rshift, f->Gshift, f->Bshift, f->Ashift};
-            const Uint32 src[4] = {mul(c.r, c.a), mul(c.g, c.a), mul(c.b, c.a), c.a};
+            const Uint32 rs = f->Rshift, gs = f->Gshift, bs = f->Bshift, as = f->Ashift;
+            const Uint32 sr = mul(c.r, c.a), sg = mul(c.g, c.a), sb = mul(c.b, c.a), sa = c.a;
+            // Without an alpha channel the bits outside the colour stay as they are.
+            const Uint32 keep = f->Amask ? 0u : ~(f->Rmask | f->Gmask | f->Bmask);
+            const Uint32 alphaMask = f->Amask;
             for (int y = out.y; y < out.y + out.h; ++y) {
                 Uint32* p = rowAt(y);
                 for (int x = 0; x < out.w; ++x) {
-                    Uint32 v = p[x], o = v & ~(masks[0] | masks[1] | masks[2] | masks[3]);
-                    for (int k = 0; k < 4; ++k) {
-                        if (!masks[k]) continue;
-                        const Uint32 d = (v & masks[k]) >> shifts[k];
-                        o |= ((src[k] + mul(d, inv)) << shifts[k]) & masks[k];
-                    }
-                    p[x] = o;
+                    const Uint32 v = p[x];
+                    const Uint32 r = sr + mul((v >> rs) & 255u, inv), g = sg + mul((v >> gs) & 255u, inv),
+                                 b = sb + mul((v >> bs) & 255u, inv), a = (sa + mul((v >> as) & 255u, inv)) & 255u;
+                    p[x] = (v & keep) | (r << rs) | (g << gs) | (b << bs) | ((a << as) & alphaMask);
                 }
             }
         }
