@@ -126,8 +126,47 @@ struct SceneRenderer::Impl {
     struct Glyph {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
+        std::shared_ptr<std::vector<Uint32>> pixels;  // its ARGB pixels, for its tinted copies
     };
     std::map<GlyphKey, Glyph> glyphs;
+    // Glyphs in a colour of their own, by the glyph's texture and the colour: SDL's
+    // copy through a colour and alpha modulation is several times slower than a
+    // plain one.
+    struct TintKey {
+        SDL_Texture* glyph;
+        Uint32 rgba;
+        bool operator==(const TintKey& o) const { return glyph == o.glyph && rgba == o.rgba; }
+    };
+    struct TintHash {
+        size_t operator()(const TintKey& k) const {
+            return std::hash<const void*>()(k.glyph) ^ (size_t{k.rgba} * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<TintKey, SDL_Texture*, TintHash> tinted;
+
+    // The glyph in colour c: its pixels modulated as SDL modulates them in a copy.
+    SDL_Texture* Tinted(const Glyph& g, SDL_Color c) {
+        const TintKey key{g.texture, (Uint32{c.r} << 24) | (Uint32{c.g} << 16) | (Uint32{c.b} << 8) | c.a};
+        if (auto it = tinted.find(key); it != tinted.end()) return it->second;
+        if (!g.pixels || g.pixels->size() != static_cast<size_t>(g.w) * static_cast<size_t>(g.h)) return nullptr;
+        if (tinted.size() >= kMaxGlyphs) ClearTinted();
+        std::vector<Uint32> px(*g.pixels);
+        for (Uint32& v : px) {
+            const Uint32 a = (v >> 24) * c.a / 255, r = ((v >> 16) & 255u) * c.r / 255,
+                         gr = ((v >> 8) & 255u) * c.g / 255, b = (v & 255u) * c.b / 255;
+            v = (a << 24) | (r << 16) | (gr << 8) | b;
+        }
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, g.w, g.h);
+        if (!t) return nullptr;
+        SDL_UpdateTexture(t, nullptr, px.data(), g.w * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        tinted[key] = t;
+        return t;
+    }
+    void ClearTinted() {
+        for (auto& [k, t] : tinted) SDL_DestroyTexture(t);
+        tinted.clear();
+    }
 
     std::set<std::string> reported;  // error lines written once each
 
@@ -166,6 +205,7 @@ struct SceneRenderer::Impl {
     }
 
     void ClearGlyphs() {
+        ClearTinted();
         for (auto& [k, g] : glyphs)
             if (g.texture) SDL_DestroyTexture(g.texture);
         glyphs.clear();
@@ -355,6 +395,15 @@ struct SceneRenderer::Impl {
             g.texture = SDL_CreateTextureFromSurface(renderer, s);
             g.w = s->w;
             g.h = s->h;
+            if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+                auto px = std::make_shared<std::vector<Uint32>>(static_cast<size_t>(g.w) * static_cast<size_t>(g.h));
+                for (int y = 0; y < g.h; ++y)
+                    std::memcpy(px->data() + static_cast<size_t>(y) * static_cast<size_t>(g.w),
+                                static_cast<const uint8_t*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch,
+                                static_cast<size_t>(g.w) * 4);
+                g.pixels = std::move(px);
+                SDL_FreeSurface(argb);
+            }
             SDL_FreeSurface(s);
             if (g.texture) SDL_SetTextureBlendMode(g.texture, SDL_BLENDMODE_BLEND);
             else g.w = -1;
@@ -480,9 +529,16 @@ struct SceneRenderer::Impl {
         // The glyph's cell at its own size (made to fit the quad), centred on it.
         const SDL_Rect dst{static_cast<int>(std::lround(x0 + (qw - static_cast<float>(g.w)) * 0.5f)),
                            static_cast<int>(std::lround(y0 + (qh - static_cast<float>(g.h)) * 0.5f)), g.w, g.h};
+        const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+        if (SDL_Texture* t = plain ? g.texture : Tinted(g, color)) {
+            SDL_RenderCopy(renderer, t, nullptr, &dst);
+            return;
+        }
         SDL_SetTextureColorMod(g.texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(g.texture, color.a);
         SDL_RenderCopy(renderer, g.texture, nullptr, &dst);
+        SDL_SetTextureColorMod(g.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(g.texture, 255);
     }
 
     // ----- the UI -----
