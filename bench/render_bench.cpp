@@ -158,7 +158,8 @@ void PlayFrames(benchmark::State& state, bool draw) {
     if (!BenchSupport::Check(state, played.booted, "the packed game did not reach its home screen")) return;
     if (!BenchSupport::Check(state, !played.drawn.empty(), "the scripted player did not win the level")) return;
     if (!BenchSupport::Same(state, "the won level drawn and not drawn", played.drawn, played.notDrawn)) return;
-    if (draw) BenchSupport::Versus(state, "BM_PlayLevelNotDrawn");
+    // A drawn frame within a millisecond: a thousand frames a second.
+    if (draw) BenchSupport::Versus(state, {BenchSupport::Peer{"BM_PlayLevelNotDrawn", 0}}, 1e6);
     Game game;
     if (!BenchSupport::Check(state, game.Start(draw), "the packed game did not reach its home screen")) return;
     int64_t frames = 0;

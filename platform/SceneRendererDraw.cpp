@@ -547,6 +547,7 @@ struct SceneRenderer::Impl {
         Canvas* canvas;
         int layer, order, index;
     };
+    std::vector<Batch> uiBatches;
 
     // Where a point of a graphic's own space lands on the target.
     struct UiSpace {
@@ -582,7 +583,8 @@ struct SceneRenderer::Impl {
     }
 
     void DrawUi(const View& view) {
-        std::vector<Batch> batches;
+        std::vector<Batch>& batches = uiBatches;  // kept from frame to frame: no allocation a frame
+        batches.clear();
         int index = 0;
         for (Canvas* c : GameObject::FindObjectsOfType<Canvas>()) {
             if (!c->enabled()) continue;
@@ -733,10 +735,12 @@ struct SceneRenderer::Impl {
         float depth;
         int index;
     };
+    std::vector<WorldItem> worldItems;
 
     void DrawWorld(const View& view) {
         if (!view.cam) return;
-        std::vector<WorldItem> items;
+        std::vector<WorldItem>& items = worldItems;  // kept from frame to frame
+        items.clear();
         const auto& layers = SortingLayer::Layers();
         std::map<std::string, int> layerPos;
         auto position = [&](const std::string& name) {
@@ -824,11 +828,11 @@ struct SceneRenderer::Impl {
         }
         indices.assign(mesh->triangles().begin(), mesh->triangles().end());
         SDL_Texture* drawn = placeholder ? nullptr : tex;
-        // A mesh of few triangles at rest is copied as it was drawn there; one that
-        // moves (dragged, or coming to rest) is copied at whole pixels.
+        // A mesh of few triangles drawn where it was is copied as it was drawn
+        // there; one of many triangles is copied at whole pixels.
         const bool few = indices.size() / 3 < kMinTriangles;
         if (view.cam->orthographic && few && DrawPlacedFromCache(drawn)) return;
-        if (view.cam->orthographic) {
+        if (view.cam->orthographic && !few) {
             Vector3 o, ax, ay, az;
             view.Project(toWorld({0, 0, 0}), o);
             view.Project(toWorld({1, 0, 0}), ax);
@@ -847,12 +851,11 @@ struct SceneRenderer::Impl {
 
     // ----- drawn meshes kept as pictures -----
     //
-    // A mesh is drawn once into a picture of its own, which later draws of the
-    // same projected shape (the same mesh, size, turn, colour and texture, anywhere
-    // on the screen) copy: the many bubbles of a level cost one copy each, and a
-    // dragged piece one copy a frame. Its place is rounded to whole pixels. (A
-    // mesh of few triangles at rest is first looked for among the placed ones
-    // below, which are its very pixels.)
+    // A mesh of many triangles is drawn once into a picture of its own, which later
+    // draws of the same projected shape (the same mesh, size, turn, colour and
+    // texture, anywhere on the screen) copy: the many bubbles of a level cost one
+    // copy each. Its place is rounded to whole pixels. (A mesh of few triangles is
+    // copied only where it was drawn: the placed shapes below.)
 
     struct Shape {
         SDL_Texture* texture = nullptr;
@@ -882,7 +885,7 @@ struct SceneRenderer::Impl {
         float axes[6] = {};  // screen pixels per unit along the mesh's x, y and z
     } shapeOf;
     bool DrawFromCache(SDL_Texture* tex) {
-        if (indices.empty() || verts.empty() || !shapeOf.mesh) return false;
+        if (indices.size() / 3 < kMinTriangles || verts.empty() || !shapeOf.mesh) return false;
         // One colour over the whole mesh.
         for (const SDL_Vertex& v : verts)
             if (std::memcmp(&v.color, &verts[0].color, sizeof v.color) != 0) return false;
@@ -1031,23 +1034,20 @@ struct SceneRenderer::Impl {
     }
 
     // Drops the shapes not drawn in this frame or the one before.
+    template <typename Map>
+    void Prune(Map& map) {
+        for (auto it = map.begin(); it != map.end();) {
+            if (it->second.lastUsed + 1 < frame || map.size() > kMaxShapes) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = map.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
     void PruneShapes() {
-        for (auto it = placedShapes.begin(); it != placedShapes.end();) {
-            if (it->second.lastUsed + 1 < frame || placedShapes.size() > kMaxShapes) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-                it = placedShapes.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        for (auto it = shapes.begin(); it != shapes.end();) {
-            if (it->second.lastUsed + 1 < frame || shapes.size() > kMaxShapes) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-                it = shapes.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        Prune(placedShapes);
+        Prune(shapes);
         ++frame;
     }
 
