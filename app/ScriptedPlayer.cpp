@@ -78,11 +78,16 @@ Engine::GameObject* Named(Engine::GameObject* root, const std::string& name) {
 
 }  // namespace PlayerDetail
 
-ScriptedPlayer::ScriptedPlayer(int levels, Print print) : levels_(levels), print_(std::move(print)) {}
+ScriptedPlayer::ScriptedPlayer(int levels, Print print, TouchSink touch)
+    : levels_(levels), print_(std::move(print)), touch_(std::move(touch)) {}
 
 void ScriptedPlayer::Touch(const Engine::Vector2& at, int phase) {
     if (phase == PlayerDetail::kNoTouch) return;
-    Engine::Input::InjectTouch(Engine::Touch{0, at, {}, static_cast<Engine::TouchPhase>(phase)});
+    const Engine::Touch touch{0, at, {}, static_cast<Engine::TouchPhase>(phase)};
+    if (touch_)
+        touch_(touch);
+    else
+        Engine::Input::InjectTouch(touch);
 }
 
 bool ScriptedPlayer::RunPlan() {
@@ -204,8 +209,8 @@ void ScriptedPlayer::BeforeFrame() {
         case Stage::WaitLevel: {
             Engine::GameObject* level = PlayerDetail::LevelObject();
             DragController* drag = GameController::Instance ? GameController::Instance->currentDrag : nullptr;
-            if (!level || level == level_ || !drag || drag->blocks.empty()) return;
-            level_ = level;
+            if (!level || level->GetInstanceID() == levelId_ || !drag || drag->blocks.empty()) return;
+            levelId_ = level->GetInstanceID();
             levelFrames_ = 0;
             pieces_ = static_cast<int>(drag->blocks.size());
             if (progressAtStart_ < 0) {

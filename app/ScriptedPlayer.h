@@ -6,7 +6,8 @@
 // "saved progress K, starting level K+1" when its first level starts, "level N
 // won: P pieces, B bubbles, F frames" once each win has been saved and "rating
 // prompt closed" once its tap has closed the prompt, each line flushed at once.
-// Main thread only.
+// Its touches are injected as touch 0, or go to a touch sink (a window turns them
+// into mouse events). Main thread only.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@
 namespace Engine {
 class Camera;
 class GameObject;
+struct Touch;
 }
 
 namespace VantorApp {
@@ -24,8 +26,9 @@ namespace VantorApp {
 class ScriptedPlayer {
 public:
     using Print = std::function<void(const std::string&)>;
+    using TouchSink = std::function<void(const Engine::Touch&)>;
 
-    ScriptedPlayer(int levels, Print print);
+    ScriptedPlayer(int levels, Print print, TouchSink touch = {});
 
     // Before every frame: what it sees decides the next frame's touches.
     void BeforeFrame();
@@ -46,6 +49,7 @@ private:
 
     int levels_;
     Print print_;
+    TouchSink touch_;
     Stage stage_ = Stage::Home;
     int wins_ = 0;
     int waitFrames_ = 0;
@@ -54,7 +58,8 @@ private:
     int pieces_ = 0;
     int bubbles_ = 0;
     int controllerSeen_ = 0;
-    const void* level_ = nullptr;
+    // The instance id of the level last played (an address could be reused by the next).
+    int levelId_ = 0;
     // The touches still to inject, one per frame: a position and a phase.
     struct Step {
         Engine::Vector2 at;

@@ -1,14 +1,33 @@
-// The headless app: boots the engine stand-in with the packaged app data along the
-// phone's start-up road (the start-up hooks, the load scene "GameFrameworkLoad",
-// the platform's start-game callback, the resource modules, the game scene
-// "MineGameMain" and its entry), runs a number of frames after the start-up is
-// done, then the engine's quit moment, and sums the road up.
+// The app, headless by default or in a window (--window): boots the engine
+// stand-in with the packaged app data along the phone's start-up road (the start-up
+// hooks, the load scene "GameFrameworkLoad", the platform's start-game callback,
+// the resource modules, the game scene "MineGameMain" and its entry), runs a number
+// of frames after the start-up is done, then the engine's quit moment, and sums the
+// road up.
 //
 //   vantor_puzzle [--data-dir DIR] [--app-data DIR] [--levels N] [--frames N] [--timeout S] [--verbose]
+//                 [--screenshot DIR [--screenshot-every N]] [--window [--fixed-step]]
 //
 // Once the home screen is open a scripted player plays --levels levels (default 1;
 // 0: none) by injected touches, writing one line as the first level starts and one
 // per win; then --frames more frames run.
+//
+// --screenshot DIR draws every frame off-screen (540 x 1170, the phone's screen at
+// half size) and writes the frames DIR/frame-NNNNNN.png whose number is a multiple
+// of --screenshot-every (default: none), and always the last frame, as its
+// numbered file and as DIR/last.png. The same run writes the same bytes. Without
+// --screenshot (and without --window) nothing is drawn.
+//
+// --window runs the game in a window of 540 x 1170 (the phone's aspect; resizable,
+// the screen size follows it) on the real clock, for a person to play with the
+// mouse (touch 0), with the mixer's sound on the audio device (none: one warning,
+// silence). The scripted player plays only when --levels is given, through the
+// window's mouse events; the run then closes its window after --frames more
+// frames. Otherwise it runs until the window is closed. Closing the window is the
+// engine's quit moment, as a quit signal is, and the run ends with 0. Without a
+// display it fails with one line and 1. --fixed-step (for tests) advances a window
+// run by 1/60 s a frame at once instead of by the real clock. With --screenshot the
+// screenshots are the window's own pixels.
 //
 // Log lines: warnings and errors as they come, every line with --verbose. At the
 // end the summary lines go to standard output, the last one
@@ -19,9 +38,10 @@
 // process ends, however it ends).
 // Exit status: 0 when the start-up was done, the frames ran and the quit save
 // succeeded; 1 when there is no data folder, it is in use by another run, it or
-// the app data cannot be used, or the quit save failed (one line says which); 2
-// for bad arguments (with the usage line); 3 when the start-up was not done within
-// the time-out (one line naming where the road stopped and the last error line).
+// the app data cannot be used, the quit save failed or a screenshot could not be
+// written (one line says which); 2 for bad arguments (with the usage line); 3 when
+// the start-up was not done within the time-out (one line naming where the road
+// stopped and the last error line).
 // SIGTERM, SIGINT, SIGHUP and SIGQUIT end the run at the next frame through the
 // engine's quit moment (so the quit save runs); the process then ends by that
 // signal, or with 1 when the quit save failed. SIGPIPE is ignored: output to a
@@ -41,13 +61,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 
 #include "app/RoadWatch.h"
 #include "app/ScriptedPlayer.h"
+#include "app/Screenshots.h"
 #include "core/log/CLog.h"
 #include "core/settings/BundleLimits.h"
 #include "core/settings/FrameworkSettings.h"
@@ -62,7 +85,9 @@
 #include "platform/HttpTransport.h"
 #include "platform/Log.h"
 #include "platform/Routine.h"
+#include "platform/SceneRenderer.h"
 #include "platform/Time.h"
+#include "platform/Window.h"
 #include "serialization/files/FileManager.h"
 
 using namespace GameFramework;
@@ -70,14 +95,18 @@ using namespace GameFramework;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vantor_puzzle [--data-dir DIR] [--app-data DIR] [--levels L] [--frames N] [--timeout S] [--verbose]  (L "
+    "usage: vantor_puzzle [--data-dir DIR] [--app-data DIR] [--levels L] [--frames N] [--timeout S] [--verbose] "
+    "[--screenshot DIR [--screenshot-every K]] [--window [--fixed-step]]  (L "
     "levels the scripted player plays, from 0 to 10000, default 1; N frames after the start-up and the levels, from 1 "
-    "to 100000000, default 180; S wall-clock seconds above 0 up to 86400, default 30)";
+    "to 100000000, default 180; S wall-clock seconds above 0 up to 86400, default 30; K frames between screenshots, "
+    "from 1 to 100000000)";
 constexpr int kMaxFrames = 100000000;
 constexpr int kMaxLevels = 10000;
 // The frames the scripted player may take for one level (a minute at 60 a second).
 constexpr int kFramesPerLevel = 3600;
 constexpr double kMaxTimeout = 86400;
+// The frames a window's close takes to be heard.
+constexpr int kCloseFrames = 10;
 
 struct Options {
     std::string dataDir;
@@ -86,6 +115,11 @@ struct Options {
     int frames = 180;
     double timeout = 30;
     bool verbose = false;
+    bool levelsGiven = false;
+    bool window = false;
+    bool fixedStep = false;
+    std::string screenshotDir;
+    int screenshotEvery = 0;  // 0: the last frame only
 };
 
 // The data folder under the user's own data home; none without XDG_DATA_HOME and
@@ -131,17 +165,22 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
             std::cout << kUsage << "\n";
             return 0;
         }
-        if (arg == "--verbose") {
-            options.verbose = true;
+        if (arg == "--verbose" || arg == "--window" || arg == "--fixed-step") {
+            (arg == "--verbose" ? options.verbose : arg == "--window" ? options.window : options.fixedStep) = true;
             continue;
         }
-        if (arg != "--data-dir" && arg != "--frames" && arg != "--timeout" && arg != "--app-data" && arg != "--levels")
+        if (arg != "--data-dir" && arg != "--frames" && arg != "--timeout" && arg != "--app-data" && arg != "--levels" &&
+            arg != "--screenshot" && arg != "--screenshot-every")
             return bad("unknown argument: " + arg);
         if (i + 1 >= argc) return bad(arg + " needs a value");
         const std::string value = argv[++i];
-        if (arg == "--data-dir" || arg == "--app-data") {
+        if (arg == "--data-dir" || arg == "--app-data" || arg == "--screenshot") {
             if (value.empty()) return bad(arg + " needs a folder");
-            (arg == "--data-dir" ? options.dataDir : options.appData) = value;
+            (arg == "--data-dir" ? options.dataDir : arg == "--app-data" ? options.appData : options.screenshotDir) = value;
+        } else if (arg == "--screenshot-every") {
+            const auto every = ParseFrames(value);
+            if (!every) return bad("bad screenshot interval: " + value);
+            options.screenshotEvery = *every;
         } else if (arg == "--frames") {
             const auto frames = ParseFrames(value);
             if (!frames) return bad("bad frame count: " + value);
@@ -150,12 +189,15 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
             const auto levels = value == "0" ? std::optional<int>(0) : ParseFrames(value);
             if (!levels || *levels > kMaxLevels) return bad("bad level count: " + value);
             options.levels = *levels;
+            options.levelsGiven = true;
         } else {
             const auto timeout = ParseTimeout(value);
             if (!timeout) return bad("bad time-out: " + value);
             options.timeout = *timeout;
         }
     }
+    if (options.fixedStep && !options.window) return bad("--fixed-step needs --window");
+    if (options.screenshotEvery > 0 && options.screenshotDir.empty()) return bad("--screenshot-every needs --screenshot");
     return std::nullopt;
 }
 
@@ -237,6 +279,27 @@ volatile std::sig_atomic_t g_quitSignal = 0;
 
 void OnQuitSignal(int signal) { g_quitSignal = signal; }
 
+// The window of a window run (null when headless) and whether it follows the real
+// clock.
+Engine::Window* g_window = nullptr;
+bool g_realClock = false;
+
+// A quit signal came or the window was closed.
+bool QuitAsked() { return g_quitSignal != 0 || (g_window && g_window->closeRequested()); }
+
+// One frame: the fixed step, or in a window on the real clock the time since the
+// last frame (waiting for the next at 60 a second).
+void Frame() { Engine::EngineLoop::Step(g_realClock ? g_window->WaitNextFrame() : Engine::EngineLoop::kDefaultStep); }
+
+// Frames until pred() holds (tested before each frame); false when maxFrames ran out.
+bool RunUntil(const std::function<bool()>& pred, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (pred()) return true;
+        Frame();
+    }
+    return pred();
+}
+
 // SIGTERM, SIGINT, SIGHUP and SIGQUIT ask for the quit moment once; a second one
 // ends the process at once (saves are atomic, so that loses at most the unsaved
 // changes).
@@ -270,8 +333,8 @@ void AddStartupHooks() {
 bool RunStartup(double timeoutSeconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     while (!VantorApp::RoadWatch::StartupDone()) {
-        if (g_quitSignal != 0 || std::chrono::steady_clock::now() >= deadline) return false;
-        Engine::EngineLoop::Step();
+        if (QuitAsked() || std::chrono::steady_clock::now() >= deadline) return false;
+        Frame();
     }
     return true;
 }
@@ -314,6 +377,18 @@ int main(int argc, char** argv) {
     // The phone's screen: 1080 x 2340 pixels (the game's reference screen).
     Engine::Screen::resolution.width = 1080;
     Engine::Screen::resolution.height = 2340;
+    std::unique_ptr<Engine::Window> window;
+    if (options.window) {
+        std::string error;
+        window = Engine::Window::Open("vantor_puzzle", Engine::Window::kDefaultWidth, Engine::Window::kDefaultHeight, error);
+        if (!window) {
+            std::cerr << "vantor_puzzle: --window needs a display: " << error << "\n";
+            return 1;
+        }
+        g_window = window.get();
+        g_realClock = !options.fixedStep;
+        window->Attach();
+    }
     Engine::Application::setPersistentDataPath(options.dataDir);
     Engine::Application::setDataPath(options.appData);
     Engine::Debug::SetStderrSink(false);
@@ -329,6 +404,26 @@ int main(int argc, char** argv) {
         Engine::HttpTransport::Install(transport);
     }
     const int frameHook = Engine::EngineLoop::AddPhaseHook(Engine::Phase::Render, [&watch] { watch.AfterFrame(); });
+    // A window run draws every frame into its window (through the screenshots when
+    // they are asked for) and plays the mixer's sound.
+    std::unique_ptr<Engine::SoundOutput> sound;
+    std::unique_ptr<Engine::SceneRenderer> drawing;
+    std::optional<VantorApp::Screenshots> shots;
+    if (window) {
+        sound = std::make_unique<Engine::SoundOutput>();
+        sound->Attach();
+        if (!options.screenshotDir.empty()) {
+            shots.emplace(options.screenshotDir, options.screenshotEvery, window->renderer(),
+                          [w = window.get()] { w->Present(); });
+        } else {
+            drawing = std::make_unique<Engine::SceneRenderer>(window->renderer());
+            drawing->Attach([w = window.get()] { w->Present(); });
+        }
+    } else if (!options.screenshotDir.empty()) {
+        // The phone's screen at half size.
+        shots.emplace(options.screenshotDir, options.screenshotEvery, 540, 1170);
+    }
+    if (shots && !shots->Start()) return 1;
 
     AddStartupHooks();
     // The local clock starts at the machine's date-time and then follows the virtual
@@ -338,23 +433,37 @@ int main(int argc, char** argv) {
     const bool done = RunStartup(options.timeout);
     if (done) {
         watch.StartupFinished(CountLaunch());
-        if (options.levels > 0) {
-            VantorApp::ScriptedPlayer player(options.levels, [](const std::string& line) {
-                std::cout << line << std::endl;
-            });
-            Engine::EngineLoop::RunUntil(
+        // A window run has the scripted player only when asked for; it plays through
+        // the window's mouse, as a person does.
+        const bool play = options.levels > 0 && (!window || options.levelsGiven);
+        if (play) {
+            VantorApp::ScriptedPlayer::TouchSink mouse;
+            if (window) mouse = [w = window.get()](const Engine::Touch& t) { w->PushMouse(t); };
+            VantorApp::ScriptedPlayer player(
+                options.levels, [](const std::string& line) { std::cout << line << std::endl; }, mouse);
+            RunUntil(
                 [&player] {
                     player.BeforeFrame();
-                    return player.Done() || g_quitSignal != 0;
+                    return player.Done() || QuitAsked();
                 },
                 kFramesPerLevel * options.levels);
-            if (!player.Done() && g_quitSignal == 0)
+            if (!player.Done() && !QuitAsked())
                 CLog::Error("脚本玩家未能完成关卡: " + std::to_string(player.Wins()) + "/" + std::to_string(options.levels));
         }
-        Engine::EngineLoop::RunUntil([] { return g_quitSignal != 0; }, options.frames);
+        if (!window) {
+            RunUntil(QuitAsked, options.frames);
+        } else if (play) {
+            // The scripted run closes its window as a person would.
+            RunUntil(QuitAsked, options.frames);
+            if (!QuitAsked()) window->PushClose();
+            RunUntil(QuitAsked, kCloseFrames);
+        } else {
+            while (!QuitAsked()) Frame();
+        }
         watch.TakeSnapshot();
     }
     const std::string stopped = done ? std::string() : watch.WhereItStopped();
+    const bool shotsWritten = !shots || shots->Finish();
     Engine::EngineLoop::ApplicationQuit();
     // The entry saved the user store at the quit moment; a store whose changes are
     // still not on disk (the write failed) fails this check the same way.
@@ -363,19 +472,22 @@ int main(int argc, char** argv) {
     // Routines still waiting (a start-up cut short) end with the run.
     Engine::Scheduler::Clear();
     Engine::EngineLoop::RemovePhaseHook(frameHook);
+    shots.reset();
+    drawing.reset();
+    sound.reset();
     Engine::HttpTransport::Uninstall();
 
     if (done) {
         for (const std::string& line : watch.Summary()) std::cout << line << "\n";
         std::cout.flush();
-    } else if (g_quitSignal == 0) {
+    } else if (!QuitAsked()) {
         const std::string last = watch.LastError();
         std::cerr << "vantor_puzzle: start-up not done after " << Seconds(options.timeout) << " s: stopped at " << stopped
                   << "; last error: " << (last.empty() ? std::string("none") : last) << "\n";
     }
     if (!saved) std::cerr << "vantor_puzzle: the quit save failed\n";
-    if (!done && g_quitSignal == 0) return 3;
-    if (!saved) return 1;
+    if (!done && !QuitAsked()) return 3;
+    if (!saved || !shotsWritten) return 1;
     if (const int signal = g_quitSignal) {
         // Ends by the signal, as the parent asked (its handler is the default again).
         // The run ended cleanly, so SIGQUIT leaves no core file, as SIGTERM.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/UIMesh.h"
+
 namespace Engine {
 
 float AnimationCurve::Evaluate(float t) const {
@@ -22,21 +24,6 @@ float AnimationCurve::Evaluate(float t) const {
     return keys.back().value;
 }
 
-namespace {
-std::vector<char32_t> CodePoints(const std::string& s) {
-    std::vector<char32_t> out;
-    for (size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-        if (i + len > s.size()) len = 1;
-        char32_t cp = len == 1 ? b : (b & (0x7F >> len));
-        for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += len;
-    }
-    return out;
-}
-}  // namespace
 
 void RichText::setText(const std::string& t) {
     if (t == text_) return;
@@ -47,7 +34,9 @@ void RichText::setText(const std::string& t) {
 void RichText::ForceMeshUpdate(bool forced) {
     if (forced || havePropertiesChanged) {
         ++rebuilds_;
-        const auto chars = CodePoints(text_);
+        // Markup tags (<color=...>, <b>, ...) are no characters.
+        std::vector<char32_t> chars;
+        for (const UIMesh::MarkedChar& m : UIMesh::ReadMarkup(text_, true)) chars.push_back(m.character);
         const float advance = fontSize * 0.5f;
         info_ = TextInfo{};
         info_.characterCount = static_cast<int>(chars.size());
@@ -77,8 +66,8 @@ void RichText::ForceMeshUpdate(bool forced) {
     RichTextEvents::SendTextChanged(this);
 }
 
-Bounds RichText::bounds() const {
-    Bounds b;
+TextBounds RichText::bounds() const {
+    TextBounds b;
     bool any = false;
     for (const auto& ci : info_.characterInfo) {
         if (!ci.isVisible) continue;

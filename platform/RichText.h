@@ -5,7 +5,8 @@
 // notice, forced mesh updates and vertex pushes; and the manager of extra font
 // assets and materials by hash.
 //
-// Layout: character i of the text (one per code point) sits at x = i × advance,
+// Layout: character i of the text (one per code point; markup tags such as
+// <color=#f00> and </color> are not characters, UIMesh::ReadMarkup) sits at x = i × advance,
 // advance = fontSize × 0.5, from the baseline y = 0 to fontSize up; spaces are not
 // visible. Each visible character has four vertices (bottom-left, top-left,
 // top-right, bottom-right) in material 0's array, from vertexIndex on.
@@ -62,7 +63,7 @@ struct TextInfo {
     std::vector<MeshInfo> meshInfo;
 };
 
-struct Bounds {
+struct TextBounds {
     Vector3 min, max;
 };
 
@@ -80,7 +81,7 @@ public:
     void ForceMeshUpdate(bool forced = true);
     const TextInfo& textInfo() const { return info_; }
     TextInfo& textInfo() { return info_; }
-    Bounds bounds() const;
+    TextBounds bounds() const;
     // Hands the vertex arrays to the renderer (counted).
     void UpdateVertexData() { ++vertexPushes_; }
     int vertexPushes() const { return vertexPushes_; }

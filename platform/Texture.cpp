@@ -65,7 +65,10 @@ bool Texture2D::SetPixels(const std::vector<Color>& colors) {
     return true;
 }
 
-void Texture2D::Apply() { applied_ = pixels_; }
+void Texture2D::Apply() {
+    applied_ = pixels_;
+    ++version_;
+}
 
 bool Texture2D::LoadImage(const std::vector<uint8_t>& png, std::string& error) {
     png_image image{};
@@ -97,6 +100,7 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& png, std::string& error) {
     height_ = static_cast<int>(image.height);
     pixels_ = std::move(rows);
     applied_ = pixels_;
+    ++version_;
     return true;
 }
 
@@ -148,6 +152,11 @@ std::shared_ptr<Sprite> Sprite::Create(const std::shared_ptr<Texture2D>& texture
     sprite->pixelsPerUnit_ = pixelsPerUnit;
     sprite->setName(texture->name());
     return sprite;
+}
+
+void Sprite::setBorder(const Vector4& b) {
+    auto positive = [](float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; };
+    border_ = {positive(b.x), positive(b.y), positive(b.z), positive(b.w)};
 }
 
 // ----- SpriteAtlas -----

@@ -43,6 +43,9 @@ public:
     void Apply();
     const std::vector<uint8_t>& rawPixels() const { return pixels_; }
     const std::vector<uint8_t>& appliedPixels() const { return applied_; }
+    // Changes whenever the applied pixels do (Apply, LoadImage), so a drawing cache
+    // knows when to take them again.
+    uint64_t appliedVersion() const { return version_; }
 
     // Replaces size and pixels with those of a PNG; false with the reason in error
     // (the texture unchanged) when the bytes are no PNG or beyond the image limits.
@@ -56,6 +59,7 @@ private:
     int height_ = 1;
     std::vector<uint8_t> pixels_;
     std::vector<uint8_t> applied_;
+    uint64_t version_ = 0;
 };
 
 class Sprite : public Object {
@@ -74,10 +78,15 @@ public:
     const Vector2& normalizedPivot() const { return pivot_; }
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     const std::shared_ptr<Texture2D>& texture() const { return texture_; }
+    // The border of a sliced image in pixels of the rect: left, bottom, right, top
+    // (0 by default); negative values count as 0.
+    const Vector4& border() const { return border_; }
+    void setBorder(const Vector4& b);
 
 private:
     std::shared_ptr<Texture2D> texture_;
     Rect rect_;
+    Vector4 border_{};
     Vector2 pivot_{0.5f, 0.5f};
     float pixelsPerUnit_ = 100.0f;
 };

@@ -210,6 +210,10 @@ public:
     bool IsRaycastLocationValid(const Vector2& screen, Camera* eventCamera) const override;
     // The sprite's own size in pixels, when it has a sprite.
     void SetNativeSize();
+
+protected:
+    // The image's quads by its type (UIMesh::BuildImage).
+    void OnPopulateMesh(VertexHelper& vh) const override;
 };
 
 enum class TextAnchor {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Texture.h"
 #include "platform/UI.h"
 
 namespace Engine {
@@ -60,10 +61,11 @@ void BuildText(const Text& text, VertexHelper& vh) {
     const float size = static_cast<float>(text.fontSize);
     const Color32 color = Color32::From(text.color);
     int glyph = 0;
-    for (unsigned char c : text.text) {
-        if ((c & 0xC0) == 0x80) continue;  // a continuation byte of the same character
+    for (const MarkedChar& m : ReadMarkup(text.text, text.supportRichText)) {
         const float x = static_cast<float>(glyph++) * 0.6f * size;
-        if (c == ' ' || c == '\n') continue;
+        if (m.character == U' ' || m.character == U'\n') continue;
+        Color32 c = color;
+        if (m.hasColor) c = {m.color.r, m.color.g, m.color.b, static_cast<uint8_t>((m.color.a * color.a + 127) / 255)};
         UIVertex quad[4];
         const float xs[4] = {x, x + 0.5f * size, x + 0.5f * size, x};
         const float ys[4] = {size, size, 0, 0};
@@ -71,7 +73,7 @@ void BuildText(const Text& text, VertexHelper& vh) {
         const float vs[4] = {1, 1, 0, 0};
         for (int i = 0; i < 4; ++i) {
             quad[i].position = {xs[i], ys[i], 0};
-            quad[i].color = color;
+            quad[i].color = c;
             quad[i].uv0 = {us[i], vs[i], 0, 0};
         }
         vh.AddUIVertexQuad(quad);

@@ -6,6 +6,7 @@
 // lower-right, lower-left with the triangles (0, 1, 2) and (2, 3, 0), so that its
 // triangle stream reads UL, UR, LR, LR, LL, UL.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/Color.h"
@@ -15,6 +16,7 @@
 namespace Engine {
 
 class Graphic;
+class Image;
 class Text;
 
 struct UIVertex {
@@ -68,8 +70,27 @@ private:
 };
 
 namespace UIMesh {
-// The text's glyph quads, in its colour: glyph i spans x from i × 0.6 × size to
-// that plus 0.5 × size and y from 0 to size (one glyph per UTF-8 character).
+// A character of a text with its markup read: the colour of the innermost open
+// <color=...> tag (hasColor false outside any). With rich text on, the tags
+// <color=X>, </color>, <b>, </b>, <i>, </i>, <size=N> and </size> are not
+// characters; any other text in angle brackets is.
+struct MarkedChar {
+    char32_t character = 0;
+    bool hasColor = false;
+    Color32 color;
+};
+std::vector<MarkedChar> ReadMarkup(const std::string& text, bool richText);
+
+// The image's quads in its colour, UVs over its sprite's texture (the whole
+// texture without a sprite): Simple one quad over the rect; Sliced nine quads
+// whose corners keep the sprite's border size (scaled down when the rect is
+// smaller than the borders); Filled the part of the rect that fillAmount shows
+// (horizontal and vertical from fillOrigin's side, radial as a fan around the
+// centre, a corner or an edge's middle); Tiled as Simple.
+void BuildImage(const Image& image, VertexHelper& vh);
+// The text's glyph quads, in its colour (a colour tag's inside one, with rich text
+// on): glyph i spans x from i × 0.6 × size to that plus 0.5 × size and y from 0 to
+// size (one glyph per UTF-8 character; markup tags are none with rich text on).
 void BuildText(const Text& text, VertexHelper& vh);
 // Builds the text's mesh and lets every mesh effect of its object edit it, in order.
 void Rebuild(const Text& text, VertexHelper& vh);

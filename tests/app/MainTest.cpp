@@ -16,149 +16,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/SceneRenderer.h"
+#include "tests/app/AppProcess.h"
 #include "tests/support/TestSupport.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
-// The executable run with arguments, its standard output and error read through
-// one pipe.
-class App {
-public:
-    // With env, the child's whole environment ("NAME=value" entries); else ours.
-    explicit App(const std::vector<std::string>& args, const std::vector<std::string>* env = nullptr,
-                 const char* exe = GF_APP_EXE) {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-        // The child starts with the default action of every signal the app handles,
-        // whatever this process ignores.
-        posix_spawnattr_t attr;
-        posix_spawnattr_init(&attr);
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        for (int signal : {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&defaults, signal);
-        posix_spawnattr_setsigdefault(&attr, &defaults);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
-        std::vector<std::string> all = {exe};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> envCopy = env ? *env : std::vector<std::string>{};
-        std::vector<char*> envp;
-        for (std::string& e : envCopy) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        const int rc = posix_spawn(&pid_, exe, &actions, &attr, argv.data(), env ? envp.data() : environ);
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attr);
-        ::close(fds[1]);
-        fd_ = fds[0];
-        if (rc != 0) throw std::runtime_error("spawn");
-    }
-    ~App() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        if (fd_ >= 0) ::close(fd_);
-    }
-
-    // Reads output until it holds the text; false when the output ends or 30 s pass
-    // (a pause in the output, as a slow start under the sanitizers makes, is waited out).
-    bool WaitFor(const std::string& text) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (output_.find(text) == std::string::npos) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            if (!ReadSome(100) && ended_) return false;
-        }
-        return true;
-    }
-    // The wait status once the process has ended (and its output is read).
-    int Wait() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (ReadSome(100) || std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                while (ReadSome(0)) {
-                }
-                return status;
-            }
-        }
-        ADD_FAILURE() << "the app did not end";
-        return -1;
-    }
-    void Signal(int signal) { ::kill(pid_, signal); }
-    // Closes the reading end: every later write of the app to its output fails.
-    void CloseOutput() {
-        ::close(fd_);
-        fd_ = -1;
-        ended_ = true;
-    }
-    const std::string& output() const { return output_; }
-
-private:
-    // False at the end of the output or when nothing came within the time-out.
-    bool ReadSome(int timeoutMs) {
-        if (fd_ < 0) {
-            if (timeoutMs > 0) ::poll(nullptr, 0, timeoutMs);
-            return false;
-        }
-        pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, timeoutMs) <= 0) return false;
-        char buf[65536];
-        const ssize_t n = ::read(fd_, buf, sizeof buf);
-        if (n <= 0) {
-            ended_ = true;
-            return false;
-        }
-        // Only the head and the tail matter; the frame lines in between are dropped.
-        output_.append(buf, static_cast<size_t>(n));
-        if (output_.size() > (1u << 20)) output_.erase(4096, output_.size() - 4096 - 65536);
-        return true;
-    }
-    pid_t pid_ = -1;
-    int fd_ = -1;
-    bool ended_ = false;  // the output reached its end
-    std::string output_;
-};
-
-struct Result {
-    int status;
-    std::string output;
-};
-
-Result RunApp(const std::vector<std::string>& args, const std::vector<std::string>* env = nullptr) {
-    App app(args, env);
-    const int status = app.Wait();
-    return {status, app.output()};
-}
-
-int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+using AppProcess::App;
+using AppProcess::ErrorLines;
+using AppProcess::ExitCode;
+using AppProcess::Result;
+using AppProcess::RunApp;
 
 size_t Lines(const std::string& text) {
     size_t n = 0;
     for (char c : text) n += c == '\n';
     return n;
-}
-
-// The error lines of a run's output ("E " lines).
-std::vector<std::string> ErrorLines(const std::string& output) {
-    std::vector<std::string> errors;
-    size_t at = 0;
-    while (at < output.size()) {
-        size_t end = output.find('\n', at);
-        if (end == std::string::npos) end = output.size();
-        if (output.compare(at, 2, "E ") == 0) errors.push_back(output.substr(at, end - at));
-        at = end + 1;
-    }
-    return errors;
 }
 
 // The one line of the output that holds the text, or "".
@@ -365,6 +239,8 @@ TEST_F(MainTest, BadArgumentsExit2WithTheUsageLine) {
         {"--timeout", "inf"}, {"--timeout", "nan"}, {"--timeout", "1e3"},
         {"--timeout", "86401"}, {"--timeout", ""},  {"--timeout"},
         {"--app-data", ""},  {"--app-data"},
+        {"--screenshot", ""}, {"--screenshot"},     {"--screenshot-every", "0"},
+        {"--screenshot-every", "5"},  // without --screenshot
     };
     for (std::vector<std::string> args : cases) {
         std::string shown;
@@ -632,4 +508,44 @@ TEST_F(MainTest, TheScriptedPlayerClosesTheRatingPromptAndPlaysOn) {
             << r.output;
         EXPECT_EQ(interstitials, 3u);
     }
+}
+
+// Screenshots of the home screen: the chosen frames and the last one, the same
+// bytes on a second run from a fresh data folder; an unusable folder ends the run
+// with 1 after one line.
+TEST_F(MainTest, ScreenshotsOfChosenFramesAndTheLastAreTheSameEveryRun) {
+    std::vector<std::map<std::string, std::string>> runs;
+    for (int run = 0; run < 2; ++run) {
+        const std::string shots = (dir_.path() / ("shots" + std::to_string(run))).string();
+        const Result r = RunApp({"--data-dir", data() + std::to_string(run), "--levels", "0", "--frames", "30",
+                                 "--screenshot", shots, "--screenshot-every", "25"});
+        ASSERT_EQ(ExitCode(r.status), 0) << r.output;
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(shots))
+            files[e.path().filename().string()] = TestSupport::ReadFile(e.path());
+        runs.push_back(files);
+    }
+    ASSERT_FALSE(runs[0].empty());
+    EXPECT_TRUE(runs[0] == runs[1]) << "the two runs wrote other pictures";
+    ASSERT_TRUE(runs[0].count("last.png"));
+    // The frames whose number is a multiple of 25, then the last one, which is also last.png.
+    std::vector<int> numbers;
+    for (const auto& [name, bytes] : runs[0])
+        if (name != "last.png") numbers.push_back(std::stoi(name.substr(6, 6)));
+    ASSERT_GE(numbers.size(), 2u);
+    for (size_t i = 0; i + 1 < numbers.size(); ++i) EXPECT_EQ(numbers[i], 25 * static_cast<int>(i + 1));
+    char last[32];
+    std::snprintf(last, sizeof last, "frame-%06d.png", numbers.back());
+    EXPECT_TRUE(runs[0][last] == runs[0]["last.png"]) << last;
+    Engine::RgbaImage image;
+    std::string error;
+    ASSERT_TRUE(Engine::ReadPng((dir_.path() / "shots0" / "last.png").string(), image, error)) << error;
+    EXPECT_EQ(image.width, 540);
+    EXPECT_EQ(image.height, 1170);
+
+    TestSupport::WriteFile(dir_.path() / "a-file", "x");
+    const Result bad = RunApp({"--data-dir", data(), "--levels", "0", "--screenshot", (dir_.path() / "a-file").string()});
+    EXPECT_EQ(ExitCode(bad.status), 1) << bad.output;
+    EXPECT_EQ(Lines(bad.output), 1u) << bad.output;
+    EXPECT_NE(bad.output.find("screenshot folder"), std::string::npos) << bad.output;
 }

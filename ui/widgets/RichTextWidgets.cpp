@@ -51,7 +51,7 @@ void DruvWarpText::WarpText() {
         busy_ = false;
         return;
     }
-    const Engine::Bounds b = t->bounds();
+    const Engine::TextBounds b = t->bounds();
     const float minX = b.min.x, maxX = b.max.x;
     const int count = std::min(info.characterCount, static_cast<int>(info.characterInfo.size()));
     for (int i = 0; i < count; ++i) {

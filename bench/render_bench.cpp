@@ -1,0 +1,175 @@
+// Frames of the packed game while the scripted player plays its first level, drawn
+// off-screen at 540 x 1170 by the scene renderer every frame, beside the same run
+// without drawing: the ratio is what drawing costs. Both runs must play the level
+// alike (the renderer only reads the scene). A won level starts the game again
+// from a fresh data folder, outside the timing.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/ScriptedPlayer.h"
+#include "bench/BenchMain.h"
+#include "core/registry/GameFrameEntry.h"
+#include "core/settings/BundleLimits.h"
+#include "core/startup/AppStartup.h"
+#include "core/startup/FrameworkTypes.h"
+#include "core/startup/GameFrameworkLoad.h"
+#include "game/GameTypes.h"
+#include "platform/AndroidLibrary.h"
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/SceneRenderer.h"
+#include "platform/Thread.h"
+#include "tests/support/PackedApp.h"
+#include "ui/window/BaseUI.h"
+#include "ui/window/UIModule.h"
+
+namespace {
+
+using namespace GameFramework;
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 1170;
+
+struct PackedApp {
+    fs::path root = fs::temp_directory_path() / ("gf_render_bench_" + std::to_string(::getpid()));
+    fs::path data() const { return root / "app" / "com.vantor.puzzle" / "base.apk"; }
+    fs::path persistent() const { return root / "persistent"; }
+    bool packed = false;
+    std::string error;
+
+    PackedApp() { packed = TestSupport::LayOutPackedApp(GF_SOURCE_DIR, data(), error); }
+    ~PackedApp() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+PackedApp& App() {
+    static PackedApp app;
+    return app;
+}
+
+bool HomeScreenOpen() {
+    const auto ui = GameFrameEntry::HaveModule<UIModule>();
+    const auto home = ui ? ui->GetUI("MainUI") : nullptr;
+    return home && home->isInstance && !home->IsDisposed();
+}
+
+// The packed game booted as the app boots it, from an empty data folder, on the
+// phone's screen; true once its home screen is open.
+bool BootToHome() {
+    Engine::EngineLoop::ResetForTests();
+    Engine::Application::ResetForTests();
+    FrameworkTypes::ResetForTests();
+    RegisterGameModels();
+    std::error_code ec;
+    fs::remove_all(App().persistent(), ec);
+    fs::create_directories(App().persistent(), ec);
+    Engine::Application::setPlatform(Engine::RuntimePlatform::Android);
+    Engine::Screen::resolution.width = 1080;
+    Engine::Screen::resolution.height = 2340;
+    Engine::Application::setPersistentDataPath(App().persistent().string());
+    Engine::Application::setDataPath(App().data().string());
+    Engine::PlayerPrefs::Reload();
+    Engine::Thread::RecordMainThread();
+    Engine::Debug::SetStderrSink(false);
+    Engine::EngineLoop::AddStartupHook(Engine::StartupHook::BeforeSceneLoad, [] {
+        BundleLimits::Install();
+        std::string error;
+        Engine::AndroidLibrary::LoadProfileFile((App().data() / "AndroidDevice.json").string(), &error);
+        APPInfo::InitializeApp();
+    });
+    GameFrameworkLoad::RegisterScene();
+    Engine::EngineLoop::Boot(GameFrameworkLoad::kSceneName);
+    return Engine::EngineLoop::RunUntil(HomeScreenOpen, 600);
+}
+
+// One game from the home screen: the player, and the renderer when drawing.
+struct Game {
+    std::string won;  // the player's line of the win
+    std::unique_ptr<VantorApp::ScriptedPlayer> player;
+    std::unique_ptr<Engine::OffscreenTarget> target;
+    std::unique_ptr<Engine::SceneRenderer> renderer;
+    int frames = 0;
+
+    bool Start(bool draw) {
+        renderer.reset();
+        if (!BootToHome()) return false;
+        won.clear();
+        player = std::make_unique<VantorApp::ScriptedPlayer>(1, [this](const std::string& line) {
+            if (line.rfind("level", 0) == 0) won = line;
+        });
+        if (draw) {
+            if (!target) target = std::make_unique<Engine::OffscreenTarget>(kWidth, kHeight);
+            renderer = std::make_unique<Engine::SceneRenderer>(target->renderer());
+            renderer->Attach();
+        }
+        return true;
+    }
+    // One frame of play; false once the level is won.
+    bool Frame() {
+        player->BeforeFrame();
+        if (player->Done()) return false;
+        Engine::EngineLoop::Step();
+        ++frames;
+        return true;
+    }
+    // Plays the whole level; the win's line (empty when not won within the frames).
+    std::string PlayThrough() {
+        for (int i = 0; i < 3600 && Frame();) ++i;
+        return player->Done() ? won : std::string();
+    }
+};
+
+void PlayFrames(benchmark::State& state, bool draw) {
+    if (!App().packed) return BenchSupport::Fail(state, "packing failed: " + App().error);
+    // Both ways play the level alike, frame for frame.
+    Game check;
+    if (!BenchSupport::Check(state, check.Start(!draw), "the packed game did not reach its home screen")) return;
+    const std::string other = check.PlayThrough();
+    check.renderer.reset();
+    Game game;
+    if (!BenchSupport::Check(state, game.Start(draw), "the packed game did not reach its home screen")) return;
+    const std::string mine = game.PlayThrough();
+    if (!BenchSupport::Check(state, !mine.empty(), "the scripted player did not win the level")) return;
+    if (!BenchSupport::Same(state, "the won level drawn and not drawn", mine, other)) return;
+    if (draw) BenchSupport::Versus(state, "BM_PlayLevelNotDrawn");
+    game.Start(draw);
+    int64_t frames = 0;
+    for (auto _ : state) {
+        if (!game.Frame()) {
+            state.PauseTiming();
+            if (!game.Start(draw)) {
+                state.ResumeTiming();
+                return BenchSupport::Fail(state, "the packed game did not reach its home screen again");
+            }
+            state.ResumeTiming();
+            game.Frame();
+        }
+        ++frames;
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    game.renderer.reset();
+}
+
+void BM_PlayLevelDrawn(benchmark::State& state) { PlayFrames(state, true); }
+BENCHMARK(BM_PlayLevelDrawn)->Unit(benchmark::kMicrosecond);
+
+// The peer: the same play with nothing drawn.
+void BM_PlayLevelNotDrawn(benchmark::State& state) { PlayFrames(state, false); }
+BENCHMARK(BM_PlayLevelNotDrawn)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    RegisterAllTypes();
+    return BenchSupport::RunBenchmarks(argc, argv);
+}
