@@ -151,6 +151,7 @@ void Transform::Detach() {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
+    Moved();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -165,6 +166,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const bool wasActive = gameObject()->activeInHierarchy();
     Detach();
     parent_ = parent;
+    Moved();
     // Under a parent the object joins the parent's scene; at the root it stays in its own.
     Scene* scene = parent ? parent->gameObject()->scene() : gameObject()->scene();
     if (parent) parent->children_.push_back(this);
@@ -196,12 +198,14 @@ Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(l
 
 void Transform::setPosition(const Vector3& world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Moved();
 }
 
 Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::setRotation(const Quaternion& world) {
     localRotation_ = parent_ ? parent_->rotation().Inverse() * world : world;
+    Moved();
 }
 
 Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale().Scale(localScale_) : localScale_; }
@@ -369,6 +373,7 @@ GameObject* GameObject::CloneTree(const GameObject* original, Transform* parent,
             if (!t) t = std::make_shared<Transform>();
             t->gameObject_ = go.get();
             t->parent_ = nullptr;
+            Transform::Moved();
             t->children_.clear();
             go->transform_ = t.get();
             go->components_.push_back(t);
@@ -386,6 +391,7 @@ GameObject* GameObject::CloneTree(const GameObject* original, Transform* parent,
     EngineLoop::RegisterObject(go);
     if (parent) {
         go->transform_->parent_ = parent;
+        Transform::Moved();
         parent->children_.push_back(go->transform_);
     }
     for (Transform* child : original->transform_->children())

@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects, components and transforms of the engine stand-in.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -114,9 +115,11 @@ protected:
 
 class Transform : public Component {
 public:
-    Transform() = default;
+    Transform() { Moved(); }
     Transform(const Transform& o)
-        : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_) {}
+        : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_) {
+        Moved();
+    }
 
     Transform* parent() const { return parent_; }
     // Re-parents; worldPositionStays false keeps the local values.
@@ -134,14 +137,23 @@ public:
     bool IsChildOf(const Transform* other) const;
 
     const Vector3& localPosition() const { return localPosition_; }
-    void setLocalPosition(const Vector3& v) { localPosition_ = v; }
+    void setLocalPosition(const Vector3& v) {
+        localPosition_ = v;
+        Moved();
+    }
     const Quaternion& localRotation() const { return localRotation_; }
-    void setLocalRotation(const Quaternion& q) { localRotation_ = q; }
+    void setLocalRotation(const Quaternion& q) {
+        localRotation_ = q;
+        Moved();
+    }
     // The local rotation as angles in degrees, each in [0, 360).
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(const Vector3& deg) { localRotation_ = Quaternion::Euler(deg); }
+    void setLocalEulerAngles(const Vector3& deg) { setLocalRotation(Quaternion::Euler(deg)); }
     const Vector3& localScale() const { return localScale_; }
-    void setLocalScale(const Vector3& v) { localScale_ = v; }
+    void setLocalScale(const Vector3& v) {
+        localScale_ = v;
+        Moved();
+    }
 
     Vector3 position() const;
     void setPosition(const Vector3& world);
@@ -151,12 +163,18 @@ public:
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
 
+    // Grows whenever a transform is made or its local position, rotation, scale or
+    // parent changes: world placements worked out at one count hold while it stays.
+    static uint64_t changeCount() { return changes_; }
+
     std::shared_ptr<Component> CloneComponent() const override { return std::make_shared<Transform>(*this); }
 
 private:
     friend class GameObject;
     friend class EngineLoop;
     friend class TemplateBuilder;
+    inline static uint64_t changes_ = 1;
+    static void Moved() { ++changes_; }
     void Detach();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -3,6 +3,7 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -34,9 +35,17 @@ Mesh::Mesh(const Mesh& o)
       normals_(o.normals_),
       bounds_(o.bounds_),
       vertexBounds_(o.vertexBounds_),
-      highestIndex_(o.highestIndex_) {}
+      highestIndex_(o.highestIndex_),
+      vertexStamp_(o.vertexStamp_),
+      triangleStamp_(o.triangleStamp_) {}
+
+uint64_t Mesh::NextStamp() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 
 void Mesh::KeepVertexBounds() {
+    vertexStamp_ = NextStamp();
     if (vertices_.empty()) {
         vertexBounds_ = Bounds();
         return;
@@ -83,6 +92,7 @@ bool Mesh::setTriangles(std::vector<int> t) {
         return false;
     }
     triangles_ = std::move(t);
+    triangleStamp_ = NextStamp();
     highestIndex_ = hi;
     RecalculateBounds();
     return true;
@@ -210,6 +220,7 @@ std::shared_ptr<Mesh> Mesh::FromJson(std::string_view text, std::string& error) 
             return nullptr;
     }
     mesh->KeepVertexBounds();
+    mesh->triangleStamp_ = NextStamp();
     mesh->RecalculateBounds();
     return mesh;
 }

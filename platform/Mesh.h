@@ -30,6 +30,7 @@
 // or the file name alone, with or without extension ("krev_pt1.mesh", "krev_pt1");
 // of several assets that answer, the first listed mesh.
 #include <boost/describe.hpp>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,6 +85,12 @@ public:
     // RecalculateBounds would make the bounds).
     const Bounds& vertexBounds() const { return vertexBounds_; }
 
+    // Stamps of the vertices and of the triangles as they are now: every change
+    // gives a new one, never given to another mesh, so that what is worked out from
+    // them holds while the stamps stay (copies keep them with the values).
+    uint64_t vertexStamp() const { return vertexStamp_; }
+    uint64_t triangleStamp() const { return triangleStamp_; }
+
     // The box of every vertex (centre and extents 0 without vertices).
     void RecalculateBounds();
     // Each vertex's normal: the normalised sum of the front normals of the triangles
@@ -103,6 +110,8 @@ private:
     // index the triangles name (-1 for none).
     Bounds vertexBounds_;
     int highestIndex_ = -1;
+    uint64_t vertexStamp_ = NextStamp(), triangleStamp_ = NextStamp();
+    static uint64_t NextStamp();
     void KeepVertexBounds();
 };
 

@@ -1,6 +1,8 @@
 #include "platform/Physics.h"
 
 #include <algorithm>
+#include <cstring>
+#include <typeinfo>
 #include <cmath>
 
 #include "platform/Camera.h"
@@ -12,10 +14,23 @@
 namespace Engine {
 
 namespace PhysicsState {
+// A collider that exists and, for a sphere, its world sphere as last worked out.
+struct Entry {
+    Collider* collider;
+    enum class Kind : uint8_t { Unknown, Sphere, Other } kind = Kind::Unknown;
+    SphereCollider* sphere = nullptr;
+    // worldCenter() and worldRadius() for the centre and radius kept, as of the
+    // transform change count `at` (0: not yet).
+    uint64_t at = 0;
+    Vector3 center{}, worldCenter{};
+    float radius = 0, worldRadius = 0;
+    bool usable = false;  // PhysicsMath::SphereUsable
+};
+
 // Every collider that exists, in the order made (templates' too: they are skipped).
 // Never destroyed: a collider held by a static (a cached template) may go after it.
-std::vector<Collider*>& Colliders() {
-    static auto* list = new std::vector<Collider*>;
+std::vector<Entry>& Colliders() {
+    static auto* list = new std::vector<Entry>;
     return *list;
 }
 // The collider the pointer went down over.
@@ -26,23 +41,19 @@ Ref<Collider>& Pressed() {
 }  // namespace PhysicsState
 
 namespace PhysicsMath {
-// An object's world frame: world = o + x * p.x + y * p.y + z * p.z, and the rows of
-// the inverse of the matrix [x y z].
-struct Frame {
-    Vector3 o, x, y, z;
-    Vector3 r0, r1, r2;
-    bool ok = false;
+using Frame = MeshCollider::Frame;
 
-    Vector3 ToLocalDirection(const Vector3& d) const { return {Vector3::Dot(r0, d), Vector3::Dot(r1, d), Vector3::Dot(r2, d)}; }
-    Vector3 ToLocalPoint(const Vector3& p) const { return ToLocalDirection(p - o); }
-    // A local normal as a world normal (the inverse transpose), not normalised.
-    Vector3 ToWorldNormal(const Vector3& n) const { return r0 * n.x + r1 * n.y + r2 * n.z; }
-};
+inline Vector3 ToLocalDirection(const Frame& f, const Vector3& d) {
+    return {Vector3::Dot(f.r0, d), Vector3::Dot(f.r1, d), Vector3::Dot(f.r2, d)};
+}
+// A local normal as a world normal (the inverse transpose), not normalised.
+Vector3 ToWorldNormal(const Frame& f, const Vector3& n) { return f.r0 * n.x + f.r1 * n.y + f.r2 * n.z; }
 
 struct D3 {
     double x, y, z;
     static D3 Of(const Vector3& v) { return {v.x, v.y, v.z}; }
     D3 operator-(const D3& o) const { return {x - o.x, y - o.y, z - o.z}; }
+    double operator[](int k) const { return k == 0 ? x : k == 1 ? y : z; }
     static double Dot(const D3& a, const D3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
     static D3 Cross(const D3& a, const D3& b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -68,26 +79,53 @@ Frame FrameOf(const Transform& t) {
     return f;
 }
 
-// False when the ray (o + t d, t from 0 to maxT) passes outside the box, widened a
-// little against rounding: then it can meet none of the triangles inside it.
-bool MeetsBox(const D3& o, const D3& d, const Bounds& box, double maxT) {
-    const double c[3] = {box.center.x, box.center.y, box.center.z};
-    const double e[3] = {box.extents.x, box.extents.y, box.extents.z};
-    const double po[3] = {o.x, o.y, o.z}, pd[3] = {d.x, d.y, d.z};
-    const double pad = 1e-5 * std::max({e[0], e[1], e[2], std::fabs(c[0]), std::fabs(c[1]), std::fabs(c[2])}) + 1e-9;
-    double lo = 0, hi = maxT;
+// The ray o + t d (in the mesh's space) with what every box and triangle test needs.
+struct LocalRay {
+    D3 o, d;
+    double inv[3];  // 1 / d per axis (unused where d is 0)
+    double length;  // of d
+};
+
+// False when the ray passes outside the box (lo to hi) for every t from 0 to maxT:
+// then it can meet none of the triangles inside. Else entry is the t at which it
+// enters the box (at most that of any hit inside).
+bool MeetsBox(const LocalRay& r, const double lo[3], const double hi[3], double maxT, double& entry) {
+    double from = 0, to = maxT;
     for (int k = 0; k < 3; ++k) {
-        const double a = c[k] - e[k] - pad, b = c[k] + e[k] + pad;
-        if (pd[k] == 0) {
-            if (po[k] < a || po[k] > b) return false;
+        const double o = r.o[k];
+        if (r.d[k] == 0) {
+            if (o < lo[k] || o > hi[k]) return false;
             continue;
         }
-        double t1 = (a - po[k]) / pd[k], t2 = (b - po[k]) / pd[k];
+        double t1 = (lo[k] - o) * r.inv[k], t2 = (hi[k] - o) * r.inv[k];
         if (t1 > t2) std::swap(t1, t2);
-        lo = std::max(lo, t1);
-        hi = std::min(hi, t2);
-        if (lo > hi) return false;
+        from = std::max(from, t1);
+        to = std::min(to, t2);
+        if (from > to) return false;
     }
+    entry = from;
+    return true;
+}
+
+// Where the ray meets the front of the triangle (a, b, c), as t along it; false for
+// no hit. In double precision, so that the hit lies on its triangle also for slivers.
+bool MeetsTriangle(const LocalRay& r, const Vector3& va, const Vector3& vb, const Vector3& vc, double& t) {
+    const D3 a = D3::Of(va);
+    const D3 e1 = D3::Of(vb) - a, e2 = D3::Of(vc) - a;
+    const D3 p = D3::Cross(r.d, e2);
+    // det = -dot(direction, cross(e1, e2)): above 0 when the ray meets the front.
+    // Below a billionth of its largest value the triangle has no area to speak of
+    // or the ray runs along it: no hit.
+    const double det = D3::Dot(e1, p);
+    const double bound = std::sqrt(D3::Dot(e1, e1) * D3::Dot(e2, e2)) * r.length;
+    if (!(det > 1e-9 * bound)) return false;
+    const D3 s = r.o - a;
+    const double u = D3::Dot(s, p);
+    if (!(u >= 0 && u <= det)) return false;
+    const D3 q = D3::Cross(s, e1);
+    const double w = D3::Dot(r.d, q);
+    if (!(w >= 0 && u + w <= det)) return false;
+    t = D3::Dot(e2, q) / det;
     return true;
 }
 
@@ -103,12 +141,142 @@ Transform* RaycastHit::transform() const { return collider ? collider->transform
 
 // ----- colliders -----
 
-Collider::Collider() { PhysicsState::Colliders().push_back(this); }
-Collider::Collider(const Collider& other) : Behaviour(other) { PhysicsState::Colliders().push_back(this); }
+Collider::Collider() { PhysicsState::Colliders().push_back({this}); }
+Collider::Collider(const Collider& other) : Behaviour(other) { PhysicsState::Colliders().push_back({this}); }
 Collider::~Collider() {
     auto& list = PhysicsState::Colliders();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [this](const PhysicsState::Entry& e) { return e.collider == this; }),
+               list.end());
 }
+
+bool Collider::PlacementHolds() {
+    if (placedAt_ == Transform::changeCount()) return true;
+    placedAt_ = Transform::changeCount();
+    return false;
+}
+
+struct TriangleTree {
+    struct Node {
+        // The box of its triangles, widened a little against rounding (see Refit).
+        double lo[3], hi[3];
+        // A leaf's triangles are order[start, start + count); an inner node (count 0)
+        // has its first child right after it and its second at start.
+        int start = 0, count = 0;
+    };
+    std::vector<Node> nodes;
+    std::vector<int> order;  // triangle numbers: the first index of one is at 3 * number
+    int highestIndex = -1;   // of the vertices the triangles name
+    uint64_t vertexStamp = 0, triangleStamp = 0;
+};
+
+namespace PhysicsTree {
+constexpr int kLeafSize = 4;
+
+float Along(const Vector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
+// Splits order[start, start + count) at the middle of the axis along which their
+// centres lie widest, down to leaves of a few triangles.
+void Split(TriangleTree& tree, const std::vector<Vector3>& centres, int start, int count) {
+    const size_t at = tree.nodes.size();
+    tree.nodes.emplace_back();
+    if (count <= kLeafSize) {
+        tree.nodes[at].start = start;
+        tree.nodes[at].count = count;
+        return;
+    }
+    const auto first = tree.order.begin() + start, last = first + count;
+    Vector3 lo = centres[static_cast<size_t>(*first)], hi = lo;
+    for (auto i = first; i != last; ++i) {
+        const Vector3& c = centres[static_cast<size_t>(*i)];
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+    }
+    const Vector3 size = hi - lo;
+    const int axis = size.x >= size.y && size.x >= size.z ? 0 : size.y >= size.z ? 1 : 2;
+    const int half = count / 2;
+    std::nth_element(first, first + half, last, [&centres, axis](int a, int b) {
+        return Along(centres[static_cast<size_t>(a)], axis) < Along(centres[static_cast<size_t>(b)], axis);
+    });
+    Split(tree, centres, start, half);
+    tree.nodes[at].start = static_cast<int>(tree.nodes.size());
+    Split(tree, centres, start + half, count - half);
+}
+
+// Fits every node's box to the vertices as they are now (children come after
+// their parent, so from the back each child is done before its parent). A leaf's
+// box is widened by a hundred-thousandth of its largest coordinate, so that a hit
+// computed on one of its triangles lies inside it despite rounding.
+void Refit(TriangleTree& tree, const Mesh& mesh) {
+    const auto& v = mesh.vertices();
+    const auto& tri = mesh.triangles();
+    for (size_t n = tree.nodes.size(); n-- > 0;) {
+        TriangleTree::Node& node = tree.nodes[n];
+        auto grow = [&node](const double lo[3], const double hi[3]) {
+            for (int k = 0; k < 3; ++k) {
+                node.lo[k] = std::min(node.lo[k], lo[k]);
+                node.hi[k] = std::max(node.hi[k], hi[k]);
+            }
+        };
+        for (int k = 0; k < 3; ++k) {
+            node.lo[k] = std::numeric_limits<double>::infinity();
+            node.hi[k] = -std::numeric_limits<double>::infinity();
+        }
+        if (node.count == 0) {
+            grow(tree.nodes[n + 1].lo, tree.nodes[n + 1].hi);
+            grow(tree.nodes[static_cast<size_t>(node.start)].lo, tree.nodes[static_cast<size_t>(node.start)].hi);
+            continue;
+        }
+        for (int i = node.start; i < node.start + node.count; ++i) {
+            const size_t first = 3 * static_cast<size_t>(tree.order[static_cast<size_t>(i)]);
+            for (size_t corner = 0; corner < 3; ++corner) {
+                const Vector3& p = v[static_cast<size_t>(tri[first + corner])];
+                const double at[3] = {p.x, p.y, p.z};
+                grow(at, at);
+            }
+        }
+        double largest = 0;
+        for (int k = 0; k < 3; ++k) largest = std::max({largest, std::fabs(node.lo[k]), std::fabs(node.hi[k])});
+        const double pad = 1e-5 * largest + 1e-9;
+        for (int k = 0; k < 3; ++k) {
+            node.lo[k] -= pad;
+            node.hi[k] += pad;
+        }
+    }
+    tree.vertexStamp = mesh.vertexStamp();
+}
+
+std::shared_ptr<TriangleTree> Build(const Mesh& mesh) {
+    auto tree = std::make_shared<TriangleTree>();
+    const auto& v = mesh.vertices();
+    const auto& tri = mesh.triangles();
+    std::vector<Vector3> centres(tri.size() / 3);
+    for (size_t i = 0; i + 2 < tri.size(); i += 3) {
+        const int ia = tri[i], ib = tri[i + 1], ic = tri[i + 2];
+        if (std::min({ia, ib, ic}) < 0 || std::max({ia, ib, ic}) >= static_cast<int>(v.size())) continue;
+        tree->highestIndex = std::max({tree->highestIndex, ia, ib, ic});
+        // Three times the centre: only their order matters.
+        centres[i / 3] = v[static_cast<size_t>(ia)] + v[static_cast<size_t>(ib)] + v[static_cast<size_t>(ic)];
+        tree->order.push_back(static_cast<int>(i / 3));
+    }
+    tree->triangleStamp = mesh.triangleStamp();
+    if (tree->order.empty()) return tree;
+    Split(*tree, centres, 0, static_cast<int>(tree->order.size()));
+    Refit(*tree, mesh);
+    return tree;
+}
+
+// The tree of the mesh as it is now: kept while the mesh is unchanged, refitted
+// when only its vertices moved, built anew for new triangles.
+const TriangleTree& Current(std::shared_ptr<TriangleTree>& tree, const Mesh& mesh) {
+    if (!tree || tree->triangleStamp != mesh.triangleStamp() || tree->highestIndex >= mesh.vertexCount()) {
+        tree = Build(mesh);
+    } else if (tree->vertexStamp != mesh.vertexStamp()) {
+        if (tree.use_count() > 1) tree = std::make_shared<TriangleTree>(*tree);  // a copied collider's
+        Refit(*tree, mesh);
+    }
+    return *tree;
+}
+}  // namespace PhysicsTree
 
 bool MeshCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
     if (!gameObject()) return false;
@@ -116,54 +284,76 @@ bool MeshCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
         if (const MeshFilter* filter = GetComponent<MeshFilter>()) sharedMesh = filter->currentMesh();
     const Mesh* mesh = sharedMesh.get();
     if (!mesh || mesh->triangles().empty()) return false;
-    const PhysicsMath::Frame f = PhysicsMath::FrameOf(*transform());
+    if (!PlacementHolds()) frame_ = PhysicsMath::FrameOf(*transform());
+    const Frame& f = frame_;
     if (!f.ok) return false;
+    const TriangleTree& tree = PhysicsTree::Current(tree_, *mesh);
+    if (tree.nodes.empty()) return false;
     // The ray in the object's space: the same parameter gives the same point, so
     // the distance along the (unit) world direction carries over.
-    const Vector3 lo = f.ToLocalPoint(ray.origin), ld = f.ToLocalDirection(ray.direction);
+    using PhysicsMath::D3;
+    PhysicsMath::LocalRay r;
+    r.o = D3::Of(PhysicsMath::ToLocalDirection(f, ray.origin - f.o));
+    r.d = D3::Of(PhysicsMath::ToLocalDirection(f, ray.direction));
+    for (int k = 0; k < 3; ++k) r.inv[k] = r.d[k] != 0 ? 1 / r.d[k] : 0;
+    r.length = std::sqrt(D3::Dot(r.d, r.d));
     const auto& v = mesh->vertices();
     const auto& tri = mesh->triangles();
-    const auto count = static_cast<int>(v.size());
-    using PhysicsMath::D3;
-    const D3 o = D3::Of(lo), d = D3::Of(ld);
-    // The ray passes the box of the vertices: no triangle to test.
-    if (!PhysicsMath::MeetsBox(o, d, mesh->vertexBounds(), maxDistance)) return false;
-    const double dLength = std::sqrt(D3::Dot(d, d));
+    // The nearest hit; of hits at the same distance, the triangle listed first.
     bool found = false;
     double best = maxDistance;
-    Vector3 bestNormal;
-    // In double precision, so that the hit lies on its triangle also for slivers.
-    for (size_t i = 0; i + 2 < tri.size(); i += 3) {
-        const int ia = tri[i], ib = tri[i + 1], ic = tri[i + 2];
-        if (ia < 0 || ib < 0 || ic < 0 || ia >= count || ib >= count || ic >= count) continue;
-        const D3 a = D3::Of(v[static_cast<size_t>(ia)]);
-        const D3 e1 = D3::Of(v[static_cast<size_t>(ib)]) - a, e2 = D3::Of(v[static_cast<size_t>(ic)]) - a;
-        const D3 p = D3::Cross(d, e2);
-        // det = -dot(direction, cross(e1, e2)): above 0 when the ray meets the front.
-        // Below a billionth of its largest value the triangle has no area to speak of
-        // or the ray runs along it: no hit.
-        const double det = D3::Dot(e1, p);
-        const double bound = std::sqrt(D3::Dot(e1, e1) * D3::Dot(e2, e2)) * dLength;
-        if (!(det > 1e-9 * bound)) continue;
-        const D3 s = o - a;
-        const double u = D3::Dot(s, p);
-        if (!(u >= 0 && u <= det)) continue;
-        const D3 q = D3::Cross(s, e1);
-        const double w = D3::Dot(d, q);
-        if (!(w >= 0 && u + w <= det)) continue;
-        const double t = D3::Dot(e2, q) / det;
-        if (!(t >= 0 && (found ? t < best : t <= best))) continue;
-        found = true;
-        best = t;
-        const D3 n = D3::Cross(e1, e2);
-        const double len = std::sqrt(D3::Dot(n, n));
-        bestNormal = {static_cast<float>(n.x / len), static_cast<float>(n.y / len), static_cast<float>(n.z / len)};
+    int bestTriangle = -1;
+    // Nodes still to visit, with where the ray enters their box; nearer on top.
+    struct Visit {
+        int node;
+        double entry;
+    };
+    Visit stack[64];
+    int depth = 0;
+    double entry = 0;
+    if (PhysicsMath::MeetsBox(r, tree.nodes[0].lo, tree.nodes[0].hi, best, entry)) stack[depth++] = {0, entry};
+    while (depth > 0) {
+        const Visit visit = stack[--depth];
+        if (visit.entry > best) continue;
+        const TriangleTree::Node& node = tree.nodes[static_cast<size_t>(visit.node)];
+        if (node.count == 0) {
+            Visit near{visit.node + 1, 0}, far{node.start, 0};
+            const bool meetsNear = PhysicsMath::MeetsBox(r, tree.nodes[static_cast<size_t>(near.node)].lo,
+                                                         tree.nodes[static_cast<size_t>(near.node)].hi, best, near.entry);
+            const bool meetsFar = PhysicsMath::MeetsBox(r, tree.nodes[static_cast<size_t>(far.node)].lo,
+                                                        tree.nodes[static_cast<size_t>(far.node)].hi, best, far.entry);
+            if (meetsNear && meetsFar && far.entry < near.entry) std::swap(near, far);
+            if (meetsNear && meetsFar) {
+                stack[depth++] = far;
+                stack[depth++] = near;
+            } else if (meetsNear || meetsFar) {
+                stack[depth++] = meetsNear ? near : far;
+            }
+            continue;
+        }
+        for (int i = node.start; i < node.start + node.count; ++i) {
+            const int number = tree.order[static_cast<size_t>(i)];
+            const size_t first = 3 * static_cast<size_t>(number);
+            double t = 0;
+            if (!PhysicsMath::MeetsTriangle(r, v[static_cast<size_t>(tri[first])], v[static_cast<size_t>(tri[first + 1])],
+                                            v[static_cast<size_t>(tri[first + 2])], t))
+                continue;
+            if (!(t >= 0 && (found ? t < best || (t == best && number < bestTriangle) : t <= best))) continue;
+            found = true;
+            best = t;
+            bestTriangle = number;
+        }
     }
     if (!found) return false;
+    const size_t first = 3 * static_cast<size_t>(bestTriangle);
+    const D3 a = D3::Of(v[static_cast<size_t>(tri[first])]);
+    const D3 n = D3::Cross(D3::Of(v[static_cast<size_t>(tri[first + 1])]) - a, D3::Of(v[static_cast<size_t>(tri[first + 2])]) - a);
+    const double len = std::sqrt(D3::Dot(n, n));
+    const Vector3 normal{static_cast<float>(n.x / len), static_cast<float>(n.y / len), static_cast<float>(n.z / len)};
     hit.collider = this;
     hit.distance = static_cast<float>(best);
     hit.point = ray.GetPoint(hit.distance);
-    hit.normal = PhysicsMath::Normalised(f.ToWorldNormal(bestNormal));
+    hit.normal = PhysicsMath::Normalised(PhysicsMath::ToWorldNormal(f, normal));
     return true;
 }
 
@@ -180,11 +370,12 @@ float SphereCollider::worldRadius() const {
     return radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
 }
 
-bool SphereCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
-    if (!gameObject()) return false;
-    const Vector3 c = worldCenter();
-    const float r = worldRadius();
-    if (!(r > 0) || !std::isfinite(r) || !PhysicsMath::Finite(c)) return false;
+namespace PhysicsMath {
+bool SphereUsable(const Vector3& c, float r) { return r > 0 && std::isfinite(r) && Finite(c); }
+
+// Where the ray meets the sphere (c, r), usable as above, from outside within
+// maxDistance, as `hit` without its collider.
+inline bool MeetsSphere(const Ray& ray, const Vector3& c, float r, float maxDistance, RaycastHit& hit) {
     const Vector3 oc = ray.origin - c;
     const float c2 = oc.sqrMagnitude() - r * r;
     if (!(c2 > 0)) return false;  // from inside (or on) the sphere
@@ -193,14 +384,55 @@ bool SphereCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance)
     if (!(disc >= 0)) return false;
     const float t = -b - std::sqrt(disc);
     if (!(t >= 0 && t <= maxDistance)) return false;
-    hit.collider = this;
     hit.distance = t;
     hit.point = ray.GetPoint(t);
-    hit.normal = PhysicsMath::Normalised(hit.point - c);
+    hit.normal = Normalised(hit.point - c);
+    return true;
+}
+}  // namespace PhysicsMath
+
+bool SphereCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
+    if (!gameObject()) return false;
+    const Vector3 c = worldCenter();
+    const float r = worldRadius();
+    if (!PhysicsMath::SphereUsable(c, r) || !PhysicsMath::MeetsSphere(ray, c, r, maxDistance, hit)) return false;
+    hit.collider = this;
     return true;
 }
 
 // ----- Physics -----
+
+namespace PhysicsState {
+inline bool IsSphere(Entry& e) {
+    if (e.kind == Entry::Kind::Unknown) {
+        // Only a plain sphere: a kind made from it may cast otherwise.
+        e.sphere = typeid(*e.collider) == typeid(SphereCollider) ? static_cast<SphereCollider*>(e.collider) : nullptr;
+        e.kind = e.sphere ? Entry::Kind::Sphere : Entry::Kind::Other;
+    }
+    return e.kind == Entry::Kind::Sphere;
+}
+
+// True when the kept world sphere is that of the sphere collider as it is now (its
+// centre and radius the same to the bit, and no transform changed since).
+inline bool SphereHolds(const Entry& e, uint64_t now) {
+    const SphereCollider& s = *e.sphere;
+    return e.at == now && std::memcmp(&e.center, &s.center, sizeof(Vector3)) == 0 &&
+           std::memcmp(&e.radius, &s.radius, sizeof(float)) == 0;
+}
+
+// Works the world sphere out anew; false for a collider that takes no part.
+bool KeepSphere(Entry& e) {
+    const SphereCollider& s = *e.sphere;
+    if (s.destroyed() || !s.gameObject() || s.gameObject()->destroyed()) return false;
+    e.center = s.center;
+    e.radius = s.radius;
+    e.worldCenter = s.worldCenter();
+    e.worldRadius = s.worldRadius();
+    e.usable = PhysicsMath::SphereUsable(e.worldCenter, e.worldRadius);
+    e.at = Transform::changeCount();
+    return true;
+}
+}  // namespace PhysicsState
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
     if (!(ray.direction.sqrMagnitude() > 0) || !(maxDistance >= 0) || !PhysicsMath::Finite(ray.origin)) return false;
@@ -210,14 +442,22 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
     float reach = maxDistance;
     // The list is not changed by the tests below (they add and remove no collider).
     auto& list = PhysicsState::Colliders();
-    for (size_t i = 0; i < list.size(); ++i) {
-        Collider* c = list[i];
-        GameObject* go = c->gameObject();
-        if (c->destroyed() || !c->enabled() || !go || go->destroyed() || go->isTemplate() || !go->activeInHierarchy())
-            continue;
-        if (!((mask >> go->layer()) & 1u)) continue;
+    const uint64_t now = Transform::changeCount();
+    for (PhysicsState::Entry& e : list) {
+        Collider* c = e.collider;
         RaycastHit h;
-        if (!c->Raycast(ray, h, reach)) continue;
+        // A sphere is tested first, from what is kept of it: only a hit asks after the
+        // state of its object. Other colliders are tested only on an object taking part.
+        const bool sphere = PhysicsState::IsSphere(e);
+        if (sphere) {
+            if (!PhysicsState::SphereHolds(e, now) && !PhysicsState::KeepSphere(e)) continue;
+            if (!e.usable || !PhysicsMath::MeetsSphere(ray, e.worldCenter, e.worldRadius, reach, h)) continue;
+            h.collider = c;
+        }
+        GameObject* go = c->gameObject();
+        if (c->destroyed() || !c->enabled() || !go || go->destroyed() || go->isTemplate()) continue;
+        if (!((mask >> go->layer()) & 1u) || !go->activeInHierarchy()) continue;
+        if (!sphere && !c->Raycast(ray, h, reach)) continue;
         if (found && !(h.distance < best.distance)) continue;
         best = h;
         reach = h.distance;

@@ -24,6 +24,7 @@
 // pressed get OnMouseUp(), then OnMouseUpAsButton() when the pointer is still over
 // the same collider. Without a main camera nothing is pressed.
 #include <boost/describe.hpp>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -65,12 +66,34 @@ public:
 protected:
     Collider();
     Collider(const Collider& other);
+    // True when what the collider keeps of its object's world placement is of the
+    // transforms as they are now (Transform::changeCount()); false once after each
+    // change, and for a copy, which works it out anew.
+    bool PlacementHolds();
+
+private:
+    uint64_t placedAt_ = 0;
 };
+
+// The triangles of a mesh grouped by place (built in Physics.cpp).
+struct TriangleTree;
 
 class MeshCollider : public Cloneable<MeshCollider, Collider> {
 public:
     std::shared_ptr<Mesh> sharedMesh;
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) override;
+
+    // The object's world frame: world = o + x * p.x + y * p.y + z * p.z, and the rows
+    // of the inverse of the matrix [x y z] (ok false when it has none).
+    struct Frame {
+        Vector3 o, x, y, z;
+        Vector3 r0, r1, r2;
+        bool ok = false;
+    };
+
+private:
+    Frame frame_;
+    std::shared_ptr<TriangleTree> tree_;
 };
 
 class SphereCollider : public Cloneable<SphereCollider, Collider> {

@@ -119,6 +119,7 @@ private:
         go->components_.push_back(t);
         if (parent) {
             t->parent_ = parent->transform_;
+            Transform::Moved();
             parent->transform_->children_.push_back(t.get());
             parent->templateChildren_.push_back(go);
         }

@@ -12,9 +12,36 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GF_WINDOW_LEAK_CHECK 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define GF_WINDOW_LEAK_CHECK 1
+#endif
+#ifdef GF_WINDOW_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace Engine {
 
 namespace WindowDetail {
+
+// The display and sound libraries SDL loads keep allocations of their own until
+// the process ends (and are unloaded before a leak check could name them): in a
+// sanitizer build what they allocate while SDL starts is not counted as a leak.
+class SystemLibraryAllocations {
+public:
+#ifdef GF_WINDOW_LEAK_CHECK
+    SystemLibraryAllocations() { __lsan_disable(); }
+    ~SystemLibraryAllocations() { __lsan_enable(); }
+#else
+    SystemLibraryAllocations() = default;
+#endif
+    SystemLibraryAllocations(const SystemLibraryAllocations&) = delete;
+    SystemLibraryAllocations& operator=(const SystemLibraryAllocations&) = delete;
+};
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
@@ -42,6 +69,7 @@ private:
 
 bool InitSubSystem(uint32_t flags, std::string& error) {
     const QuietStderr quiet;
+    const SystemLibraryAllocations untracked;
     // The runner keeps its own signal handling (quit moment, then the signal).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(flags) == 0) return true;
@@ -61,6 +89,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
+    const WindowDetail::SystemLibraryAllocations untracked;
     w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                   SDL_WINDOW_RESIZABLE);
     if (w->window_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -74,6 +103,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
 
 Window::~Window() {
     Detach();
+    const WindowDetail::SystemLibraryAllocations untracked;
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -118,7 +148,10 @@ void Window::PollEvents() {
         return Vector2{static_cast<float>(x) * sx, static_cast<float>(height()) - static_cast<float>(y) * sy};
     };
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while ([&e] {
+        const WindowDetail::SystemLibraryAllocations untracked;
+        return SDL_PollEvent(&e) != 0;
+    }()) {
         switch (e.type) {
             case SDL_QUIT:
                 closeRequested_ = true;
@@ -235,6 +268,7 @@ SoundOutput::SoundOutput() {
         SDL_AudioSpec have{};
         // Any other format the device wants SDL converts to.
         const WindowDetail::QuietStderr quiet;
+        const WindowDetail::SystemLibraryAllocations untracked;
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (device_ == 0) error = SDL_GetError();
     }

@@ -205,6 +205,171 @@ TEST_F(PhysicsTest, CollidersOfTemplatesTakePartOnlyInTheirCopies) {
     EXPECT_NEAR(hit.distance, 13, 1e-5);
 }
 
+// A ray cast keeps what it works out of each collider (world placements, the
+// triangles grouped by place): every later change must be seen by the next cast.
+TEST_F(PhysicsTest, ChangesAfterACastAreSeenByTheNext) {
+    constexpr float kMiss = -1;
+    struct Case {
+        const char* what;
+        std::function<void(GameObject*)> change;
+        float before, after;  // the distances along kForward (kMiss for none)
+    };
+    auto vertices = [](GameObject* go, float z) {
+        const auto& mesh = go->GetComponent<MeshCollider>()->sharedMesh;
+        auto v = mesh->vertices();
+        for (auto& p : v) p.z = z;
+        mesh->setVertices(v);
+    };
+    const Case cases[] = {
+        {"the object moved", [](GameObject* go) { go->transform()->setPosition({0, 0, 2}); }, 10, 12},
+        {"its parent moved",
+         [](GameObject* go) {
+             GameObject* parent = GameObject::Create("parent");
+             go->transform()->SetParent(parent->transform());
+             parent->transform()->setLocalPosition({0, 0, -3});
+         },
+         10, 7},
+        {"the object turned away",
+         [](GameObject* go) { go->transform()->setLocalRotation(Quaternion::Euler(0, 180, 0)); }, 10, kMiss},
+        {"the object scaled", [](GameObject* go) { go->transform()->setLocalScale({0, 1, 1}); }, 10, kMiss},
+        {"the vertices moved", [&vertices](GameObject* go) { vertices(go, -4); }, 10, 6},
+        {"the triangles turned round",
+         [](GameObject* go) { go->GetComponent<MeshCollider>()->sharedMesh->setTriangles({0, 2, 1, 0, 3, 2}); }, 10,
+         kMiss},
+        {"the triangles were listed anew",
+         [](GameObject* go) { go->GetComponent<MeshCollider>()->sharedMesh->setTriangles({0, 2, 3, 0, 1, 2}); }, 10,
+         10},
+        {"another mesh was set",
+         [](GameObject* go) {
+             auto other = Quad();
+             auto v = other->vertices();
+             for (auto& p : v) p = p * 0.1f + Vector3{0.3f, 0, 1};
+             other->setVertices(v);
+             go->GetComponent<MeshCollider>()->sharedMesh = other;
+         },
+         10, kMiss},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* go = QuadAt("quad", {0, 0, 0});
+        RaycastHit hit;
+        EXPECT_TRUE(Physics::Raycast(kForward, hit));
+        EXPECT_NEAR(hit.distance, c.before, 1e-5);
+        c.change(go);
+        // Reaching little beyond the new hit: what was kept of the old place must not
+        // stand in for the new one.
+        const float reach = c.after == kMiss ? 100 : c.after + 0.5f;
+        const bool hits = Physics::Raycast(kForward, hit, reach);
+        EXPECT_EQ(hits, c.after != kMiss);
+        if (hits && c.after != kMiss) {
+            EXPECT_NEAR(hit.distance, c.after, 1e-5);
+        }
+        EXPECT_EQ(go->GetComponent<MeshCollider>()->Raycast(kForward, hit, reach), c.after != kMiss)
+            << "the collider's own cast agrees";
+        Object::DestroyImmediate(go->transform()->root()->gameObject());
+    }
+
+    // A sphere: its centre, radius and place.
+    GameObject* ball = SphereAt("ball", {0, 0, 0}, 1);
+    auto* sphere = ball->GetComponent<SphereCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(kForward, hit));
+    EXPECT_NEAR(hit.distance, 9, 1e-5);
+    sphere->radius = 2;
+    ASSERT_TRUE(Physics::Raycast(kForward, hit));
+    EXPECT_NEAR(hit.distance, 8, 1e-5);
+    sphere->center = {0, 0, 3};
+    ASSERT_TRUE(Physics::Raycast(kForward, hit));
+    EXPECT_NEAR(hit.distance, 11, 1e-5);
+    ball->transform()->setLocalScale({1, 1, 0.5f});
+    ASSERT_TRUE(Physics::Raycast(kForward, hit));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-5) << "centre 1.5, radius 2 (the largest scale axis)";
+    ball->transform()->setPosition({5, 0, 0});
+    EXPECT_FALSE(Physics::Raycast(kForward, hit));
+    // A copy stands where it is put, not where the original was worked out.
+    GameObject* copy = GameObject::Instantiate(ball, {0, 0, 10}, Quaternion::identity());
+    ASSERT_TRUE(Physics::Raycast(kForward, hit));
+    EXPECT_EQ(hit.transform(), copy->transform());
+    EXPECT_NEAR(hit.distance, 19.5f, 1e-5);
+}
+
+// A mesh of many triangles hits what its triangles hit one by one: the nearest, of
+// equally near ones the first listed (its normal tells which).
+TEST_F(PhysicsTest, ABigMeshHitsWhatItsTrianglesHitOneByOne) {
+    constexpr int kCells = 16;
+    std::vector<Vector3> v;
+    std::vector<int> tri;
+    for (int y = 0; y <= kCells; ++y)
+        for (int x = 0; x <= kCells; ++x)
+            v.push_back({x - kCells / 2.0f, y - kCells / 2.0f, 0.7f * std::sin(1.3f * x) * std::cos(0.9f * y)});
+    auto at = [](int x, int y) { return y * (kCells + 1) + x; };
+    for (int y = 0; y < kCells; ++y)
+        for (int x = 0; x < kCells; ++x)
+            tri.insert(tri.end(), {at(x, y), at(x, y + 1), at(x + 1, y), at(x + 1, y), at(x, y + 1), at(x + 1, y + 1)});
+    // In front of the grid, two triangles through the point (0.25, 0.25, -5) with
+    // other normals: a ray along z through that point meets both at the same distance.
+    const int tie = static_cast<int>(v.size());
+    v.insert(v.end(), {{-1, -1, -5}, {-1, 2, -5}, {2, -1, -5}, {-1, -1, -5.625f}, {-1, 2, -4.875f}, {2, -1, -4.875f}});
+    for (bool flatFirst : {true, false}) {
+        SCOPED_TRACE(flatFirst ? "the flat one listed first" : "the tilted one listed first");
+        std::vector<int> all = tri;
+        const std::vector<int> flat{tie, tie + 1, tie + 2}, tilted{tie + 3, tie + 4, tie + 5};
+        // Listed amid the grid, so that they fall in different parts of the mesh.
+        all.insert(all.begin() + 3 * 40, (flatFirst ? flat : tilted).begin(), (flatFirst ? flat : tilted).end());
+        all.insert(all.end() - 3 * 40, (flatFirst ? tilted : flat).begin(), (flatFirst ? tilted : flat).end());
+        GameObject* go = GameObject::Create("big");
+        go->transform()->setPosition({0.5f, -0.25f, 1});
+        auto mesh = std::make_shared<Mesh>();
+        mesh->setVertices(v);
+        mesh->setTriangles(all);
+        auto* big = go->AddComponent<MeshCollider>();
+        big->sharedMesh = mesh;
+        // One triangle at a time on a probe in the same place, taking no part.
+        GameObject* probeObject = GameObject::Create("probe");
+        probeObject->transform()->setPosition(go->transform()->position());
+        auto* probe = probeObject->AddComponent<MeshCollider>();
+        probe->setEnabled(false);
+        probe->sharedMesh = std::make_shared<Mesh>();
+        probe->sharedMesh->setVertices(v);
+
+        std::vector<Ray> rays{Ray(go->transform()->TransformPoint({0.25f, 0.25f, -10}), {0, 0, 1})};
+        uint32_t seed = 12345;
+        auto unit = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+        };
+        while (rays.size() < 200)
+            rays.emplace_back(Vector3{unit() * 20 - 10, unit() * 20 - 10, -12},
+                              Vector3{unit() - 0.5f, unit() - 0.5f, 1.5f});
+        int hits = 0;
+        for (size_t r = 0; r < rays.size(); ++r) {
+            RaycastHit expected, one;
+            bool found = false;
+            for (size_t i = 0; i < all.size(); i += 3) {
+                probe->sharedMesh->setTriangles({all[i], all[i + 1], all[i + 2]});
+                if (probe->Raycast(rays[r], one, 100) && (!found || one.distance < expected.distance)) {
+                    expected = one;
+                    found = true;
+                }
+            }
+            RaycastHit got;
+            ASSERT_EQ(Physics::Raycast(rays[r], got, 100), found) << "ray " << r;
+            if (!found) continue;
+            ++hits;
+            EXPECT_EQ(got.collider, big);
+            EXPECT_EQ(got.distance, expected.distance) << "ray " << r;
+            EXPECT_TRUE(got.normal.ExactlyEquals(expected.normal)) << "ray " << r;
+        }
+        EXPECT_GT(hits, 100);
+        RaycastHit first;
+        ASSERT_TRUE(Physics::Raycast(rays[0], first));
+        EXPECT_NEAR(first.distance, 5, 1e-6);
+        EXPECT_EQ(first.normal.ExactlyEquals({0, 0, -1}), flatFirst);
+        Object::DestroyImmediate(go);
+        Object::DestroyImmediate(probeObject);
+    }
+}
+
 // Records the pointer's press and release moments it receives.
 class Pressable : public Engine::Behaviour {
 public:

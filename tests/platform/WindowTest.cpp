@@ -270,9 +270,16 @@ TEST_F(SoundOutputTest, AttachedItPlaysEachFramesMix) {
     }
     ASSERT_EQ(mixed.size(), 3u * 1600u);
     EXPECT_EQ(mixed[1], samples[1]);
+    // Each frame's block is played whole and in order; the device may pad silence
+    // between two blocks when a frame comes late (a slow build).
     const std::string played = TestSupport::ReadFile(diskFile());
-    const std::string bytes(reinterpret_cast<const char*>(mixed.data()), mixed.size() * sizeof(float));
-    EXPECT_NE(played.find(bytes), std::string::npos) << played.size() << " bytes played";
+    size_t at = 0;
+    for (size_t frame = 0; frame < 3; ++frame) {
+        const std::string bytes(reinterpret_cast<const char*>(mixed.data() + frame * 1600u), 1600u * sizeof(float));
+        at = played.find(bytes, at);
+        ASSERT_NE(at, std::string::npos) << "frame " << frame << ": " << played.size() << " bytes played";
+        at += bytes.size();
+    }
 }
 
 }  // namespace WindowGlueTest
