@@ -37,7 +37,7 @@ public:
     SystemLibraryAllocations() { __lsan_disable(); }
     ~SystemLibraryAllocations() { __lsan_enable(); }
 #else
-    SystemLibraryAllocations() = default;
+    SystemLibraryAllocations() {}  // user-provided: the guards are not unused variables
 #endif
     SystemLibraryAllocations(const SystemLibraryAllocations&) = delete;
     SystemLibraryAllocations& operator=(const SystemLibraryAllocations&) = delete;
