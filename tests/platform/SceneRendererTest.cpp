@@ -373,7 +373,7 @@ TEST_F(SceneRendererTest, TheSameSceneGivesTheSamePngBytesAndTheFrameLoopDrawsEa
 // One renderer drawing frame after frame copies the meshes it drew before from the
 // pictures it kept of them; each frame must be the very pixels a fresh renderer
 // draws of the same scene, and a change between frames must show at once.
-struct ChangeCase {
+struct KeptPictureChange {
     const char* what;
     std::function<void(MeshRenderer& piece, Texture2D& texture)> change;
 };
@@ -387,7 +387,7 @@ TEST_F(SceneRendererTest, FramesDrawnAgainFromKeptPicturesMatchAFreshDrawAndShow
     MeshRenderer* piece = MakeQuad("Piece", {-0.33f, 0.17f, 0}, 0.5f, picture);
     auto* turned = MakeQuad("Turned", {0.6f, -0.2f, 0}, 0.5f, picture);
     turned->transform()->setRotation(Quaternion::Euler(0, 0, 30));
-    const std::vector<ChangeCase> cases = {
+    const std::vector<KeptPictureChange> cases = {
         {"nothing", [](MeshRenderer&, Texture2D&) {}},
         {"moved by whole pixels", [](MeshRenderer& p, Texture2D&) { p.transform()->setPosition({-0.13f, 0.27f, 0}); }},
         {"moved by a part of a pixel", [](MeshRenderer& p, Texture2D&) { p.transform()->setPosition({-0.1337f, 0.2711f, 0}); }},
@@ -401,7 +401,7 @@ TEST_F(SceneRendererTest, FramesDrawnAgainFromKeptPicturesMatchAFreshDrawAndShow
     };
     OffscreenTarget target(Screen::width(), Screen::height());
     SceneRenderer renderer(target.renderer());
-    for (const ChangeCase& c : cases) {
+    for (const KeptPictureChange& c : cases) {
         SCOPED_TRACE(c.what);
         c.change(*piece, *texture);
         const auto fresh = EncodePng(Draw());
