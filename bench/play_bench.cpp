@@ -64,26 +64,11 @@ using Engine::Vector3;
 
 // ----- the packed game, booted as the app boots it -----
 
-struct PackedApp {
-    fs::path root = fs::temp_directory_path() / ("gf_play_bench_" + std::to_string(::getpid()));
-    fs::path data() const { return root / "app" / "com.vantor.puzzle" / "base.apk"; }
-    fs::path persistent() const { return root / "persistent"; }
-    bool packed = false;
-    std::string error;
-
-    PackedApp() {
-        std::error_code ec;
-        fs::create_directories(persistent(), ec);
-        packed = TestSupport::LayOutPackedApp(GF_SOURCE_DIR, data(), error);
-    }
-    ~PackedApp() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-};
+// The packaged app data as the app's build lays it out, the game packed into it.
+using PackedApp = TestSupport::PackedAppFolder;
 
 PackedApp& App() {
-    static PackedApp app;
+    static PackedApp app(GF_SOURCE_DIR, "gf_play_bench");
     return app;
 }
 

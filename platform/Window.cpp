@@ -37,7 +37,8 @@ public:
     SystemLibraryAllocations() { __lsan_disable(); }
     ~SystemLibraryAllocations() { __lsan_enable(); }
 #else
-    SystemLibraryAllocations() {}  // user-provided: the guards are not unused variables
+    SystemLibraryAllocations() {}  // a scope all the same, so that no build calls it unused
+    ~SystemLibraryAllocations() {}
 #endif
     SystemLibraryAllocations(const SystemLibraryAllocations&) = delete;
     SystemLibraryAllocations& operator=(const SystemLibraryAllocations&) = delete;

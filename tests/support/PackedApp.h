@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "tools/packer/GamePacker.h"
 
 namespace TestSupport {
@@ -31,5 +33,30 @@ inline bool LayOutPackedApp(const std::filesystem::path& sourceDir, const std::f
     return GameFramework::Packer::PackGame((content / "puzzle/build.json").string(),
                                            (content / "FrameworkSettings.json").string(), dataDir.string(), reason);
 }
+
+// A packed app laid out in a folder of its own under the temporary folder (named
+// after the user and the process), with an empty persistent data folder beside it;
+// removed again when it goes.
+struct PackedAppFolder {
+    std::filesystem::path root;
+    bool packed = false;
+    std::string error;
+
+    PackedAppFolder(const std::filesystem::path& sourceDir, const std::string& user)
+        : root(std::filesystem::temp_directory_path() / (user + "_" + std::to_string(::getpid()))) {
+        std::error_code ec;
+        std::filesystem::create_directories(persistent(), ec);
+        packed = LayOutPackedApp(sourceDir, data(), error);
+    }
+    ~PackedAppFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    PackedAppFolder(const PackedAppFolder&) = delete;
+    PackedAppFolder& operator=(const PackedAppFolder&) = delete;
+
+    std::filesystem::path data() const { return root / "app" / "com.vantor.puzzle" / "base.apk"; }
+    std::filesystem::path persistent() const { return root / "persistent"; }
+};
 
 }  // namespace TestSupport
