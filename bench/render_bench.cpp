@@ -129,20 +129,39 @@ struct Game {
     }
 };
 
+// The won level's line played through drawn and not drawn, once for the process
+// (the benchmark runs several times while it sizes its iterations).
+struct PlayedThrough {
+    bool booted = false;
+    std::string drawn, notDrawn;
+};
+const PlayedThrough& BothWays() {
+    static const PlayedThrough played = [] {
+        PlayedThrough p;
+        Game notDrawn;
+        if (!notDrawn.Start(false)) return p;
+        p.notDrawn = notDrawn.PlayThrough();
+        Game drawn;
+        if (!drawn.Start(true)) return p;
+        p.drawn = drawn.PlayThrough();
+        drawn.renderer.reset();
+        p.booted = true;
+        return p;
+    }();
+    return played;
+}
+
 void PlayFrames(benchmark::State& state, bool draw) {
     if (!App().packed) return BenchSupport::Fail(state, "packing failed: " + App().error);
     // Both ways play the level alike, frame for frame.
-    Game check;
-    if (!BenchSupport::Check(state, check.Start(!draw), "the packed game did not reach its home screen")) return;
-    const std::string other = check.PlayThrough();
-    check.renderer.reset();
+    const PlayedThrough& played = BothWays();
+    if (!BenchSupport::Check(state, played.booted, "the packed game did not reach its home screen")) return;
+    if (!BenchSupport::Check(state, !played.drawn.empty(), "the scripted player did not win the level")) return;
+    if (!BenchSupport::Same(state, "the won level drawn and not drawn", played.drawn, played.notDrawn)) return;
+    // A drawn frame within a millisecond: a thousand frames a second.
+    if (draw) BenchSupport::Versus(state, {BenchSupport::Peer{"BM_PlayLevelNotDrawn", 0}}, 1e6);
     Game game;
     if (!BenchSupport::Check(state, game.Start(draw), "the packed game did not reach its home screen")) return;
-    const std::string mine = game.PlayThrough();
-    if (!BenchSupport::Check(state, !mine.empty(), "the scripted player did not win the level")) return;
-    if (!BenchSupport::Same(state, "the won level drawn and not drawn", mine, other)) return;
-    if (draw) BenchSupport::Versus(state, "BM_PlayLevelNotDrawn");
-    game.Start(draw);
     int64_t frames = 0;
     for (auto _ : state) {
         if (!game.Frame()) {

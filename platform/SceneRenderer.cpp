@@ -4,6 +4,8 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
+#include <map>
 
 #include "platform/Application.h"
 #include "platform/Log.h"
@@ -98,6 +100,29 @@ const std::string& DefaultFontPath() {
     return path;
 }
 
+// ----- the surfaces drawn on -----
+
+namespace SceneTargetDetail {
+
+// The off-screen targets' renderers and their surfaces.
+std::map<SDL_Renderer*, SDL_Surface*>& OffscreenSurfaces() {
+    static std::map<SDL_Renderer*, SDL_Surface*> surfaces;
+    return surfaces;
+}
+
+}  // namespace SceneTargetDetail
+
+SDL_Surface* TargetSurfaceOf(SDL_Renderer* renderer) {
+    if (!renderer) return nullptr;
+    const auto& known = SceneTargetDetail::OffscreenSurfaces();
+    if (auto it = known.find(renderer); it != known.end()) return it->second;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strcmp(info.name, "software") != 0)
+        return nullptr;
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    return window ? SDL_GetWindowSurface(window) : nullptr;
+}
+
 // ----- OffscreenTarget -----
 
 OffscreenTarget::OffscreenTarget(int width, int height) : width_(width < 1 ? 1 : width), height_(height < 1 ? 1 : height) {
@@ -108,10 +133,14 @@ OffscreenTarget::OffscreenTarget(int width, int height) : width_(width < 1 ? 1 :
     }
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) Debug::LogError(std::string("cannot make an off-screen renderer: ") + SDL_GetError());
+    else SceneTargetDetail::OffscreenSurfaces()[renderer_] = surface_;
 }
 
 OffscreenTarget::~OffscreenTarget() {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (renderer_) {
+        SceneTargetDetail::OffscreenSurfaces().erase(renderer_);
+        SDL_DestroyRenderer(renderer_);
+    }
     if (surface_) SDL_FreeSurface(surface_);
 }
 

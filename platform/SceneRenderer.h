@@ -39,6 +39,10 @@ bool ReadPng(const std::string& path, RgbaImage& image, std::string& error);
 // The current pixels of a renderer's target (width × height from its output size).
 RgbaImage ReadPixels(SDL_Renderer* renderer);
 
+// The surface a renderer draws on when it is known: an off-screen target's, or the
+// window's for a software renderer of a window; null otherwise.
+SDL_Surface* TargetSurfaceOf(SDL_Renderer* renderer);
+
 // The CJK-capable font the renderer draws texts with (a path of Debian's fonts).
 const std::string& DefaultFontPath();
 

@@ -96,6 +96,14 @@ struct SceneRenderer::Impl {
         SDL_Texture* texture = nullptr;
     };
     std::set<SDL_Texture*> opaque;  // textures without a translucent pixel
+    // Each texture made gets a number of its own (a later one may reuse the address).
+    std::unordered_map<SDL_Texture*, uint64_t> serials;
+    uint64_t nextSerial = 1;
+    uint64_t SerialOf(SDL_Texture* t) {
+        auto [it, made] = serials.try_emplace(t, nextSerial);
+        if (made) ++nextSerial;
+        return it->second;
+    }
     std::unordered_map<const Texture2D*, TextureEntry> textures;
 
     // A font by its bytes: the default font file or a font asset's data.
@@ -118,8 +126,47 @@ struct SceneRenderer::Impl {
     struct Glyph {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
+        std::shared_ptr<std::vector<Uint32>> pixels;  // its ARGB pixels, for its tinted copies
     };
     std::map<GlyphKey, Glyph> glyphs;
+    // Glyphs in a colour of their own, by the glyph's texture and the colour: SDL's
+    // copy through a colour and alpha modulation is several times slower than a
+    // plain one.
+    struct TintKey {
+        SDL_Texture* glyph;
+        Uint32 rgba;
+        bool operator==(const TintKey& o) const { return glyph == o.glyph && rgba == o.rgba; }
+    };
+    struct TintHash {
+        size_t operator()(const TintKey& k) const {
+            return std::hash<const void*>()(k.glyph) ^ (size_t{k.rgba} * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<TintKey, SDL_Texture*, TintHash> tinted;
+
+    // The glyph in colour c: its pixels modulated as SDL modulates them in a copy.
+    SDL_Texture* Tinted(const Glyph& g, SDL_Color c) {
+        const TintKey key{g.texture, (Uint32{c.r} << 24) | (Uint32{c.g} << 16) | (Uint32{c.b} << 8) | c.a};
+        if (auto it = tinted.find(key); it != tinted.end()) return it->second;
+        if (!g.pixels || g.pixels->size() != static_cast<size_t>(g.w) * static_cast<size_t>(g.h)) return nullptr;
+        if (tinted.size() >= kMaxGlyphs) ClearTinted();
+        std::vector<Uint32> px(*g.pixels);
+        for (Uint32& v : px) {
+            const Uint32 a = (v >> 24) * c.a / 255, r = ((v >> 16) & 255u) * c.r / 255,
+                         gr = ((v >> 8) & 255u) * c.g / 255, b = (v & 255u) * c.b / 255;
+            v = (a << 24) | (r << 16) | (gr << 8) | b;
+        }
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, g.w, g.h);
+        if (!t) return nullptr;
+        SDL_UpdateTexture(t, nullptr, px.data(), g.w * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        tinted[key] = t;
+        return t;
+    }
+    void ClearTinted() {
+        for (auto& [k, t] : tinted) SDL_DestroyTexture(t);
+        tinted.clear();
+    }
 
     std::set<std::string> reported;  // error lines written once each
 
@@ -141,6 +188,8 @@ struct SceneRenderer::Impl {
             if (e.texture) SDL_DestroyTexture(e.texture);
         for (auto& [k, sh] : shapes)
             if (sh.texture) SDL_DestroyTexture(sh.texture);
+        for (auto& [k, p] : placedShapes)
+            if (p.texture) SDL_DestroyTexture(p.texture);
         ClearGlyphs();
         auto closeFace = [](FontFace& f) {
             for (auto& [s, font] : f.sizes) TTF_CloseFont(font);
@@ -156,9 +205,11 @@ struct SceneRenderer::Impl {
     }
 
     void ClearGlyphs() {
+        ClearTinted();
         for (auto& [k, g] : glyphs)
             if (g.texture) SDL_DestroyTexture(g.texture);
         glyphs.clear();
+        glyphsByQuad.clear();
     }
 
     // ----- textures -----
@@ -172,6 +223,7 @@ struct SceneRenderer::Impl {
             TextureEntry& e = it->second;
             if (e.source.lock() == tex && e.version == tex->appliedVersion() && e.texture) return e.texture;
             opaque.erase(e.texture);
+            serials.erase(e.texture);
             if (e.texture) SDL_DestroyTexture(e.texture);
             textures.erase(it);
         }
@@ -206,6 +258,7 @@ struct SceneRenderer::Impl {
         for (auto it = textures.begin(); it != textures.end();) {
             if (it->second.source.expired()) {
                 opaque.erase(it->second.texture);
+                serials.erase(it->second.texture);
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
                 it = textures.erase(it);
             } else {
@@ -269,7 +322,38 @@ struct SceneRenderer::Impl {
 
     // The glyph's texture at a height of about pixelHeight pixels; null texture
     // when the font cannot draw it (placeholder) and w = -1 for nothing to draw.
+    // The glyphs already looked up, by font, character and the quad's size in pixels.
+    struct QuadKey {
+        const void* face;
+        char32_t ch;
+        float w, h;
+        bool operator==(const QuadKey& o) const { return face == o.face && ch == o.ch && w == o.w && h == o.h; }
+    };
+    struct QuadHash {
+        size_t operator()(const QuadKey& k) const {
+            uint32_t w = 0, h = 0;
+            std::memcpy(&w, &k.w, sizeof w);
+            std::memcpy(&h, &k.h, sizeof h);
+            return std::hash<const void*>()(k.face) ^ (size_t{k.ch} * 0x9E3779B97F4A7C15ull) ^ (size_t{w} << 17) ^ h;
+        }
+    };
+    std::unordered_map<QuadKey, Glyph, QuadHash> glyphsByQuad;
+
     Glyph GlyphFor(const Font* font, char32_t ch, float pixelWidth, float pixelHeight, bool& failed) {
+        const QuadKey quad{font, ch, pixelWidth, pixelHeight};
+        if (auto it = glyphsByQuad.find(quad); it != glyphsByQuad.end()) {
+            failed = false;
+            return it->second;
+        }
+        const Glyph g = LookUpGlyph(font, ch, pixelWidth, pixelHeight, failed);
+        if (!failed) {
+            if (glyphsByQuad.size() >= kMaxGlyphs) glyphsByQuad.clear();
+            glyphsByQuad[quad] = g;
+        }
+        return g;
+    }
+
+    Glyph LookUpGlyph(const Font* font, char32_t ch, float pixelWidth, float pixelHeight, bool& failed) {
         failed = false;
         FontFace* face = Face(font);
         const std::string name = font ? font->name() : DefaultFontPath();
@@ -311,6 +395,15 @@ struct SceneRenderer::Impl {
             g.texture = SDL_CreateTextureFromSurface(renderer, s);
             g.w = s->w;
             g.h = s->h;
+            if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+                auto px = std::make_shared<std::vector<Uint32>>(static_cast<size_t>(g.w) * static_cast<size_t>(g.h));
+                for (int y = 0; y < g.h; ++y)
+                    std::memcpy(px->data() + static_cast<size_t>(y) * static_cast<size_t>(g.w),
+                                static_cast<const uint8_t*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch,
+                                static_cast<size_t>(g.w) * 4);
+                g.pixels = std::move(px);
+                SDL_FreeSurface(argb);
+            }
             SDL_FreeSurface(s);
             if (g.texture) SDL_SetTextureBlendMode(g.texture, SDL_BLENDMODE_BLEND);
             else g.w = -1;
@@ -354,8 +447,19 @@ struct SceneRenderer::Impl {
         }
         const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         if (!texture) {
+            // An opaque colour covers what is under it: no blending (the same pixels, faster).
+            SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+            SDL_GetRenderDrawBlendMode(renderer, &mode);
+            if ((mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_NONE) &&
+                FillDirect(dst, c, mode == SDL_BLENDMODE_BLEND))
+                return true;
+            if (c.a == 255) {
+                SDL_GetRenderDrawBlendMode(renderer, &mode);
+                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            }
             SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
             SDL_RenderFillRectF(renderer, &dst);
+            if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, mode);
             return true;
         }
         int tw = 0, th = 0;
@@ -370,11 +474,15 @@ struct SceneRenderer::Impl {
         // The source rect is in whole texels: UVs between texels move by half a texel at most.
         const SDL_Rect src{static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)),
                            static_cast<int>(std::lround(u1 - u0)), static_cast<int>(std::lround(v1 - v0))};
+        // An opaque texture drawn untinted covers what is under it: no blending.
+        const bool copy = opaque.count(texture) && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+        if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
         SDL_RenderCopyF(renderer, texture, &src, &dst);
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
+        if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         return true;
     }
 
@@ -421,9 +529,16 @@ struct SceneRenderer::Impl {
         // The glyph's cell at its own size (made to fit the quad), centred on it.
         const SDL_Rect dst{static_cast<int>(std::lround(x0 + (qw - static_cast<float>(g.w)) * 0.5f)),
                            static_cast<int>(std::lround(y0 + (qh - static_cast<float>(g.h)) * 0.5f)), g.w, g.h};
+        const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+        if (SDL_Texture* t = plain ? g.texture : Tinted(g, color)) {
+            SDL_RenderCopy(renderer, t, nullptr, &dst);
+            return;
+        }
         SDL_SetTextureColorMod(g.texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(g.texture, color.a);
         SDL_RenderCopy(renderer, g.texture, nullptr, &dst);
+        SDL_SetTextureColorMod(g.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(g.texture, 255);
     }
 
     // ----- the UI -----
@@ -432,6 +547,7 @@ struct SceneRenderer::Impl {
         Canvas* canvas;
         int layer, order, index;
     };
+    std::vector<Batch> uiBatches;
 
     // Where a point of a graphic's own space lands on the target.
     struct UiSpace {
@@ -467,7 +583,8 @@ struct SceneRenderer::Impl {
     }
 
     void DrawUi(const View& view) {
-        std::vector<Batch> batches;
+        std::vector<Batch>& batches = uiBatches;  // kept from frame to frame: no allocation a frame
+        batches.clear();
         int index = 0;
         for (Canvas* c : GameObject::FindObjectsOfType<Canvas>()) {
             if (!c->enabled()) continue;
@@ -618,10 +735,12 @@ struct SceneRenderer::Impl {
         float depth;
         int index;
     };
+    std::vector<WorldItem> worldItems;
 
     void DrawWorld(const View& view) {
         if (!view.cam) return;
-        std::vector<WorldItem> items;
+        std::vector<WorldItem>& items = worldItems;  // kept from frame to frame
+        items.clear();
         const auto& layers = SortingLayer::Layers();
         std::map<std::string, int> layerPos;
         auto position = [&](const std::string& name) {
@@ -708,7 +827,12 @@ struct SceneRenderer::Impl {
             verts.push_back(v);
         }
         indices.assign(mesh->triangles().begin(), mesh->triangles().end());
-        if (view.cam->orthographic && indices.size() / 3 >= kMinTriangles) {
+        SDL_Texture* drawn = placeholder ? nullptr : tex;
+        // A mesh of few triangles drawn where it was is copied as it was drawn
+        // there; one of many triangles is copied at whole pixels.
+        const bool few = indices.size() / 3 < kMinTriangles;
+        if (view.cam->orthographic && few && DrawPlacedFromCache(drawn)) return;
+        if (view.cam->orthographic && !few) {
             Vector3 o, ax, ay, az;
             view.Project(toWorld({0, 0, 0}), o);
             view.Project(toWorld({1, 0, 0}), ax);
@@ -718,11 +842,11 @@ struct SceneRenderer::Impl {
             const float k[6] = {(ax.x - o.x) * map.sx, (ax.y - o.y) * map.sy, (ay.x - o.x) * map.sx,
                                 (ay.y - o.y) * map.sy, (az.x - o.x) * map.sx, (az.y - o.y) * map.sy};
             std::copy(std::begin(k), std::end(k), shapeOf.axes);
-            const bool cached = DrawFromCache(placeholder ? nullptr : tex);
+            const bool cached = DrawFromCache(drawn);
             shapeOf.mesh = nullptr;
             if (cached) return;
         }
-        Flush(placeholder ? nullptr : tex);
+        Flush(drawn);
     }
 
     // ----- drawn meshes kept as pictures -----
@@ -730,7 +854,8 @@ struct SceneRenderer::Impl {
     // A mesh of many triangles is drawn once into a picture of its own, which later
     // draws of the same projected shape (the same mesh, size, turn, colour and
     // texture, anywhere on the screen) copy: the many bubbles of a level cost one
-    // copy each. Its place is rounded to whole pixels.
+    // copy each. Its place is rounded to whole pixels. (A mesh of few triangles is
+    // copied only where it was drawn: the placed shapes below.)
 
     struct Shape {
         SDL_Texture* texture = nullptr;
@@ -739,6 +864,15 @@ struct SceneRenderer::Impl {
         int uses = 0;
     };
     std::unordered_map<uint64_t, Shape> shapes;
+    struct Placed {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect dst{};
+        std::vector<uint32_t> key;
+        int64_t lastUsed = 0;
+        int uses = 0;
+    };
+    std::unordered_map<uint64_t, Placed> placedShapes;
+    static constexpr float kMaxPlacedSide = 1024;
     int64_t frame = 0;
     static constexpr size_t kMinTriangles = 16;
     static constexpr size_t kMaxShapes = 256;
@@ -778,7 +912,7 @@ struct SceneRenderer::Impl {
         for (float a : shapeOf.axes) mix(static_cast<uint64_t>(std::llround(a * 4096)));
         const SDL_Color c = verts[0].color;
         mix((uint64_t{c.r} << 24) | (uint64_t{c.g} << 16) | (uint64_t{c.b} << 8) | c.a);
-        mix(reinterpret_cast<uintptr_t>(tex));
+        mix(tex ? SerialOf(tex) : 0);
         Shape& shape = shapes[key];
         shape.lastUsed = frame;
         // A shape is kept once it is drawn a second time.
@@ -820,16 +954,100 @@ struct SceneRenderer::Impl {
         return true;
     }
 
+    // A mesh of few triangles drawn at the same place as before, to the bit, in the
+    // same colours and texture (a piece at rest, a slot) is copied from the picture
+    // of its first such draw, at whole pixels: the picture is the same pixels as
+    // the triangles drawn there. Whatever moves or turns is drawn as it is.
+    std::vector<uint32_t> placedKey;
+    bool DrawPlacedFromCache(SDL_Texture* tex) {
+        if (verts.empty() || indices.empty()) return false;
+        float x0 = verts[0].position.x, y0 = verts[0].position.y, x1 = x0, y1 = y0;
+        for (const SDL_Vertex& v : verts) {
+            x0 = std::min(x0, v.position.x);
+            y0 = std::min(y0, v.position.y);
+            x1 = std::max(x1, v.position.x);
+            y1 = std::max(y1, v.position.y);
+        }
+        if (!(x1 - x0 <= kMaxPlacedSide && y1 - y0 <= kMaxPlacedSide)) return false;
+        // Only what lies wholly on the target: clipping would change the pixels.
+        if (!(x0 >= 0 && y0 >= 0 && x1 <= static_cast<float>(width) && y1 <= static_cast<float>(height))) return false;
+        placedKey.clear();
+        auto word = [this](float f) {
+            uint32_t u = 0;
+            std::memcpy(&u, &f, sizeof u);
+            placedKey.push_back(u);
+        };
+        for (const SDL_Vertex& v : verts) {
+            word(v.position.x);
+            word(v.position.y);
+            word(v.tex_coord.x);
+            word(v.tex_coord.y);
+            placedKey.push_back((uint32_t{v.color.r} << 24) | (uint32_t{v.color.g} << 16) | (uint32_t{v.color.b} << 8) |
+                                v.color.a);
+        }
+        for (int i : indices) placedKey.push_back(static_cast<uint32_t>(i));
+        const uint64_t serial = tex ? SerialOf(tex) : 0;
+        placedKey.push_back(static_cast<uint32_t>(serial));
+        placedKey.push_back(static_cast<uint32_t>(serial >> 32));
+        uint64_t key = 14695981039346656037ull;
+        for (uint32_t w : placedKey) key = (key ^ w) * 1099511628211ull;
+        Placed& placed = placedShapes[key];
+        placed.lastUsed = frame;
+        if (placed.key != placedKey) {  // new, or another shape under the same hash
+            if (placed.texture) SDL_DestroyTexture(placed.texture);
+            placed = Placed{};
+            placed.key = placedKey;
+            placed.lastUsed = frame;
+        }
+        // A shape is kept once it is drawn a second time.
+        if (++placed.uses < 2 && !placed.texture) return false;
+        const int ix = static_cast<int>(std::floor(x0)) - 1, iy = static_cast<int>(std::floor(y0)) - 1;
+        if (!placed.texture) {
+            const int w = static_cast<int>(std::ceil(x1)) - ix + 1, h = static_cast<int>(std::ceil(y1)) - iy + 1;
+            placed.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            if (!placed.texture) return false;
+            placed.dst = {ix, iy, w, h};
+            SDL_SetTextureBlendMode(placed.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderTarget(renderer, placed.texture);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+            SDL_RenderClear(renderer);
+            for (SDL_Vertex& v : verts)
+                v.position = {v.position.x - static_cast<float>(ix), v.position.y - static_cast<float>(iy)};
+            SDL_BlendMode texBlend = SDL_BLENDMODE_BLEND;
+            if (tex) {
+                SDL_GetTextureBlendMode(tex, &texBlend);
+                SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+            }
+            Flush(tex);
+            if (tex) SDL_SetTextureBlendMode(tex, texBlend);
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            SDL_RenderSetClipRect(renderer, nullptr);
+        }
+        placed.dst.x = ix;
+        placed.dst.y = iy;
+        SDL_RenderCopy(renderer, placed.texture, nullptr, &placed.dst);
+        verts.clear();
+        indices.clear();
+        return true;
+    }
+
     // Drops the shapes not drawn in this frame or the one before.
-    void PruneShapes() {
-        for (auto it = shapes.begin(); it != shapes.end();) {
-            if (it->second.lastUsed + 1 < frame || shapes.size() > kMaxShapes) {
+    template <typename Map>
+    void Prune(Map& map) {
+        for (auto it = map.begin(); it != map.end();) {
+            if (it->second.lastUsed + 1 < frame || map.size() > kMaxShapes) {
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-                it = shapes.erase(it);
+                it = map.erase(it);
             } else {
                 ++it;
             }
         }
+    }
+    void PruneShapes() {
+        Prune(placedShapes);
+        Prune(shapes);
         ++frame;
     }
 
@@ -861,6 +1079,91 @@ struct SceneRenderer::Impl {
         Flush(tex);
     }
 
+    // Clears the target to opaque black: straight into the pixels of the surface
+    // drawn on when it is known (SDL's own fill is several times slower), else
+    // through the renderer.
+    void Clear() {
+        if (SDL_Surface* surface = DirectSurface()) {
+            const Uint32 black = SDL_MapRGBA(surface->format, 0, 0, 0, 255);
+            auto* first = static_cast<uint8_t*>(surface->pixels);
+            std::fill_n(reinterpret_cast<Uint32*>(first), surface->w, black);
+            const size_t row = static_cast<size_t>(surface->w) * 4;
+            for (int y = 1; y < surface->h; ++y) std::memcpy(first + static_cast<ptrdiff_t>(y) * surface->pitch, first, row);
+            SDL_UnlockSurface(surface);
+            return;
+        }
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+
+    // The surface drawn on, locked, when its pixels can be written here as SDL
+    // would write them: the renderer draws on a known 32-bit surface of its output
+    // size, unscaled, with nothing left queued. Null otherwise (draw through SDL).
+    SDL_Surface* DirectSurface() {
+        SDL_Surface* surface = SDL_GetRenderTarget(renderer) ? nullptr : TargetSurfaceOf(renderer);
+        if (!surface || surface->format->BytesPerPixel != 4) return nullptr;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        if (surface->w != w || surface->h != h) return nullptr;
+        SDL_Rect viewport{};
+        SDL_RenderGetViewport(renderer, &viewport);
+        float sx = 0, sy = 0;
+        SDL_RenderGetScale(renderer, &sx, &sy);
+        if (viewport.x != 0 || viewport.y != 0 || viewport.w != w || viewport.h != h || sx != 1 || sy != 1)
+            return nullptr;
+        if (SDL_RenderFlush(renderer) != 0 || SDL_LockSurface(surface) != 0) return nullptr;
+        return surface;
+    }
+
+    // A rectangle filled in one colour straight into the surface's pixels, the
+    // same pixels as SDL's fill (its rounding of the rectangle, its clip and its
+    // blend: d = s·a + d·(1 − a) per channel, alpha included), at a fraction of the
+    // cost; false when the surface cannot be written here.
+    bool FillDirect(const SDL_FRect& rect, SDL_Color c, bool blend) {
+        SDL_Surface* surface = DirectSurface();
+        if (!surface) return false;
+        const SDL_PixelFormat* f = surface->format;
+        if (blend && c.a != 255 && (f->Rloss || f->Gloss || f->Bloss || (f->Amask && f->Aloss))) {
+            SDL_UnlockSurface(surface);  // channels of other than eight bits: SDL blends those
+            return false;
+        }
+        SDL_Rect area{static_cast<int>(rect.x), static_cast<int>(rect.y), std::max(static_cast<int>(rect.w), 1),
+                      std::max(static_cast<int>(rect.h), 1)};
+        SDL_Rect bounds{0, 0, surface->w, surface->h};
+        if (SDL_RenderIsClipEnabled(renderer)) {
+            SDL_Rect clip{};
+            SDL_RenderGetClipRect(renderer, &clip);
+            bounds = Intersect(bounds, clip);
+        }
+        const SDL_Rect out = Intersect(area, bounds);
+        auto* base = static_cast<uint8_t*>(surface->pixels);
+        auto rowAt = [&](int y) { return reinterpret_cast<Uint32*>(base + static_cast<ptrdiff_t>(y) * surface->pitch) + out.x; };
+        if (!blend || c.a == 255) {
+            const Uint32 px = SDL_MapRGBA(f, c.r, c.g, c.b, c.a);
+            for (int y = out.y; y < out.y + out.h; ++y) std::fill_n(rowAt(y), out.w, px);
+        } else {
+            auto mul = [](Uint32 a, Uint32 b) { return (a * b + 1 + ((a * b) >> 8)) >> 8; };
+            const Uint32 inv = 255u - c.a;
+            const Uint32 rs = f->Rshift, gs = f->Gshift, bs = f->Bshift, as = f->Ashift;
+            const Uint32 sr = mul(c.r, c.a), sg = mul(c.g, c.a), sb = mul(c.b, c.a), sa = c.a;
+            // Without an alpha channel the bits outside the colour stay as they are.
+            const Uint32 keep = f->Amask ? 0u : ~(f->Rmask | f->Gmask | f->Bmask);
+            const Uint32 alphaMask = f->Amask;
+            for (int y = out.y; y < out.y + out.h; ++y) {
+                Uint32* p = rowAt(y);
+                for (int x = 0; x < out.w; ++x) {
+                    const Uint32 v = p[x];
+                    const Uint32 r = sr + mul((v >> rs) & 255u, inv), g = sg + mul((v >> gs) & 255u, inv),
+                                 b = sb + mul((v >> bs) & 255u, inv), a = (sa + mul((v >> as) & 255u, inv)) & 255u;
+                    p[x] = (v & keep) | (r << rs) | (g << gs) | (b << bs) | ((a << as) & alphaMask);
+                }
+            }
+        }
+        SDL_UnlockSurface(surface);
+        return true;
+    }
+
     void Draw(int w, int h) {
         width = std::max(w, 1);
         height = std::max(h, 1);
@@ -868,9 +1171,7 @@ struct SceneRenderer::Impl {
         const float sh = static_cast<float>(std::max(Screen::height(), 1));
         map = {static_cast<float>(width) / sw, static_cast<float>(height) / sh, static_cast<float>(height)};
         SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        Clear();
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         View view;
         view.cam = Camera::main();

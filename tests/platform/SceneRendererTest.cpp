@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/Application.h"
 #include "platform/Camera.h"
@@ -367,6 +368,48 @@ TEST_F(SceneRendererTest, TheSameSceneGivesTheSamePngBytesAndTheFrameLoopDrawsEa
     renderer.Detach();
     EngineLoop::RunFrames(1);
     EXPECT_EQ(drawn, 3);
+}
+
+// One renderer drawing frame after frame copies the meshes it drew before from the
+// pictures it kept of them; each frame must be the very pixels a fresh renderer
+// draws of the same scene, and a change between frames must show at once.
+struct KeptPictureChange {
+    const char* what;
+    std::function<void(MeshRenderer& piece, Texture2D& texture)> change;
+};
+
+TEST_F(SceneRendererTest, FramesDrawnAgainFromKeptPicturesMatchAFreshDrawAndShowEachChange) {
+    MakeCamera();
+    auto texture = Checker(64, 16, Color(0.95f, 0.85f, 0.3f), Color(0.3f, 0.5f, 0.9f));
+    auto picture = std::make_shared<Material>();
+    picture->setMainTexture(texture);
+    MakeQuad("Board", {0, 0, 1}, 1.4f, Plain(Color(0.25f, 0.25f, 0.3f)));
+    MeshRenderer* piece = MakeQuad("Piece", {-0.33f, 0.17f, 0}, 0.5f, picture);
+    auto* turned = MakeQuad("Turned", {0.6f, -0.2f, 0}, 0.5f, picture);
+    turned->transform()->setRotation(Quaternion::Euler(0, 0, 30));
+    const std::vector<KeptPictureChange> cases = {
+        {"nothing", [](MeshRenderer&, Texture2D&) {}},
+        {"moved by whole pixels", [](MeshRenderer& p, Texture2D&) { p.transform()->setPosition({-0.13f, 0.27f, 0}); }},
+        {"moved by a part of a pixel", [](MeshRenderer& p, Texture2D&) { p.transform()->setPosition({-0.1337f, 0.2711f, 0}); }},
+        {"turned", [](MeshRenderer& p, Texture2D&) { p.transform()->setRotation(Quaternion::Euler(0, 0, 12)); }},
+        {"tilted", [](MeshRenderer& p, Texture2D&) { p.transform()->setRotation(Quaternion::Euler(25, 10, 12)); }},
+        {"recoloured", [](MeshRenderer& p, Texture2D&) { p.sharedMaterial->setColor(Color(1, 0.5f, 0.5f, 1)); }},
+        {"repainted", [](MeshRenderer&, Texture2D& t) {
+             for (int i = 0; i < 64; ++i) t.SetPixel(i, i, Color(0, 1, 0));
+             t.Apply();
+         }},
+    };
+    OffscreenTarget target(Screen::width(), Screen::height());
+    SceneRenderer renderer(target.renderer());
+    for (const KeptPictureChange& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(*piece, *texture);
+        const auto fresh = EncodePng(Draw());
+        for (int frame = 0; frame < 3; ++frame) {
+            renderer.Draw(target.width(), target.height());
+            EXPECT_EQ(EncodePng(target.Read()), fresh) << "frame " << frame;
+        }
+    }
 }
 
 TEST_F(SceneRendererTest, PngFilesRoundTripAndBadOnesAreRefused) {
