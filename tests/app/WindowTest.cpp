@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/SceneRenderer.h"
+#include "tests/support/ReferenceImage.h"
 #include "tests/support/TestSupport.h"
 
 extern char** environ;
@@ -129,45 +130,8 @@ bool OnPath(const std::string& program) {
     return false;
 }
 
-// The largest difference of one channel of one pixel that still matches.
-constexpr int kTolerance = 24;
-
-// Compares the picture with its reference in tests/app/references (written anew
-// with GF_UPDATE_REFERENCES=1); on a mismatch the picture and a difference image
-// (red where a pixel is off) are kept in render-failures/ of the working folder.
 void ExpectMatchesReference(const Engine::RgbaImage& image, const std::string& name) {
-    const fs::path ref = fs::path(TestSupport::SourceDir()) / "tests" / "app" / "references" / (name + ".png");
-    std::string error;
-    if (const char* update = std::getenv("GF_UPDATE_REFERENCES"); update && std::string(update) == "1") {
-        fs::create_directories(ref.parent_path());
-        ASSERT_TRUE(Engine::WritePng(ref.string(), image, error)) << error;
-        return;
-    }
-    Engine::RgbaImage expected;
-    ASSERT_TRUE(Engine::ReadPng(ref.string(), expected, error)) << error << " (GF_UPDATE_REFERENCES=1 writes it)";
-    ASSERT_EQ(expected.width, image.width);
-    ASSERT_EQ(expected.height, image.height);
-    Engine::RgbaImage diff{image.width, image.height, std::vector<uint8_t>(image.pixels.size(), 0)};
-    size_t off = 0;
-    int worst = 0;
-    for (size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
-        int d = 0;
-        for (size_t c = 0; c < 4; ++c) d = std::max(d, std::abs(int(image.pixels[i + c]) - int(expected.pixels[i + c])));
-        worst = std::max(worst, d);
-        const bool bad = d > kTolerance;
-        off += bad ? 1 : 0;
-        diff.pixels[i] = bad ? 255 : static_cast<uint8_t>(image.pixels[i] / 4);
-        diff.pixels[i + 1] = bad ? 0 : static_cast<uint8_t>(image.pixels[i + 1] / 4);
-        diff.pixels[i + 2] = bad ? 0 : static_cast<uint8_t>(image.pixels[i + 2] / 4);
-        diff.pixels[i + 3] = 255;
-    }
-    if (off == 0) return;
-    const fs::path dir = fs::current_path() / "render-failures";
-    fs::create_directories(dir);
-    Engine::WritePng((dir / (name + ".png")).string(), image, error);
-    Engine::WritePng((dir / (name + ".diff.png")).string(), diff, error);
-    ADD_FAILURE() << name << ": " << off << " pixels differ from " << ref << " by more than " << kTolerance
-                  << " (worst " << worst << "); the picture and its difference are in " << dir;
+    TestSupport::ExpectMatchesReference(image, "app", name);
 }
 
 // The head of a command that runs the rest on a virtual X display of its own: the

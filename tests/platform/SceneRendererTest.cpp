@@ -22,55 +22,15 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Texture.h"
 #include "platform/UI.h"
+#include "tests/support/ReferenceImage.h"
 #include "tests/support/TestSupport.h"
 
 using namespace Engine;
 
 namespace SceneRendererTests {
 
-// The largest difference of one channel of one pixel that still matches.
-constexpr int kTolerance = 24;
-
-std::filesystem::path ReferencePath(const std::string& name) {
-    return std::filesystem::path(TestSupport::SourceDir()) / "tests" / "platform" / "references" / (name + ".png");
-}
-
-// Compares the picture with its reference; on a mismatch the picture drawn and a
-// difference image (red where a pixel is off) are kept in render-failures/ of the
-// test's working folder.
 void ExpectMatchesReference(const RgbaImage& image, const std::string& name) {
-    const auto ref = ReferencePath(name);
-    std::string error;
-    if (const char* update = std::getenv("GF_UPDATE_REFERENCES"); update && std::string(update) == "1") {
-        std::filesystem::create_directories(ref.parent_path());
-        ASSERT_TRUE(WritePng(ref.string(), image, error)) << error;
-        return;
-    }
-    RgbaImage expected;
-    ASSERT_TRUE(ReadPng(ref.string(), expected, error)) << error << " (GF_UPDATE_REFERENCES=1 writes it)";
-    ASSERT_EQ(expected.width, image.width);
-    ASSERT_EQ(expected.height, image.height);
-    RgbaImage diff{image.width, image.height, std::vector<uint8_t>(image.pixels.size(), 0)};
-    size_t off = 0;
-    int worst = 0;
-    for (size_t i = 0; i < image.pixels.size(); i += 4) {
-        int d = 0;
-        for (size_t c = 0; c < 4; ++c) d = std::max(d, std::abs(int(image.pixels[i + c]) - int(expected.pixels[i + c])));
-        worst = std::max(worst, d);
-        const bool bad = d > kTolerance;
-        off += bad ? 1 : 0;
-        diff.pixels[i] = bad ? 255 : static_cast<uint8_t>(image.pixels[i] / 4);
-        diff.pixels[i + 1] = bad ? 0 : static_cast<uint8_t>(image.pixels[i + 1] / 4);
-        diff.pixels[i + 2] = bad ? 0 : static_cast<uint8_t>(image.pixels[i + 2] / 4);
-        diff.pixels[i + 3] = 255;
-    }
-    if (off == 0) return;
-    const auto dir = std::filesystem::current_path() / "render-failures";
-    std::filesystem::create_directories(dir);
-    WritePng((dir / (name + ".png")).string(), image, error);
-    WritePng((dir / (name + ".diff.png")).string(), diff, error);
-    ADD_FAILURE() << name << ": " << off << " pixels differ from " << ref << " by more than " << kTolerance
-                  << " (worst " << worst << "); the picture and its difference are in " << dir;
+    TestSupport::ExpectMatchesReference(image, "platform", name);
 }
 
 // The pixel at (x, y) from the top-left corner.
