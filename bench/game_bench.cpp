@@ -19,6 +19,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "bench/BenchGame.h"
 #include "bench/BenchMain.h"
 #include "core/settings/BundleLimits.h"
 #include "core/startup/AppStartup.h"
@@ -207,24 +208,8 @@ void FreshEngine() {
     Engine::Debug::SetStderrSink(false);
 }
 
-bool HomeScreenOpen() {
-    const auto ui = GameFrameEntry::HaveModule<UIModule>();
-    const auto home = ui ? ui->GetUI("MainUI") : nullptr;
-    return home && home->isInstance && !home->IsDisposed();
-}
-
-// Boots the packed game as the app does; true once its home screen is open.
-bool BootToHome() {
-    Engine::EngineLoop::AddStartupHook(Engine::StartupHook::BeforeSceneLoad, [] {
-        GameFramework::BundleLimits::Install();
-        std::string error;
-        Engine::AndroidLibrary::LoadProfileFile((App().data() / "AndroidDevice.json").string(), &error);
-        GameFramework::APPInfo::InitializeApp();
-    });
-    GameFramework::GameFrameworkLoad::RegisterScene();
-    Engine::EngineLoop::Boot(GameFramework::GameFrameworkLoad::kSceneName);
-    return Engine::EngineLoop::RunUntil(HomeScreenOpen, 600);
-}
+bool BootToHome() { return BenchSupport::BootToHome(App().data()); }
+using BenchSupport::HomeScreenOpen;
 
 size_t ObjectCount() { return Engine::GameObject::FindObjectsOfType<Engine::Transform>(true).size(); }
 

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "app/ScriptedPlayer.h"
+#include "bench/BenchGame.h"
 #include "bench/BenchMain.h"
 #include "core/registry/GameFrameEntry.h"
 #include "core/settings/BundleLimits.h"
@@ -92,23 +93,7 @@ void FreshEngine() {
     Engine::PlayerPrefs::Reload();
 }
 
-bool HomeScreenOpen() {
-    const auto ui = GameFramework::GameFrameEntry::HaveModule<GameFramework::UIModule>();
-    const auto home = ui ? ui->GetUI("MainUI") : nullptr;
-    return home && home->isInstance && !home->IsDisposed();
-}
-
-bool BootToHome() {
-    Engine::EngineLoop::AddStartupHook(Engine::StartupHook::BeforeSceneLoad, [] {
-        GameFramework::BundleLimits::Install();
-        std::string error;
-        Engine::AndroidLibrary::LoadProfileFile((App().data() / "AndroidDevice.json").string(), &error);
-        GameFramework::APPInfo::InitializeApp();
-    });
-    GameFramework::GameFrameworkLoad::RegisterScene();
-    Engine::EngineLoop::Boot(GameFramework::GameFrameworkLoad::kSceneName);
-    return Engine::EngineLoop::RunUntil(HomeScreenOpen, 600);
-}
+bool BootToHome() { return BenchSupport::BootToHome(App().data()); }
 
 GameFramework::MineGame::DragController* CurrentDrag() {
     auto* c = GameFramework::MineGame::GameController::Instance;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/ScriptedPlayer.h"
+#include "bench/BenchGame.h"
 #include "bench/BenchMain.h"
 #include "core/registry/GameFrameEntry.h"
 #include "core/settings/BundleLimits.h"
@@ -38,29 +39,11 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 540;
 constexpr int kHeight = 1170;
 
-struct PackedApp {
-    fs::path root = fs::temp_directory_path() / ("gf_render_bench_" + std::to_string(::getpid()));
-    fs::path data() const { return root / "app" / "com.vantor.puzzle" / "base.apk"; }
-    fs::path persistent() const { return root / "persistent"; }
-    bool packed = false;
-    std::string error;
-
-    PackedApp() { packed = TestSupport::LayOutPackedApp(GF_SOURCE_DIR, data(), error); }
-    ~PackedApp() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-};
+using PackedApp = TestSupport::PackedAppFolder;
 
 PackedApp& App() {
-    static PackedApp app;
+    static PackedApp app(GF_SOURCE_DIR, "gf_render_bench");
     return app;
-}
-
-bool HomeScreenOpen() {
-    const auto ui = GameFrameEntry::HaveModule<UIModule>();
-    const auto home = ui ? ui->GetUI("MainUI") : nullptr;
-    return home && home->isInstance && !home->IsDisposed();
 }
 
 // The packed game booted as the app boots it, from an empty data folder, on the
@@ -81,15 +64,7 @@ bool BootToHome() {
     Engine::PlayerPrefs::Reload();
     Engine::Thread::RecordMainThread();
     Engine::Debug::SetStderrSink(false);
-    Engine::EngineLoop::AddStartupHook(Engine::StartupHook::BeforeSceneLoad, [] {
-        BundleLimits::Install();
-        std::string error;
-        Engine::AndroidLibrary::LoadProfileFile((App().data() / "AndroidDevice.json").string(), &error);
-        APPInfo::InitializeApp();
-    });
-    GameFrameworkLoad::RegisterScene();
-    Engine::EngineLoop::Boot(GameFrameworkLoad::kSceneName);
-    return Engine::EngineLoop::RunUntil(HomeScreenOpen, 600);
+    return BenchSupport::BootToHome(App().data());
 }
 
 // One game from the home screen: the player, and the renderer when drawing.
