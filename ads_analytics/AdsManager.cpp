@@ -31,6 +31,10 @@ int32_t AdsManager::GetDrawVideoButtonStatusStatic() const {
 
 void AdsManager::ShowDrawVideoStatic() const { SdkRoute::ShowDrawVideoStatic(); }
 
+void AdsManager::ShowVide(VideFlag flag, VideoResult callback, int32_t) {
+    if (callback) callback(std::to_string(static_cast<int32_t>(flag)), false);
+}
+
 void AdsManager::ShowBanner(int32_t position, bool filterHighMemorySDK) const {
     SdkRoute::ShowBannerStatic(position, filterHighMemorySDK);
 }

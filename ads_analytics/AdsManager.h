@@ -2,8 +2,10 @@
 // The ads facade: one component on the SDK object. For now it carries the
 // ad-report switch and the native ad's re-layout after a screen-size change.
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "ads_analytics/ReportManager.h"
 #include "platform/Routine.h"
 #include "sdk/SdkFacade.h"
 
@@ -38,6 +40,12 @@ public:
     // An ordinary interstitial (type "0") at the placement; the pause flag is not
     // read yet. The platform's answer is logged.
     void ShowInterstNew(const std::string& placement, bool pause) const;
+
+    // ---- rewarded video
+    // The result of a rewarded video: the flag as its number's text, and success.
+    using VideoResult = std::function<void(const std::string& flag, bool success)>;
+    // Asks for a rewarded video; the result reaches the callback later.
+    void ShowVide(VideFlag flag, VideoResult callback, int32_t id);
 
 private:
     Engine::Routine RelayoutLater();
