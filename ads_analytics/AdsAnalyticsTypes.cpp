@@ -81,7 +81,9 @@ void RegisterAdsAnalyticsTypes() {
     GameFrameHooks::HideBanner = [] {
         if (AdsManager::Instance()) SdkRoute::HideBannerStatic();
     };
-    GameFrameHooks::SetAdsGameName = [](const std::string& name) { AdsManager::GameName = name; };
+    GameFrameHooks::SetAdsGameName = [](const std::string& name) {
+        if (AdsManager* ads = AdsManager::Instance()) ads->GameName = name;
+    };
     GameFrameHooks::ReportGMLogOpen = [] {
         if (ReportManager* report = ReportManager::Instance()) report->ReportGMLogOpen();
     };
@@ -118,7 +120,6 @@ void AdsAnalyticsTypes::ResetForTests() {
     VideoBtnManager::ResetForTests();
     UIVideoBtn::ResetForTests();
     ModelVideoBtn::ResetForTests();
-    AdsManager::GameName.clear();
     GameFrameWorkQorv::IsSkipNetReport = true;
 }
 
