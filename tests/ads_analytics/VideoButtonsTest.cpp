@@ -315,11 +315,12 @@ TEST_F(VideoButtonsTest, AClickByState) {
         std::vector<std::string> funnel;
         std::vector<bool> clicked;
         std::vector<int32_t> sounds;
+        size_t toasts;  // the button's own click: the no-video tip of the rewarded-video function
     };
     const std::vector<Case> cases = {
-        {"Active", 1, true, {"track 3", "video_click(L,p1,p2)", "video_play(L,p1,p2)", "showVideoStatic(1)"}, {true}, {1001}},
-        {"ActiveNotClick", 1, false, {"track 3", "video_click(L,p1,p2)"}, {false}, {1001}},
-        {"no sound", 4, false, {"track 3", "video_click()"}, {false}, {}},
+        {"Active", 1, true, {"track 3", "video_click(L,p1,p2)", "video_play(L,p1,p2)", "showVideoStatic(1)"}, {true}, {1001}, 0},
+        {"ActiveNotClick", 1, false, {"track 3", "video_click(L,p1,p2)"}, {false}, {1001}, 1},
+        {"no sound", 4, false, {"track 3", "video_click()"}, {false}, {}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -332,8 +333,10 @@ TEST_F(VideoButtonsTest, AClickByState) {
         b->AddVideoBtnEvent([&clicked](bool active) { clicked.push_back(active); });
         Seconds(1.5);
         Take();
+        const size_t toastsBefore = toasts.shown().size();
         Tap(200, 200);
         Frame();  // the facade's wait of 0.2 s real time
+        EXPECT_EQ(toasts.shown().size() - toastsBefore, c.toasts);
         EXPECT_EQ(Take(), c.funnel);
         EXPECT_EQ(clicked, c.clicked);
         EXPECT_EQ(sounds, c.sounds);
@@ -448,6 +451,12 @@ TEST_F(VideoButtonsTest, TheSceneButtonFollowsVideoButtonStatus) {
         Engine::Object::DestroyImmediate(m->gameObject());
         EXPECT_FALSE(MsgDispatcher::HasEventListener("VideoButtonStatus")) << "a destroyed button stops listening";
     }
+    // The platform's status callback by name reaches the button through the facade.
+    ModelVideoBtn* m = ModelButton(1);
+    Frame();
+    AndroidLibrary::SendCallback("ZelSDKManager", "setVideoButtonStatus", R"({"status":"2"})");
+    Frame();
+    EXPECT_EQ(m->btnstate, BtnState::Active);
 }
 
 // ---- the game's operations
@@ -503,6 +512,8 @@ TEST_F(VideoButtonsTest, ResetVideoBtnDataAndTheGamesOwnLabel) {
     ub->SetVideoBtnData("own", "a", "b");
     EXPECT_TRUE(ub->m_islockVideoData);
     ub->ResetVideoBtnData(1);
+    ASSERT_NE(ub->videoBtnData, nullptr) << "the row is read all the same";
+    EXPECT_EQ(ub->videoBtnData->id, 1);
     EXPECT_EQ(ub->m_ReportLable, "own");
     EXPECT_EQ(ub->m_Video_param2, "b");
     // An id without a row hides the button.
@@ -606,6 +617,22 @@ TEST_F(VideoButtonsTest, ADestroyedButtonNeitherReportsNorRaises) {
         EXPECT_TRUE(results.empty());
         Seconds(4);
     }
+}
+
+TEST_F(VideoButtonsTest, WithoutTheAdsFacadeAClickEndsInAFailure) {
+    ready = true;
+    Ready(true);
+    UIVideoBtn* b = UIButton("b", 1, 200);
+    std::vector<bool> results;
+    b->AddVideoPlayCallBack([&results](bool success) { results.push_back(success); });
+    Seconds(1.5);
+    Take();
+    Engine::Object::DestroyImmediate(AdsManager::Instance());
+    ASSERT_EQ(AdsManager::Instance(), nullptr);
+    Tap(200, 200);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"track 3", "video_click(L,p1,p2)", "video_play(L,p1,p2)",
+                                                "video_fail(L,p1,p2)"}));
+    EXPECT_EQ(results, std::vector<bool>{false}) << "the game hears back at once";
 }
 
 // ---- the three-state button
