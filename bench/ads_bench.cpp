@@ -4,7 +4,7 @@
 // out, beside a plain loop of 100 std::function calls that make the same clock
 // comparisons (target: within 3x). Before timing, one frame at a clock where every
 // other cool-down has ended must leave the same buttons cooling down in both. The
-// "allocs" counter is the heap allocations of one frame (expected 0).
+// "allocs" counter is the heap allocations of one frame before timing (expected 0).
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -145,11 +145,12 @@ void BM_IdleVideoButtonsFrame(benchmark::State& state) {
     BenchSupport::Versus(state, "BM_PlainFunctionLoop100", 3.0);
     CoolDowns(ours, peer, now, false);
     size_t allocs = 0;
-    for (auto _ : state) {
+    {
         TestSupport::AllocationCounter counter;
         ours.Frame();
         allocs = counter.count();
     }
+    for (auto _ : state) ours.Frame();
     state.counters["allocs"] = static_cast<double>(allocs);
 }
 
