@@ -134,7 +134,7 @@ int32_t AdsManager::ShowInformationFlow(Engine::RectTransform* root) {
     lastInformationFlowScene_ = InformationFlowscene;
     PathParts parts(root);
     if (!parts.pictureRect || !parts.footerRect) {
-        CLog::Error("Ads:信息流缺少PictureRect或FooterRect");
+        CLog::Warning("Ads:信息流缺少PictureRect或FooterRect");
         return -1;
     }
     if (!parts.mask) parts.mask = MakePictureMask(parts.pictureRect);
@@ -188,7 +188,7 @@ int32_t AdsManager::ShowInformationFlowNew(Engine::RectTransform* root, int32_t 
     lastInformationFlowScene_ = sceneId;
     const OutletParts parts(root);
     if (!parts.picture || !parts.footer) {
-        CLog::Error("Ads:信息流缺少PictureRect或FooterRect");
+        CLog::Warning("Ads:信息流缺少PictureRect或FooterRect");
         return -1;
     }
     SetActive(parts.afterAd, false);

@@ -274,6 +274,7 @@ TEST_F(AdsManagerFacadeTest, RewardedVideoInEachMode) {
         AppSetting::IsVersionPackage = c.mode == Mode::VersionPackage;
         GlobalData::SetJumpVideo(c.mode == Mode::DebugSkip);
         AppSetting::IsIgnoreSDK = c.mode == Mode::SdkOff;
+        Engine::Time::setTimeScale(0);  // the wait runs on real time
         Results results;
         Ads().ShowVide(VideFlag::Flag2, results.Callback("a"), 5);
         Play(0.15f);

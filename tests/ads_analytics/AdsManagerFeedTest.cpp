@@ -207,6 +207,21 @@ TEST_F(AdsManagerFeedTest, AMissingCoverIsMadeToFillThePicture) {
     EXPECT_EQ(cover.height, picture.height);
 }
 
+// A frame without its picture or footer (or none at all) is not asked for.
+TEST_F(AdsManagerFeedTest, AFrameWithoutItsPartsIsNotShown) {
+    AndroidLibrary::Answer("getAdsStatusStatic", int32_t{2});
+    Start();
+    GameObject* bare = Node("bare", nullptr, {500, 500}, {100, 100});
+    auto* root = static_cast<Engine::RectTransform*>(bare->transform());
+    Engine::LogCapture log;
+    EXPECT_EQ(Ads().ShowInformationFlow(root), -1);
+    EXPECT_EQ(Ads().ShowInformationFlowNew(root, 5), -1);
+    EXPECT_EQ(Ads().ShowInformationFlow(nullptr), -1);
+    EXPECT_EQ(log.Count("Ads:信息流缺少PictureRect或FooterRect"), 3u);
+    EXPECT_TRUE(AndroidLibrary::CallsOf("getAdsStatusStatic").empty());
+    EXPECT_EQ(Ads().currInformationFlowId, -1);
+}
+
 TEST_F(AdsManagerFeedTest, RemovalTakesTheAdOnScreen) {
     Start();
     Ads().currInformationFlowId = 7;
