@@ -25,6 +25,7 @@
 #include "core/base/GameFrameworkException.h"
 #include "net/pool/GameFrameworkLinkedList.h"
 #include "net/pool/IPoolAgent.h"
+#include "net/pool/TaskBase.h"
 #include "net/pool/TaskInfo.h"
 
 namespace GameFramework {
