@@ -10,7 +10,8 @@
 // Before timing, each pair must give the same result: the same replies by
 // request, the same order of run tasks, the same values left; otherwise the
 // program ends with status 1. Frames of the web request run step on the real
-// clock, as the executable drives them.
+// clock, as the executable drives them, each frame giving way to the other threads
+// (the transport's worker, the server) before the next.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
@@ -58,6 +59,8 @@ struct EchoServer {
         server.new_task_queue = [] { return new httplib::ThreadPool(32); };
         // Replies leave at once (no waiting on the peer's delayed acknowledgement).
         server.set_tcp_nodelay(true);
+        // Connections stay for the next request (each new one meets a short listen backlog).
+        server.set_keep_alive_max_count(1000000);
         server.Post("/p", [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "text/plain"); });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
@@ -109,6 +112,8 @@ std::vector<std::string> PostThroughManager(WebRequestManager& m, const std::vec
         const float dt = std::max(1e-6f, std::chrono::duration<float>(now - last).count());
         last = now;
         Engine::EngineLoop::Step(dt);
+        // The frame gives way: the transport's worker and the server run meanwhile.
+        std::this_thread::yield();
     }
     Engine::EngineLoop::Step(1e-6f);  // the last tasks collected
     return replies;
