@@ -158,7 +158,7 @@ std::vector<std::vector<uint8_t>> ByteBodies() {
 
 void BM_WebRequestManagerPosts(benchmark::State& state) {
     const int agents = static_cast<int>(state.range(0));
-    BenchSupport::Versus(state, "BM_CurlEasyReusedHandlePosts", agents == 1 ? 2.0 : 1.0);
+    BenchSupport::Versus(state, "BM_CurlEasyReusedHandlePosts/real_time", agents == 1 ? 2.0 : 1.0);
     EchoServer& server = Server();
     const auto bodies = ByteBodies();
     const auto texts = TextBodies();
