@@ -57,7 +57,9 @@ void RegisterAdsAnalyticsTypes() {
     GameFrameHooks::HideBanner = [] {
         if (AdsManager::Instance()) SdkRoute::HideBannerStatic();
     };
-    GameFrameHooks::SetAdsGameName = [](const std::string& name) { AdsManager::GameName = name; };
+    GameFrameHooks::SetAdsGameName = [](const std::string& name) {
+        if (AdsManager* ads = AdsManager::Instance()) ads->GameName = name;
+    };
     GameFrameHooks::ReportGMLogOpen = [] {
         if (ReportManager* report = ReportManager::Instance()) report->ReportGMLogOpen();
     };
@@ -92,7 +94,6 @@ void RegisterAdsAnalyticsTypes() {
 void AdsAnalyticsTypes::ResetForTests() {
     ReportManager::ResetForTests();
     VideoBtnManager::ResetForTests();
-    AdsManager::GameName.clear();
     GameFrameWorkQorv::IsSkipNetReport = true;
 }
 

@@ -420,4 +420,37 @@ TEST_F(EventSystemTest, EventsSentStraightToAnObject) {
     EXPECT_EQ(Take(), std::vector<std::string>{"a.click"});
 }
 
+// The current event system is the first active one: with its object switched off
+// taps reach nothing (a second, later one takes over when there is one), and
+// switched on again they arrive as before.
+TEST_F(EventSystemTest, DeactivatingTheCurrentEventSystemStopsPointerEvents) {
+    GameObject* button = ui->ImageNode("button", nullptr, 500, 500, 100, 100);
+    button->AddComponent<ClickOnly>();
+    const auto tap = [&] {
+        ui->TouchFrame(500, 500, TouchPhase::Began);
+        ui->TouchFrame(500, 500, TouchPhase::Ended);
+        return Take();
+    };
+    EXPECT_EQ(EventSystem::current(), ui->eventSystem);
+    ui->events->SetActive(false);
+    EXPECT_EQ(EventSystem::current(), nullptr);
+    EXPECT_TRUE(tap().empty());
+    ui->events->SetActive(true);
+    EXPECT_EQ(EventSystem::current(), ui->eventSystem);
+    EXPECT_EQ(tap(), std::vector<std::string>{"button.click"});
+    // A tap begun before the switch-off is not finished by the switch-on.
+    ui->TouchFrame(500, 500, TouchPhase::Began);
+    ui->events->SetActive(false);
+    ui->events->SetActive(true);
+    ui->TouchFrame(500, 500, TouchPhase::Ended);
+    EXPECT_TRUE(Take().empty());
+    // With a second one, switching the first off hands over to it.
+    GameObject* other = GameObject::Create("OtherEventSystem");
+    EventSystem* second = other->AddComponent<EventSystem>();
+    EXPECT_EQ(EventSystem::current(), ui->eventSystem);
+    ui->events->SetActive(false);
+    EXPECT_EQ(EventSystem::current(), second);
+    EXPECT_EQ(tap(), std::vector<std::string>{"button.click"});
+}
+
 }  // namespace
