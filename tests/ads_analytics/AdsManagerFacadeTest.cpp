@@ -402,6 +402,7 @@ TEST_F(AdsManagerFacadeTest, AnExceptionInsideTheRequestClearsTheVideoFlag) {
 struct VideoButton : Engine::Behaviour, IZelVideoBtn {
     std::vector<BtnState> states;
     void SetButtonState(BtnState state) override { states.push_back(state); }
+    void VideoBtnShow(bool) override {}
 };
 
 TEST_F(AdsManagerFacadeTest, VideoButtonStatusFromThePlatform) {
