@@ -9,6 +9,7 @@
 #include "net/DownloadManager.h"
 #include "net/HttpManager.h"
 #include "net/RemoteLogManager.h"
+#include "net/download/VantorWebRequestDownloadAgentHelper.h"
 #include "net/web/VantorWebRequestAgentHelper.h"
 #include "net/web/WebRequestManager.h"
 #include "platform/TypeRegistry.h"
@@ -22,6 +23,8 @@ void RegisterNetTypes() {
     Engine::TypeRegistry::Register<WebRequestManager, Engine::Component>("GameFramework.WebRequestManager");
     Engine::TypeRegistry::Register<VantorWebRequestAgentHelper, Engine::Component>(
         "GameFramework.VantorWebRequestAgentHelper");
+    Engine::TypeRegistry::Register<VantorWebRequestDownloadAgentHelper, Engine::Component>(
+        "GameFramework.VantorWebRequestDownloadAgentHelper");
     PlayerDataServer::UpLoadPlayerDataRoute = [](const std::map<std::string, std::string>& datas) {
         return HttpManager::Instance().UpLoadPlayerData(datas);
     };

@@ -32,7 +32,7 @@ struct Resolution {
 struct ApplicationState {
     RuntimePlatform platform = RuntimePlatform::Android;
     bool isPlaying = true;
-    std::string persistentDataPath, dataPath;
+    std::string persistentDataPath, dataPath, temporaryCachePath;
     std::string version = "1.0.0";
     std::string identifier = "com.vantor.puzzle";
     int targetFrameRate = -1;
@@ -55,6 +55,9 @@ public:
     static std::string streamingAssetsPath();
     static void setPersistentDataPath(std::string p) { s_.persistentDataPath = std::move(p); }
     static void setDataPath(std::string p) { s_.dataPath = std::move(p); }
+    // The app's temporary cache folder; empty unless set.
+    static const std::string& temporaryCachePath() { return s_.temporaryCachePath; }
+    static void setTemporaryCachePath(std::string p) { s_.temporaryCachePath = std::move(p); }
 
     static const std::string& version() { return s_.version; }
     static const std::string& identifier() { return s_.identifier; }

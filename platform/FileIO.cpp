@@ -150,6 +150,18 @@ void ReplaceAtomically(const std::string& path, std::span<const uint8_t> head, s
     FsyncFolder(FolderOf(path));
 }
 
+Fd CreateForWrite(const std::string& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowErrno("unlink", path, errno);
+    const int fd = Open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) ThrowErrno("open", path, errno);
+    return Fd(fd);
+}
+
+void RenameDurably(const std::string& from, const std::string& to) {
+    if (Rename(from, to) != 0) ThrowErrno("rename", to, errno);
+    FsyncFolder(FolderOf(to));
+}
+
 std::vector<uint8_t> ReadAll(const std::string& path, uint64_t maxBytes) {
     Fd f(Open(path, O_RDONLY | O_CLOEXEC));
     if (!f.valid()) ThrowErrno("open", path, errno);

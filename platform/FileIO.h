@@ -67,6 +67,13 @@ std::string TempPath(const std::string& path);
 // keeps what it had.
 void ReplaceAtomically(const std::string& path, std::span<const uint8_t> head, std::span<const uint8_t> body = {});
 
+// Creates (or truncates) a file for writing without following a link at its name:
+// whatever stands there (a planted link included) is unlinked first, then the file
+// is made with O_CREAT|O_EXCL|O_NOFOLLOW. Throws on failure.
+Fd CreateForWrite(const std::string& path);
+// Renames `from` onto `to` (replacing it) and flushes the folder of `to`.
+void RenameDurably(const std::string& from, const std::string& to);
+
 // The whole file. A file larger than maxBytes fails with EFBIG before anything is
 // allocated for it.
 std::vector<uint8_t> ReadAll(const std::string& path, uint64_t maxBytes);

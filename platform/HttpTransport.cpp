@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -104,7 +105,65 @@ struct Transfer {
     std::string postBody;
     uint64_t limit = 0;
     bool overLimit = false;
+    // Streaming receive: bytes handed to the main thread and not yet delivered.
+    bool streaming = false;
+    bool paused = false;
+    bool headersPosted = false;
+    bool bodyWanted = true;
+    std::shared_ptr<std::atomic<uint64_t>> pending = std::make_shared<std::atomic<uint64_t>>(0);
+    uint64_t pauseBytes = 0;
+    int64_t stallMs = 0;
+    std::chrono::steady_clock::time_point lastByte = std::chrono::steady_clock::now();
+    WebRequest::Headers responseHeaders;
 };
+
+// Posts the status and headers of a streaming transfer once, before any body.
+void PostHeaders(Transfer& t) {
+    if (t.headersPosted) return;
+    t.headersPosted = true;
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    t.bodyWanted = status >= 200 && status <= 299;
+    EngineLoop::Post([request = t.request, status, headers = t.responseHeaders]() mutable {
+        request->ReceiveHeaders(status, std::move(headers));
+    });
+}
+
+size_t OnStreamWrite(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    t->lastByte = std::chrono::steady_clock::now();
+    PostHeaders(*t);
+    if (!t->bodyWanted || n == 0) return n;
+    if (t->pending->load() >= t->pauseBytes) {
+        t->paused = true;
+        return CURL_WRITEFUNC_PAUSE;  // the same bytes come again after the pause
+    }
+    t->pending->fetch_add(n);
+    EngineLoop::Post([request = t->request, pending = t->pending, bytes = std::vector<uint8_t>(data, data + n)] {
+        request->ReceiveBody(bytes.data(), bytes.size());
+        pending->fetch_sub(bytes.size());
+    });
+    return n;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    t->lastByte = std::chrono::steady_clock::now();
+    std::string line(data, n);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    if (line.starts_with("HTTP/")) {
+        t->responseHeaders.clear();  // a new reply (after a 1xx) starts its own list
+        return n;
+    }
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) return n;
+    size_t start = colon + 1;
+    while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
+    t->responseHeaders.emplace_back(line.substr(0, colon), line.substr(start));
+    return n;
+}
 
 size_t OnWrite(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
@@ -222,8 +281,19 @@ private:
             totalMs = t->request->timeoutMilliseconds;
         else if (t->request->timeout > 0)
             totalMs = int64_t{t->request->timeout} * 1000;
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min<int64_t>(totalMs, 0x7fffffff)));
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnWrite);
+        t->streaming = t->request->streaming();
+        if (t->streaming) {
+            // Bounded by the stall limit and by its owner, not by a total time.
+            t->pauseBytes = std::max<uint64_t>(t->request->streamPauseBytes, 1);
+            t->stallMs = t->request->stallMilliseconds;
+            curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, 0L);
+            curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnStreamWrite);
+            curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
+            curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+        } else {
+            curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min<int64_t>(totalMs, 0x7fffffff)));
+            curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnWrite);
+        }
         curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
         // An empty value goes out as "Name:" ("Name;" is libcurl's form for it).
         for (const auto& [name, value] : t->request->requestHeaders())
@@ -244,6 +314,7 @@ private:
         active_.erase(it);
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        if (t->streaming && status != 0) PostHeaders(*t);
         WebRequestResult result = WebRequestResult::Success;
         std::string error;
         if (t->overLimit) {
@@ -293,13 +364,49 @@ private:
                     }
             }
             for (auto& r : starting) Start(std::move(r));
+            const bool anyPaused = ResumeAndWatchStreams();
             int running = 0;
             curl_multi_perform(multi_, &running);
             int queued = 0;
             while (CURLMsg* msg = curl_multi_info_read(multi_, &queued))
                 if (msg->msg == CURLMSG_DONE) Done(msg->easy_handle, msg->data.result);
-            curl_multi_poll(multi_, nullptr, 0, 100, nullptr);
+            curl_multi_poll(multi_, nullptr, 0, anyPaused ? 1 : 100, nullptr);
         }
+    }
+    // Resumes paused streams whose receiver has caught up and fails the ones that
+    // stalled; true while a stream stays paused.
+    bool ResumeAndWatchStreams() {
+        const auto now = std::chrono::steady_clock::now();
+        bool anyPaused = false;
+        for (auto it = active_.begin(); it != active_.end();) {
+            Transfer& t = *it->second;
+            if (!t.streaming) {
+                ++it;
+                continue;
+            }
+            if (t.paused) {
+                if (t.pending->load() < t.pauseBytes) {
+                    t.paused = false;
+                    t.lastByte = now;
+                    curl_easy_pause(t.easy, CURLPAUSE_CONT);
+                } else {
+                    t.lastByte = now;  // a pause of ours is no stall
+                    anyPaused = true;
+                }
+            }
+            const auto silent = std::chrono::duration_cast<std::chrono::milliseconds>(now - t.lastByte).count();
+            if (!t.paused && t.stallMs > 0 && silent >= t.stallMs) {
+                auto request = t.request;
+                Release(t);
+                it = active_.erase(it);
+                EngineLoop::Post([request] {
+                    request->Finish(WebRequestResult::ConnectionError, request->responseCode(), {}, WebRequest::kStallError);
+                });
+                continue;
+            }
+            ++it;
+        }
+        return anyPaused;
     }
 
     HttpTransportOptions options_;

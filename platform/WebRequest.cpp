@@ -1,6 +1,8 @@
 #include "platform/WebRequest.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -107,6 +109,40 @@ std::optional<std::string> WebRequest::GetRequestHeader(const std::string& name)
     return std::nullopt;
 }
 
+void WebRequest::SetReceiver(std::span<uint8_t> buffer, ReceiveData onData) {
+    buffer_ = buffer;
+    onData_ = std::move(onData);
+}
+
+std::optional<std::string> WebRequest::GetResponseHeader(const std::string& name) const {
+    for (const auto& [n, v] : responseHeaders_)
+        if (SameHeaderName(n, name)) return v;
+    return std::nullopt;
+}
+
+void WebRequest::ReceiveHeaders(long code, Headers headers) {
+    if (isDone() || aborted_) return;
+    responseCode_ = code;
+    responseHeaders_ = std::move(headers);
+}
+
+void WebRequest::ReceiveBody(const uint8_t* data, size_t size) {
+    const size_t piece = std::min<size_t>(buffer_.size(), kChunkBytes);
+    while (size > 0 && !isDone() && !aborted_ && onData_ && piece > 0) {
+        const size_t n = std::min(piece, size);
+        std::memcpy(buffer_.data(), data, n);
+        data += n;
+        size -= n;
+        downloaded_ += n;
+        if (!onData_(buffer_.data(), static_cast<int>(n))) {
+            // Ends like an abort (the transfer cancelled), but as a refused body.
+            Abort();
+            error_ = "The receiver refused the data";
+            result_ = WebRequestResult::DataProcessingError;
+        }
+    }
+}
+
 void WebRequest::Abort() {
     if (isDone() || aborted_) return;
     aborted_ = true;
@@ -122,7 +158,7 @@ void WebRequest::Finish(WebRequestResult r, long code, std::vector<uint8_t> data
     responseCode_ = code;
     data_ = std::move(data);
     error_ = std::move(error);
-    downloaded_ = data_.size();
+    if (!streaming()) downloaded_ = data_.size();
     progress_ = 1.0f;
     result_ = r;
     if (op_) op_->Complete();
@@ -149,6 +185,12 @@ std::shared_ptr<AsyncOperation> WebRequest::SendWebRequest() {
         std::vector<uint8_t> bytes;
         if (!ReadLocal(url, path, bytes)) {
             self->Finish(WebRequestResult::ConnectionError, 0, {}, "Cannot connect to destination host: " + path);
+            return;
+        }
+        if (self->streaming()) {
+            self->ReceiveHeaders(200, {{"Content-Length", std::to_string(bytes.size())}});
+            self->ReceiveBody(bytes.data(), bytes.size());
+            self->Finish(WebRequestResult::Success, 200, {}, "");
             return;
         }
         if (!self->downloadPath.empty()) {

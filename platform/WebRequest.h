@@ -14,6 +14,7 @@
 #include <utility>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,23 @@ public:
     int64_t timeoutMilliseconds = 0;
     // Download straight to a file instead of memory (empty: memory).
     std::string downloadPath;
+
+    static constexpr int kChunkBytes = 4096;
+    static constexpr const char* kStallError = "No data received within the stall limit";
+    using ReceiveData = std::function<bool(const uint8_t* data, int length)>;
+    // Installs the receiver (before SendWebRequest); the buffer must outlive the request.
+    void SetReceiver(std::span<uint8_t> buffer, ReceiveData onData);
+    bool streaming() const { return static_cast<bool>(onData_); }
+    uint64_t streamPauseBytes = uint64_t{1} << 20;
+    int64_t stallMilliseconds = 60000;
+    // The value of a response header by name (any letter case), or none.
+    std::optional<std::string> GetResponseHeader(const std::string& name) const;
+    const Headers& responseHeaders() const { return responseHeaders_; }
+
+    // From a streaming transport (main thread): the status and headers, then the
+    // pieces of the body; a refused piece ends the request. Ignored once done or aborted.
+    void ReceiveHeaders(long code, Headers headers);
+    void ReceiveBody(const uint8_t* data, size_t size);
 
     bool isDone() const { return result_ != WebRequestResult::InProgress; }
     WebRequestResult result() const { return result_; }
@@ -90,6 +108,9 @@ private:
     uint64_t downloaded_ = 0;
     float progress_ = 0;
     std::shared_ptr<AsyncOperation> op_;
+    Headers responseHeaders_;
+    std::span<uint8_t> buffer_;
+    ReceiveData onData_;
 };
 
 }  // namespace Engine
