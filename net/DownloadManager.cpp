@@ -79,7 +79,7 @@ void DownloadManager::Setup() {
 
 std::shared_ptr<DownloadTask> DownloadManager::TaskForPath(const std::string& path) const {
     for (auto* n = pool_.WorkingAgents().First(); n; n = n->Next())
-        if (auto task = n->Value()->Task(); task && task->DownloadPath() == path) return task;
+        if (auto task = n->Value()->Task(); task && !task->Done() && task->DownloadPath() == path) return task;
     for (auto* n = pool_.WaitingTasks().First(); n; n = n->Next())
         if (n->Value().task->DownloadPath() == path) return n->Value().task;
     return nullptr;

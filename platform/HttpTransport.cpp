@@ -108,6 +108,7 @@ struct Transfer {
     // Streaming receive: bytes handed to the main thread and not yet delivered.
     bool streaming = false;
     bool paused = false;
+    bool wantPause = false;
     bool headersPosted = false;
     bool bodyWanted = true;
     std::shared_ptr<std::atomic<uint64_t>> pending = std::make_shared<std::atomic<uint64_t>>(0);
@@ -135,11 +136,9 @@ size_t OnStreamWrite(char* data, size_t size, size_t count, void* user) {
     t->lastByte = std::chrono::steady_clock::now();
     PostHeaders(*t);
     if (!t->bodyWanted || n == 0) return n;
-    if (t->pending->load() >= t->pauseBytes) {
-        t->paused = true;
-        return CURL_WRITEFUNC_PAUSE;  // the same bytes come again after the pause
-    }
-    t->pending->fetch_add(n);
+    // Past the pause size the socket is left unread (the worker pauses the
+    // transfer after this call) until the main thread catches up.
+    if (t->pending->fetch_add(n) + n >= t->pauseBytes) t->wantPause = true;
     EngineLoop::Post([request = t->request, pending = t->pending, bytes = std::vector<uint8_t>(data, data + n)] {
         request->ReceiveBody(bytes.data(), bytes.size());
         pending->fetch_sub(bytes.size());
@@ -383,6 +382,11 @@ private:
             if (!t.streaming) {
                 ++it;
                 continue;
+            }
+            if (t.wantPause && !t.paused) {
+                t.wantPause = false;
+                t.paused = true;
+                curl_easy_pause(t.easy, CURLPAUSE_RECV);
             }
             if (t.paused) {
                 if (t.pending->load() < t.pauseBytes) {
