@@ -9,6 +9,7 @@
 #include "net/DownloadManager.h"
 #include "net/HttpManager.h"
 #include "net/RemoteLogManager.h"
+#include "net/server/HttpUrl.h"
 #include "platform/TypeRegistry.h"
 #include "resources/queued/DownloadQueue.h"
 #include "sdk/SdkNetHooks.h"
@@ -47,6 +48,7 @@ void NetTypes::ResetForTests() {
     // The transmitter belongs to whoever installed it.
     DomainIsolationMgr::ResetForTests();
     RemoteLogManager::ResetForTests();
+    HttpUrl::ResetForTests();
 }
 
 }  // namespace GameFramework
