@@ -10,6 +10,8 @@
 #include "net/HttpManager.h"
 #include "net/RemoteLogManager.h"
 #include "net/server/HttpUrl.h"
+#include "net/web/VantorWebRequestAgentHelper.h"
+#include "net/web/WebRequestManager.h"
 #include "platform/TypeRegistry.h"
 #include "resources/queued/DownloadQueue.h"
 #include "sdk/SdkNetHooks.h"
@@ -18,6 +20,9 @@ namespace GameFramework {
 
 void RegisterNetTypes() {
     Engine::TypeRegistry::Register<DownloadManager, Engine::Component>("GameFramework.DownloadManager");
+    Engine::TypeRegistry::Register<WebRequestManager, Engine::Component>("GameFramework.WebRequestManager");
+    Engine::TypeRegistry::Register<VantorWebRequestAgentHelper, Engine::Component>(
+        "GameFramework.VantorWebRequestAgentHelper");
     PlayerDataServer::UpLoadPlayerDataRoute = [](const std::map<std::string, std::string>& datas) {
         return HttpManager::Instance().UpLoadPlayerData(datas);
     };

@@ -6,6 +6,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -22,6 +23,77 @@
 
 namespace Engine {
 
+namespace HttpTransportDetail {
+
+const char* Reason(long status) {
+    switch (status) {
+        case 100: return "Continue";
+        case 101: return "Switching Protocols";
+        case 200: return "OK";
+        case 201: return "Created";
+        case 202: return "Accepted";
+        case 203: return "Non-Authoritative Information";
+        case 204: return "No Content";
+        case 205: return "Reset Content";
+        case 206: return "Partial Content";
+        case 300: return "Multiple Choices";
+        case 301: return "Moved Permanently";
+        case 302: return "Found";
+        case 303: return "See Other";
+        case 304: return "Not Modified";
+        case 307: return "Temporary Redirect";
+        case 308: return "Permanent Redirect";
+        case 400: return "Bad Request";
+        case 401: return "Unauthorized";
+        case 402: return "Payment Required";
+        case 403: return "Forbidden";
+        case 404: return "Not Found";
+        case 405: return "Method Not Allowed";
+        case 406: return "Not Acceptable";
+        case 407: return "Proxy Authentication Required";
+        case 408: return "Request Timeout";
+        case 409: return "Conflict";
+        case 410: return "Gone";
+        case 411: return "Length Required";
+        case 412: return "Precondition Failed";
+        case 413: return "Payload Too Large";
+        case 414: return "URI Too Long";
+        case 415: return "Unsupported Media Type";
+        case 416: return "Range Not Satisfiable";
+        case 417: return "Expectation Failed";
+        case 422: return "Unprocessable Entity";
+        case 426: return "Upgrade Required";
+        case 429: return "Too Many Requests";
+        case 500: return "Internal Server Error";
+        case 501: return "Not Implemented";
+        case 502: return "Bad Gateway";
+        case 503: return "Service Unavailable";
+        case 504: return "Gateway Timeout";
+        case 505: return "HTTP Version Not Supported";
+        default: return "Unknown";
+    }
+}
+
+// The fixed text of a failed transfer.
+std::string ConnectionError(CURLcode code) {
+    switch (code) {
+        case CURLE_COULDNT_CONNECT: return HttpTransport::kRefusedError;
+        case CURLE_COULDNT_RESOLVE_HOST: return HttpTransport::kUnknownHostError;
+        case CURLE_OPERATION_TIMEDOUT: return HttpTransport::kTimeoutError;
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR: return HttpTransport::kClosedError;
+        default: return curl_easy_strerror(code);
+    }
+}
+
+}  // namespace HttpTransportDetail
+
+std::string HttpTransport::StatusError(long status) {
+    return "HTTP/1.1 " + std::to_string(status) + " " + HttpTransportDetail::Reason(status);
+}
+
 namespace {
 
 struct Transfer {
@@ -32,7 +104,6 @@ struct Transfer {
     std::string postBody;
     uint64_t limit = 0;
     bool overLimit = false;
-    char error[CURL_ERROR_SIZE] = {};
 };
 
 size_t OnWrite(char* data, size_t size, size_t count, void* user) {
@@ -102,6 +173,13 @@ public:
         }
         curl_multi_wakeup(multi_);
     }
+    void Cancel(std::shared_ptr<WebRequest> request) {
+        {
+            std::lock_guard lock(mutex_);
+            cancels_.push_back(std::move(request));
+        }
+        curl_multi_wakeup(multi_);
+    }
     void AbortAll() {
         {
             std::lock_guard lock(mutex_);
@@ -136,14 +214,18 @@ private:
             curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &extraCertificates_);
         }
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(options_.connectTimeoutSeconds));
-        const int total = t->request->timeout > 0 ? t->request->timeout : options_.defaultTotalTimeoutSeconds;
-        curl_easy_setopt(e, CURLOPT_TIMEOUT, static_cast<long>(total));
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeoutSeconds) * 1000L);
+        int64_t totalMs = int64_t{options_.defaultTotalTimeoutSeconds} * 1000;
+        if (t->request->timeoutMilliseconds > 0)
+            totalMs = t->request->timeoutMilliseconds;
+        else if (t->request->timeout > 0)
+            totalMs = int64_t{t->request->timeout} * 1000;
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min<int64_t>(totalMs, 0x7fffffff)));
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnWrite);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
+        // An empty value goes out as "Name:" ("Name;" is libcurl's form for it).
         for (const auto& [name, value] : t->request->requestHeaders())
-            t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
+            t->headers = curl_slist_append(t->headers, (value.empty() ? name + ";" : name + ": " + value).c_str());
         if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
         if (t->request->method() == "POST") {
             t->postBody = t->request->body();
@@ -167,12 +249,12 @@ private:
             error = "the body exceeds the byte limit";
         } else if (code != CURLE_OK) {
             result = WebRequestResult::ConnectionError;
-            error = t->error[0] ? t->error : curl_easy_strerror(code);
+            error = HttpTransportDetail::ConnectionError(code);
         } else if (status < 200 || status > 299) {
             // Only 2xx delivers the body: a redirect (never followed) or any other
             // status is a failed request, its body dropped.
             result = WebRequestResult::ProtocolError;
-            error = "HTTP/1.1 " + std::to_string(status);
+            error = HttpTransport::StatusError(status);
         }
         Release(*t);
         auto request = t->request;
@@ -184,16 +266,29 @@ private:
     void Run() {
         for (;;) {
             std::deque<std::shared_ptr<WebRequest>> starting;
+            std::vector<std::shared_ptr<WebRequest>> cancels;
             {
                 std::lock_guard lock(mutex_);
                 if (stop_) return;
                 if (abort_) {
                     for (auto& [easy, t] : active_) Release(*t);
                     active_.clear();
+                    cancels_.clear();
                     abort_ = false;
                     aborted_.notify_all();
                 }
                 starting.swap(incoming_);
+                cancels.swap(cancels_);
+            }
+            for (const auto& request : cancels) {
+                std::erase(starting, request);
+                for (auto it = active_.begin(); it != active_.end(); ++it)
+                    if (it->second->request == request) {
+                        // Taken off the multi handle mid-transfer: libcurl closes its connection.
+                        Release(*it->second);
+                        active_.erase(it);
+                        break;
+                    }
             }
             for (auto& r : starting) Start(std::move(r));
             int running = 0;
@@ -212,6 +307,7 @@ private:
     std::mutex mutex_;
     std::condition_variable aborted_;
     std::deque<std::shared_ptr<WebRequest>> incoming_;
+    std::vector<std::shared_ptr<WebRequest>> cancels_;
     bool stop_ = false;
     bool abort_ = false;
     std::map<CURL*, std::unique_ptr<Transfer>> active_;  // worker thread only
@@ -228,7 +324,8 @@ void HttpTransport::Install(const HttpTransportOptions& options) {
     (void)initialised;
     g_worker = std::make_unique<Worker>(options);
     Worker* worker = g_worker.get();
-    WebRequest::SetHttpTransport([worker](std::shared_ptr<WebRequest> request) { worker->Add(std::move(request)); });
+    WebRequest::SetHttpTransport([worker](std::shared_ptr<WebRequest> request) { worker->Add(std::move(request)); },
+                                 [worker](std::shared_ptr<WebRequest> request) { worker->Cancel(std::move(request)); });
 }
 
 void HttpTransport::Uninstall() {

@@ -1,5 +1,6 @@
 #include "platform/WebRequest.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,16 @@ namespace {
 WebRequest::Transport& HttpTransport() {
     static WebRequest::Transport t;
     return t;
+}
+WebRequest::Cancel& HttpCancel() {
+    static WebRequest::Cancel c;
+    return c;
+}
+bool SameHeaderName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
 }
 
 std::string PercentDecode(const std::string& s) {
@@ -76,10 +87,38 @@ std::optional<std::string> WebRequest::ResolveLocal(const std::string& url) {
     return url;
 }
 
-void WebRequest::SetHttpTransport(Transport t) { HttpTransport() = std::move(t); }
+void WebRequest::SetHttpTransport(Transport t, Cancel cancel) {
+    HttpTransport() = std::move(t);
+    HttpCancel() = std::move(cancel);
+}
+
+void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
+    for (auto& [n, v] : headers_)
+        if (SameHeaderName(n, name)) {
+            v = value;
+            return;
+        }
+    headers_.emplace_back(name, value);
+}
+
+std::optional<std::string> WebRequest::GetRequestHeader(const std::string& name) const {
+    for (const auto& [n, v] : headers_)
+        if (SameHeaderName(n, name)) return v;
+    return std::nullopt;
+}
+
+void WebRequest::Abort() {
+    if (isDone() || aborted_) return;
+    aborted_ = true;
+    if (op_ && HttpCancel())
+        if (auto self = weak_from_this().lock()) HttpCancel()(self);
+    result_ = WebRequestResult::ConnectionError;
+    error_ = kAbortedError;
+    if (op_) op_->Complete();
+}
 
 void WebRequest::Finish(WebRequestResult r, long code, std::vector<uint8_t> data, std::string error) {
-    if (isDone()) return;
+    if (isDone() || aborted_) return;
     responseCode_ = code;
     data_ = std::move(data);
     error_ = std::move(error);

@@ -4,9 +4,14 @@
 // file or as a folder, and plain paths) are served from disk; the
 // result arrives in the platform-message phase of a later frame, like a real
 // request. Other schemes go to the http transport when one is installed.
+//
+// Headers go out in the order they were first set; a name set again (in any
+// letter case) keeps its place and takes the last value. A request can be aborted
+// while it runs: it ends at once with "Request aborted", its transfer is cancelled
+// (the connection closed) and no later result reaches it.
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,10 +34,15 @@ public:
 
     const std::string& url() const { return url_; }
     const std::string& method() const { return method_; }
-    void SetRequestHeader(const std::string& name, const std::string& value) { headers_[name] = value; }
-    const std::map<std::string, std::string>& requestHeaders() const { return headers_; }
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+    void SetRequestHeader(const std::string& name, const std::string& value);
+    // The value of a header by name (any letter case), or none.
+    std::optional<std::string> GetRequestHeader(const std::string& name) const;
+    const Headers& requestHeaders() const { return headers_; }
     const std::string& body() const { return body_; }
-    int timeout = 0;  // seconds, 0 = none
+    int timeout = 0;  // seconds, 0 = the transport's default
+    // The total time-out in milliseconds; when above 0 it stands in place of `timeout`.
+    int64_t timeoutMilliseconds = 0;
     // Download straight to a file instead of memory (empty: memory).
     std::string downloadPath;
 
@@ -45,7 +55,14 @@ public:
     uint64_t downloadedBytes() const { return downloaded_; }
     float downloadProgress() const { return progress_; }
 
-    // Completion from a transport (main thread).
+    // Ends a request that is not done yet with a connection error "Request aborted"
+    // and cancels its transfer; whatever the transport answers later is dropped.
+    // Main thread.
+    void Abort();
+    bool aborted() const { return aborted_; }
+    static constexpr const char* kAbortedError = "Request aborted";
+
+    // Completion from a transport (main thread); ignored once done or aborted.
     void Finish(WebRequestResult r, long code, std::vector<uint8_t> data, std::string error);
     void ReportProgress(uint64_t bytes, float progress) {
         downloaded_ = bytes;
@@ -56,13 +73,16 @@ public:
     static std::optional<std::string> ResolveLocal(const std::string& url);
 
     using Transport = std::function<void(std::shared_ptr<WebRequest>)>;
-    static void SetHttpTransport(Transport t);
+    // Cancels the transfer of a request that the transport was given.
+    using Cancel = std::function<void(std::shared_ptr<WebRequest>)>;
+    static void SetHttpTransport(Transport t, Cancel cancel = {});
 
     WebRequest(std::string url, std::string method);
 
 private:
     std::string url_, method_, body_;
-    std::map<std::string, std::string> headers_;
+    Headers headers_;
+    bool aborted_ = false;
     WebRequestResult result_ = WebRequestResult::InProgress;
     std::string error_;
     long responseCode_ = 0;

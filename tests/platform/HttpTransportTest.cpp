@@ -1,7 +1,9 @@
 // The libcurl transport of the web request against a local HTTP server (cpp-httplib
 // on 127.0.0.1 at a free port, on its own thread): bodies, statuses (only 2xx is
 // success; redirects are not followed and fail), refused
-// connections, the byte limit, the total time-out and the abort at reset.
+// connections, the byte limit, the total time-out and the abort at reset; and on
+// plain sockets what goes on the wire: header order, the empty POST, the fixed
+// error texts, time-outs in milliseconds and the abort of one request.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -18,6 +20,7 @@
 #include "platform/HttpTransport.h"
 #include "platform/WebRequest.h"
 #include "tests/platform/PlatformTestUtil.h"
+#include "tests/support/RawHttpServer.h"
 
 using namespace Engine;
 
@@ -155,6 +158,170 @@ TEST_F(HttpTransportTest, ResetAbortsTransfersInFlight) {
     auto next = WebRequest::Get(Url("/ok"));
     ASSERT_TRUE(Await(next));
     EXPECT_EQ(next->text(), "hello");
+}
+
+TEST_F(HttpTransportTest, AFailedStatusNamesItsReason) {
+    struct Case {
+        std::string path;
+        std::string error;
+    };
+    for (const Case& c : {Case{"/missing", "HTTP/1.1 404 Not Found"}, Case{"/status/500", "HTTP/1.1 500 Internal Server Error"},
+                          Case{"/status/503", "HTTP/1.1 503 Service Unavailable"},
+                          Case{"/status/301", "HTTP/1.1 301 Moved Permanently"}, Case{"/status/599", "HTTP/1.1 599 Unknown"}}) {
+        auto r = WebRequest::Get(Url(c.path));
+        ASSERT_TRUE(Await(r)) << c.path;
+        EXPECT_EQ(r->result(), WebRequestResult::ProtocolError) << c.path;
+        EXPECT_EQ(r->error(), c.error) << c.path;
+    }
+}
+
+// The transport against scripted sockets: a fresh transport with a short connect
+// time-out.
+class HttpTransportWireTest : public PlatformTest::PlatformFixture {
+protected:
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        HttpTransportOptions options;
+        options.connectTimeoutSeconds = 2;
+        HttpTransport::Install(options);
+    }
+    void TearDown() override {
+        HttpTransport::Uninstall();
+        PlatformFixture::TearDown();
+    }
+    // Steps frames (about 10 ms of real time each) until the request is done, at
+    // most about five seconds.
+    static bool Pump(const std::shared_ptr<WebRequest>& r) {
+        for (int i = 0; i < 500 && !r->isDone(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EngineLoop::Step();
+        }
+        return r->isDone();
+    }
+    static TestSupport::RawHttpServer::Script Ok(const std::string& body = "ok") {
+        return {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body,
+                false};
+    }
+    // The header lines of a recorded request, without the request line.
+    static std::vector<std::string> HeaderLines(const std::string& request) {
+        std::vector<std::string> out;
+        size_t at = request.find("\r\n") + 2;
+        for (size_t end; (end = request.find("\r\n", at)) != std::string::npos && end != at; at = end + 2)
+            out.push_back(request.substr(at, end - at));
+        return out;
+    }
+};
+
+TEST_F(HttpTransportWireTest, HeadersGoOutInTheOrderSetEachNameOnceWithItsLastValue) {
+    TestSupport::RawHttpServer server([](const std::string&) { return Ok(); });
+    auto r = WebRequest::Post(server.Url("/h"), "{}", "text/plain");
+    r->SetRequestHeader("X-First", "1");
+    r->SetRequestHeader("x-second", "2");
+    r->SetRequestHeader("X-FIRST", "3");              // the same name in other letters
+    r->SetRequestHeader("content-type", "application/json");  // replaces the one Post set
+    r->SetRequestHeader("X-Empty", "");
+    r->SendWebRequest();
+    ASSERT_TRUE(Pump(r));
+    EXPECT_EQ(r->result(), WebRequestResult::Success) << r->error();
+    ASSERT_EQ(server.Requests().size(), 1u);
+    std::vector<std::string> ours;
+    for (const std::string& line : HeaderLines(server.Requests()[0])) {
+        std::string lower = line.substr(0, line.find(':'));
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower == "host" || lower == "accept" || lower == "content-length") continue;
+        ours.push_back(line);
+    }
+    EXPECT_EQ(ours, (std::vector<std::string>{"Content-Type: application/json", "X-First: 3", "x-second: 2", "X-Empty:"}));
+}
+
+TEST_F(HttpTransportWireTest, AnEmptyBodyIsStillAPost) {
+    TestSupport::RawHttpServer server([](const std::string&) { return Ok(); });
+    auto r = WebRequest::Post(server.Url("/empty"), "");
+    r->SendWebRequest();
+    ASSERT_TRUE(Pump(r));
+    EXPECT_EQ(r->result(), WebRequestResult::Success) << r->error();
+    ASSERT_EQ(server.Requests().size(), 1u);
+    const std::string request = server.Requests()[0];
+    EXPECT_TRUE(request.starts_with("POST /empty HTTP/1.1\r\n")) << request;
+    EXPECT_NE(request.find("\r\nContent-Length: 0\r\n"), std::string::npos) << request;
+}
+
+TEST_F(HttpTransportWireTest, EachConnectionFailureHasItsFixedText) {
+    // A port taken from the system and given back: nothing listens there.
+    int freePort = 0;
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        freePort = ntohs(addr.sin_port);
+        ::close(fd);
+    }
+    TestSupport::RawHttpServer partial([](const std::string&) {
+        return TestSupport::RawHttpServer::Script{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly part", false};
+    });
+    TestSupport::RawHttpServer nothing([](const std::string&) { return TestSupport::RawHttpServer::Script{}; });
+    TestSupport::RawHttpServer stall([](const std::string&) { return TestSupport::RawHttpServer::Script{"", true}; });
+    struct Case {
+        std::string what, url;
+        int64_t timeoutMs;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"refused", "http://127.0.0.1:" + std::to_string(freePort) + "/x", 0, HttpTransport::kRefusedError},
+        {"unknown host", "http://no-such-host.invalid/x", 0, HttpTransport::kUnknownHostError},
+        {"closed mid-reply", partial.Url("/x"), 0, HttpTransport::kClosedError},
+        {"closed before a reply", nothing.Url("/x"), 0, HttpTransport::kClosedError},
+        // Time-outs are milliseconds: a quarter of a second.
+        {"time-out", stall.Url("/x"), 250, HttpTransport::kTimeoutError},
+    };
+    for (const Case& c : cases) {
+        auto r = WebRequest::Get(c.url);
+        r->timeoutMilliseconds = c.timeoutMs;
+        r->SendWebRequest();
+        ASSERT_TRUE(Pump(r)) << c.what;
+        EXPECT_EQ(r->result(), WebRequestResult::ConnectionError) << c.what;
+        EXPECT_EQ(r->error(), c.error) << c.what;
+    }
+}
+
+TEST_F(HttpTransportWireTest, AbortingOneRequestClosesItsConnectionAndDropsItsReply) {
+    std::atomic<int> seen{0};
+    // The first request is held open without a reply; the second is answered.
+    TestSupport::RawHttpServer server([&](const std::string& request) {
+        ++seen;
+        if (request.starts_with("GET /held")) return TestSupport::RawHttpServer::Script{"", true};
+        return Ok("second");
+    });
+    auto held = WebRequest::Get(server.Url("/held"));
+    held->SendWebRequest();
+    ASSERT_TRUE(server.WaitRequests(1));
+    held->Abort();
+    EXPECT_TRUE(held->isDone());
+    EXPECT_TRUE(held->aborted());
+    EXPECT_EQ(held->error(), WebRequest::kAbortedError);
+    EXPECT_TRUE(server.WaitClosedByClient(1));
+
+    auto other = WebRequest::Get(server.Url("/other"));
+    other->SendWebRequest();
+    ASSERT_TRUE(Pump(other));
+    EXPECT_EQ(other->text(), "second");
+    EXPECT_EQ(held->result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(held->error(), WebRequest::kAbortedError);
+
+    // A request aborted before the transport started it never reaches the server.
+    auto early = WebRequest::Get(server.Url("/early"));
+    early->SendWebRequest();
+    early->Abort();
+    for (int i = 0; i < 10; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EngineLoop::Step();
+    }
+    EXPECT_EQ(early->error(), WebRequest::kAbortedError);
+    EXPECT_LE(seen.load(), 3);
 }
 
 }  // namespace

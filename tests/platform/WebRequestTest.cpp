@@ -97,7 +97,7 @@ TEST_F(WebRequestTest, RoutineAwaitsARequest) {
 TEST_F(WebRequestTest, SendTwiceGivesTheSameOperation) {
     auto r = WebRequest::Post("file:///nowhere", "{}");
     EXPECT_EQ(r->method(), "POST");
-    EXPECT_EQ(r->requestHeaders().at("Content-Type"), "application/json");
+    EXPECT_EQ(r->GetRequestHeader("Content-Type").value_or(""), "application/json");
     auto a = r->SendWebRequest();
     EXPECT_EQ(r->SendWebRequest(), a);
     EngineLoop::Step();

@@ -1,0 +1,81 @@
+#include "net/web/WebRequestAgent.h"
+
+#include <cmath>
+
+#include "core/base/GameFrameworkException.h"
+#include "net/web/WebNetInfo.h"
+
+namespace GameFramework {
+
+WebRequestAgent::WebRequestAgent(IWebRequestAgentHelper* helper) : helper_(helper) {
+    if (!helper_) throw GameFrameworkException("Web request agent helper is invalid.");
+}
+
+void WebRequestAgent::Initialize() {
+    freeWaitTimes_ = 0;
+    helper_->AddWebRequestAgentHelperComplete(
+        WebRequestAgentHelperCompleteHandler(this, &WebRequestAgent::OnWebRequestAgentHelperComplete));
+    helper_->AddWebRequestAgentHelperError(
+        WebRequestAgentHelperErrorHandler(this, &WebRequestAgent::OnWebRequestAgentHelperError));
+}
+
+StartTaskStatus WebRequestAgent::Start(std::shared_ptr<WebRequestTask> task) {
+    if (!task) throw GameFrameworkException("Task is invalid.");
+    task_ = task;
+    task->SetStatus(WebRequestTaskStatus::Doing);
+    WebRequestAgentStart.Invoke(this);
+    helper_->SetTaskTimeout(task->Timeout());
+    if (task->GetPostData())
+        helper_->Request(task->WebRequestUri(), *task->GetPostData(), task->HttpHead());
+    else
+        helper_->Request(task->WebRequestUri(), task->HttpHead());
+    waitTime_ = 0;
+    return StartTaskStatus::CanResume;
+}
+
+void WebRequestAgent::Update(float, float realElapseSeconds) {
+    if (!task_ || task_->Status() != WebRequestTaskStatus::Doing) return;
+    waitTime_ += realElapseSeconds;
+    if (waitTime_ < task_->Timeout()) return;
+    const double ms = static_cast<double>(task_->Timeout()) * 1000.0;
+    const int timeMs = std::isfinite(ms) && std::fabs(ms) < 2.0e9 ? static_cast<int>(ms) : 0;
+    WebNetInfo::Report(0, task_->WebRequestUri(), "0", 0, kTimeoutError, timeMs);
+    auto e = WebRequestAgentHelperErrorEventArgs::Create(kTimeoutError);
+    OnWebRequestAgentHelperError(nullptr, *e);
+    e->Clear();
+}
+
+void WebRequestAgent::OnWebRequestAgentHelperComplete(Engine::Object*, const WebRequestAgentHelperCompleteEventArgs& e) {
+    if (!task_ || task_->Status() != WebRequestTaskStatus::Doing) return;
+    std::shared_ptr<WebRequestTask> task = task_;
+    helper_->Reset();
+    task->SetStatus(WebRequestTaskStatus::Done);
+    WebRequestAgentSuccess.Invoke(this, e.GetWebResponseBytes());
+    task->SetDone(true);
+}
+
+void WebRequestAgent::OnWebRequestAgentHelperError(Engine::Object*, const WebRequestAgentHelperErrorEventArgs& e) {
+    if (!task_ || task_->Status() != WebRequestTaskStatus::Doing) return;
+    std::shared_ptr<WebRequestTask> task = task_;
+    helper_->Reset();
+    task->SetStatus(WebRequestTaskStatus::Error);
+    WebRequestAgentFailure.Invoke(this, e.ErrorMessage());
+    task->SetDone(true);
+}
+
+void WebRequestAgent::Reset() {
+    helper_->Reset();
+    task_.reset();
+    waitTime_ = 0;
+}
+
+void WebRequestAgent::Shutdown() {
+    Reset();
+    helper_->RemoveWebRequestAgentHelperComplete(
+        WebRequestAgentHelperCompleteHandler(this, &WebRequestAgent::OnWebRequestAgentHelperComplete));
+    helper_->RemoveWebRequestAgentHelperError(
+        WebRequestAgentHelperErrorHandler(this, &WebRequestAgent::OnWebRequestAgentHelperError));
+    helper_->Shutdown();
+}
+
+}  // namespace GameFramework
