@@ -90,6 +90,8 @@ FakeGameServer::FakeGameServer() : server_(std::make_unique<httplib::Server>()) 
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     server_->Get(".*", handler);
     server_->Post(".*", handler);
+    // Room for every agent of a full web request pool, stalled or not.
+    server_->new_task_queue = [] { return new httplib::ThreadPool(24); };
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("the fake game server found no free port");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
