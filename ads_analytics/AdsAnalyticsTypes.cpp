@@ -2,10 +2,15 @@
 
 #include "ads_analytics/AdsManager.h"
 #include "ads_analytics/IZelVideoBtn.h"
+#include "ads_analytics/ModelVideoBtn.h"
 #include "ads_analytics/ReportManager.h"
+#include "ads_analytics/UIVideoBtn.h"
 #include "ads_analytics/VideoBtnManager.h"
+#include "ads_analytics/ZelVideoBtn.h"
 #include "core/lifecycle/GameFrameWorkQorv.h"
 #include "core/registry/GameFrameHooks.h"
+#include "platform/Fields.h"
+#include "platform/TypeRegistry.h"
 #include "sdk/SdkRoute.h"
 #include "data/userdata/UserDataHooks.h"
 #include "sdk/SdkReports.h"
@@ -13,6 +18,24 @@
 #include "serialization/files/FileErrors.h"
 
 namespace GameFramework {
+
+namespace AdsVideoButtonTypes {
+
+// The rewarded-video buttons, placed in windows and scenes by their full names.
+void Register() {
+    using Engine::TypeRegistry;
+    TypeRegistry::Register<UIVideoBtn, Engine::Button, Engine::Selectable, Engine::Behaviour, Engine::Component,
+                           Engine::Object>("GameFramework.UIVideoBtn");
+    Engine::RegisterFields<UIVideoBtn>();
+    TypeRegistry::Register<ModelVideoBtn, Engine::Behaviour, Engine::Component, Engine::Object>(
+        "GameFramework.ModelVideoBtn");
+    Engine::RegisterFields<ModelVideoBtn>();
+    TypeRegistry::Register<ZelVideoBtn, Engine::Button, Engine::Selectable, Engine::Behaviour, Engine::Component,
+                           Engine::Object>("GameFramework.ZelVideoBtn");
+    Engine::RegisterFields<ZelVideoBtn>();
+}
+
+}  // namespace AdsVideoButtonTypes
 
 namespace {
 
@@ -54,10 +77,13 @@ void InstallSdkFunctionRows() {
 }  // namespace
 
 void RegisterAdsAnalyticsTypes() {
+    AdsVideoButtonTypes::Register();
     GameFrameHooks::HideBanner = [] {
         if (AdsManager::Instance()) SdkRoute::HideBannerStatic();
     };
-    GameFrameHooks::SetAdsGameName = [](const std::string& name) { AdsManager::GameName = name; };
+    GameFrameHooks::SetAdsGameName = [](const std::string& name) {
+        if (AdsManager* ads = AdsManager::Instance()) ads->GameName = name;
+    };
     GameFrameHooks::ReportGMLogOpen = [] {
         if (ReportManager* report = ReportManager::Instance()) report->ReportGMLogOpen();
     };
@@ -92,7 +118,8 @@ void RegisterAdsAnalyticsTypes() {
 void AdsAnalyticsTypes::ResetForTests() {
     ReportManager::ResetForTests();
     VideoBtnManager::ResetForTests();
-    AdsManager::GameName.clear();
+    UIVideoBtn::ResetForTests();
+    ModelVideoBtn::ResetForTests();
     GameFrameWorkQorv::IsSkipNetReport = true;
 }
 

@@ -273,7 +273,7 @@ void ReportManager::StartGameModel(const std::string& name) {
         record->mode_name = name;
         OnNewEvent(record.get());
     }
-    AdsManager::GameName = GameName() + "," + name;
+    if (AdsManager* ads = AdsManager::Instance()) ads->GameName = GameName() + "," + name;
     CLog::ReportLog("开始模式[" + name + "]");
     if (HasMode()) modeTimer->Start();
 }

@@ -195,18 +195,7 @@ PackedApp& App() {
     return app;
 }
 
-void FreshEngine() {
-    Engine::EngineLoop::ResetForTests();
-    Engine::Application::ResetForTests();
-    GameFramework::FrameworkTypes::ResetForTests();
-    GameFramework::RegisterGameModels();
-    Engine::Application::setPlatform(Engine::RuntimePlatform::Android);
-    Engine::Application::setPersistentDataPath(App().persistent().string());
-    Engine::Application::setDataPath(App().data().string());
-    Engine::PlayerPrefs::Reload();
-    Engine::Thread::RecordMainThread();
-    Engine::Debug::SetStderrSink(false);
-}
+void FreshEngine() { BenchSupport::FreshEngine(App().data(), App().persistent(), false); }
 
 bool BootToHome() { return BenchSupport::BootToHome(App().data()); }
 using BenchSupport::HomeScreenOpen;

@@ -73,25 +73,9 @@ PackedApp& App() {
     return app;
 }
 
-// An engine with nothing in it.
-void BareEngine() {
-    Engine::EngineLoop::ResetForTests();
-    Engine::Application::ResetForTests();
-    Engine::Thread::RecordMainThread();
-    Engine::Debug::SetStderrSink(false);
-}
+using BenchSupport::BareEngine;
 
-void FreshEngine() {
-    BareEngine();
-    GameFramework::FrameworkTypes::ResetForTests();
-    GameFramework::RegisterGameModels();
-    Engine::Application::setPlatform(Engine::RuntimePlatform::Android);
-    Engine::Screen::resolution.width = 1080;
-    Engine::Screen::resolution.height = 2340;
-    Engine::Application::setPersistentDataPath(App().persistent().string());
-    Engine::Application::setDataPath(App().data().string());
-    Engine::PlayerPrefs::Reload();
-}
+void FreshEngine() { BenchSupport::FreshEngine(App().data(), App().persistent()); }
 
 bool BootToHome() { return BenchSupport::BootToHome(App().data()); }
 

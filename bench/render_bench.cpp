@@ -49,21 +49,10 @@ PackedApp& App() {
 // The packed game booted as the app boots it, from an empty data folder, on the
 // phone's screen; true once its home screen is open.
 bool BootToHome() {
-    Engine::EngineLoop::ResetForTests();
-    Engine::Application::ResetForTests();
-    FrameworkTypes::ResetForTests();
-    RegisterGameModels();
     std::error_code ec;
     fs::remove_all(App().persistent(), ec);
     fs::create_directories(App().persistent(), ec);
-    Engine::Application::setPlatform(Engine::RuntimePlatform::Android);
-    Engine::Screen::resolution.width = 1080;
-    Engine::Screen::resolution.height = 2340;
-    Engine::Application::setPersistentDataPath(App().persistent().string());
-    Engine::Application::setDataPath(App().data().string());
-    Engine::PlayerPrefs::Reload();
-    Engine::Thread::RecordMainThread();
-    Engine::Debug::SetStderrSink(false);
+    BenchSupport::FreshEngine(App().data(), App().persistent());
     return BenchSupport::BootToHome(App().data());
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The UI toolkit's button: click listeners, called in the order they were added,
-// on the event system's click while it is interactable. Whether it shows is its
-// object's active flag.
+// on the event system's click or submit while it is active and interactable.
+// Whether it shows is its object's active flag. A component deriving from it may
+// override the click and the submit and still run the button's own through
+// Button::OnPointerClick and Button::OnSubmit.
 #include <functional>
 #include <vector>
 
@@ -10,7 +12,7 @@
 
 namespace Engine {
 
-class Button : public Cloneable<Button, Selectable>, public IPointerClickHandler {
+class Button : public Cloneable<Button, Selectable>, public IPointerClickHandler, public ISubmitHandler {
 public:
     struct ClickEvent {
         std::vector<std::function<void()>> listeners;
@@ -23,7 +25,11 @@ public:
     };
     ClickEvent onClick;
 
-    void OnPointerClick(PointerEventData&) override {
+    void OnPointerClick(PointerEventData&) override { Press(); }
+    void OnSubmit(BaseEventData&) override { Press(); }
+
+private:
+    void Press() const {
         if (isActiveAndEnabled() && IsInteractable()) onClick.Invoke();
     }
 };

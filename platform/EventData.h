@@ -145,6 +145,10 @@ struct IUpdateSelectedHandler : virtual IEventSystemHandler {
 struct IMoveHandler : virtual IEventSystemHandler {
     virtual void OnMove(AxisEventData& e) = 0;
 };
+// The submit key went down while the object was selected.
+struct ISubmitHandler : virtual IEventSystemHandler {
+    virtual void OnSubmit(BaseEventData& e) = 0;
+};
 
 namespace ExecuteEvents {
 

@@ -25,8 +25,9 @@
 //     the nearest drop handler of the hit when dragging; then end-drag to the drag
 //     object when dragging. A touch's pointer then exits everything and is dropped;
 //  6. scroll: a wheel value not 0 goes to the nearest scroll handler of the hit.
-// Then update-selected goes to the selected object, and an arrow key that went
-// down this frame sends move with its direction to it.
+// Then update-selected goes to the selected object, an arrow key that went down
+// this frame sends move with its direction to it, and the submit key ("return")
+// going down sends submit to it.
 // A press and a release in the same frame run 3 then 5.
 #include <algorithm>
 
@@ -307,6 +308,9 @@ void EventSystem::SendSelected() {
         axis.moveVector = a.v;
         if (GameObject* target = selected_.get()) Execute<IMoveHandler>(target, [&](IMoveHandler& h) { h.OnMove(axis); });
     }
+    if (!Input::GetKeyDown("return")) return;
+    BaseEventData submit(this);
+    if (GameObject* target = selected_.get()) Execute<ISubmitHandler>(target, [&](ISubmitHandler& h) { h.OnSubmit(submit); });
 }
 
 void EventSystem::Update() {

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -416,18 +417,24 @@ struct SceneRenderer::Impl {
 
     // ----- triangles -----
 
-    // Two triangles covering an axis-aligned rectangle in one colour, with UVs that
-    // run along it (or no texture): a rectangle fill or copy, the pixels of the
-    // triangles (the texture's part rounded to whole texels) at a fraction of the cost.
-    bool FlushRectangle(SDL_Texture* texture) {
-        if (verts.size() != 4 || indices.size() != 6) return false;
-        float x0 = verts[0].position.x, y0 = verts[0].position.y, x1 = x0, y1 = y0;
-        for (const SDL_Vertex& v : verts) {
+    // The screen box of the vertices: left, top, right, bottom.
+    static std::array<float, 4> BoundsOf(const std::vector<SDL_Vertex>& vs) {
+        float x0 = vs[0].position.x, y0 = vs[0].position.y, x1 = x0, y1 = y0;
+        for (const SDL_Vertex& v : vs) {
             x0 = std::min(x0, v.position.x);
             y0 = std::min(y0, v.position.y);
             x1 = std::max(x1, v.position.x);
             y1 = std::max(y1, v.position.y);
         }
+        return {x0, y0, x1, y1};
+    }
+
+    // Two triangles covering an axis-aligned rectangle in one colour, with UVs that
+    // run along it (or no texture): a rectangle fill or copy, the pixels of the
+    // triangles (the texture's part rounded to whole texels) at a fraction of the cost.
+    bool FlushRectangle(SDL_Texture* texture) {
+        if (verts.size() != 4 || indices.size() != 6) return false;
+        const auto [x0, y0, x1, y1] = BoundsOf(verts);
         const SDL_Color c = verts[0].color;
         const SDL_Vertex* at[2][2] = {};  // [right][bottom]
         for (const SDL_Vertex& v : verts) {
@@ -889,13 +896,7 @@ struct SceneRenderer::Impl {
         // One colour over the whole mesh.
         for (const SDL_Vertex& v : verts)
             if (std::memcmp(&v.color, &verts[0].color, sizeof v.color) != 0) return false;
-        float x0 = verts[0].position.x, y0 = verts[0].position.y, x1 = x0, y1 = y0;
-        for (const SDL_Vertex& v : verts) {
-            x0 = std::min(x0, v.position.x);
-            y0 = std::min(y0, v.position.y);
-            x1 = std::max(x1, v.position.x);
-            y1 = std::max(y1, v.position.y);
-        }
+        const auto [x0, y0, x1, y1] = BoundsOf(verts);
         if (!(x1 - x0 <= kMaxShapeSide && y1 - y0 <= kMaxShapeSide)) return false;
         // The shape's key: the mesh's own vertices, UVs and triangles, its screen
         // size and turn (the projection of its axes), colour and texture.
@@ -961,13 +962,7 @@ struct SceneRenderer::Impl {
     std::vector<uint32_t> placedKey;
     bool DrawPlacedFromCache(SDL_Texture* tex) {
         if (verts.empty() || indices.empty()) return false;
-        float x0 = verts[0].position.x, y0 = verts[0].position.y, x1 = x0, y1 = y0;
-        for (const SDL_Vertex& v : verts) {
-            x0 = std::min(x0, v.position.x);
-            y0 = std::min(y0, v.position.y);
-            x1 = std::max(x1, v.position.x);
-            y1 = std::max(y1, v.position.y);
-        }
+        const auto [x0, y0, x1, y1] = BoundsOf(verts);
         if (!(x1 - x0 <= kMaxPlacedSide && y1 - y0 <= kMaxPlacedSide)) return false;
         // Only what lies wholly on the target: clipping would change the pixels.
         if (!(x0 >= 0 && y0 >= 0 && x1 <= static_cast<float>(width) && y1 <= static_cast<float>(height))) return false;

@@ -1,6 +1,7 @@
 #include "core/startup/FrameworkTypes.h"
 
 #include "ads_analytics/AdsAnalyticsTypes.h"
+#include "ads_analytics/VideoBtnBase.h"
 #include "core/CoreTypes.h"
 #include "core/registry/GameFrameEntry.h"
 #include "core/registry/GameFrameHooks.h"
@@ -11,6 +12,7 @@
 #include "debugger/DebuggerTypes.h"
 #include "game/GameTypes.h"
 #include "media/MediaTypes.h"
+#include "media/audio/AudioFrontEnds.h"
 #include "net/NetTypes.h"
 #include "platform/Fields.h"
 #include "platform/TypeRegistry.h"
@@ -56,6 +58,10 @@ void RegisterAllTypes() {
         if (auto ui = GameFrameEntry::HaveModule<UIModule>()) ui->CloseAllNow();
     };
     GameFrameHooks::FadeToBlack = [](std::function<void()> done) { TransitionAnima::I()->Hide(std::move(done)); };
+    // The video buttons' click sound.
+    VideoBtnAudio::PlayParallel = [](int32_t audioId) {
+        UIAudioManager::Instance().Play(AudioCompositeType::Parallel, UIAudioManager::IdList{audioId});
+    };
 }
 
 void FrameworkTypes::ResetForTests() {

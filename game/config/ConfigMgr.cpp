@@ -40,16 +40,17 @@ void ConfigMgr::Initialize() {
 }
 
 void ConfigMgr::InitChanelData() {
-    VideoBtnManager::VideoBtnTable table;
-    table.reserve(dicVideoBtn.size());
+    auto table = std::make_shared<VideoBtnManager::VideoBtnTable>();
+    table->reserve(dicVideoBtn.size());
     for (const auto& [key, row] : dicVideoBtn) {
-        VideoBtnData data;
-        data.id = row.id;
-        data.VideFlag = static_cast<VideFlag>(row.VideFlag);
-        data.showType = row.showType;
-        data.AudioId = row.AudioId;
-        data.ReportLable = row.ReportLable;
-        table.TryAdd(data.id, std::move(data));
+        auto data = std::make_shared<VideoBtnData>();
+        data->id = row.id;
+        data->VideFlag = static_cast<VideFlag>(row.VideFlag);
+        data->showType = static_cast<BtnShowType>(row.showType);
+        data->AudioId = row.AudioId;
+        data->ReportLable = row.ReportLable;
+        const int32_t id = data->id;
+        table->TryAdd(id, std::move(data));
     }
     VideoBtnManager::SetVideoBtnData(std::move(table));
 }

@@ -68,7 +68,7 @@ void LevelController::GameSuccess() {
         return;
     }
     if (CurLevelId >= setting->InterstLevel) {
-        if (const AdsManager* ads = AdsManager::Instance()) ads->ShowInterstNew("GameSuccess", true);
+        if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstNew("GameSuccess", true);
         interstitialCooldown = static_cast<float>(setting->InterstColdTime);
     }
 }

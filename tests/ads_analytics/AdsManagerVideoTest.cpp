@@ -21,6 +21,7 @@ TEST_F(AdsManagerVideoTest, VideoReady) {
         bool defaultShow = false;
         bool IsVideoDefaultShowStatic() override { return defaultShow; }
         bool IsVideoReadyStatic() override { return true; }
+        int32_t GetDesignModeStatic() override { return 1; }  // under review
     };
     struct Case {
         const char* name;
@@ -48,7 +49,10 @@ TEST_F(AdsManagerVideoTest, VideoReady) {
             AppSetting::SetEPlatformType(EReleasePlatform::RPWebGL_DY);
             ZelSDKManager::Instance()->OtherPlatformSdk(&sdk);
         }
+        Engine::LogCapture log;
         EXPECT_EQ(AdsManager::Instance()->isVideoReady(), c.ready) << c.name;
+        // Only the review mode with the platform's default-show switch says so.
+        EXPECT_EQ(log.Contains("审核开，平台通知开启激励视频"), c.underReview && c.nativeDefaultShow) << c.name;
         EXPECT_EQ(AndroidLibrary::CallsOf("isVideoReadyStatic").size(), c.androidAsks) << c.name;
         ZelSDKManager::Instance()->OtherPlatformSdk(nullptr);
         AppSetting::IsVersionPackage = false;
@@ -89,7 +93,8 @@ TEST_F(AdsManagerBannerTest, BannerAndInterstitialReachThePlatform) {
     Start();
     AdsManager* ads = AdsManager::Instance();
     ASSERT_NE(ads, nullptr);
-    AdsManager::GameName = "PuzzleGame,LevelModel";
+    EXPECT_EQ(ads->GameName, "SDKTest");
+    ads->GameName = "PuzzleGame,LevelModel";
     ads->ShowBanner(1, true);
     const auto banner = AndroidLibrary::CallsOf("showBannerStatic");
     ASSERT_EQ(banner.size(), 1u);
@@ -103,8 +108,7 @@ TEST_F(AdsManagerBannerTest, BannerAndInterstitialReachThePlatform) {
     ASSERT_EQ(inter.size(), 1u);
     EXPECT_EQ(inter[0]->args, (std::vector<Engine::AndroidValue>{Engine::AndroidText("PuzzleGame,LevelModel"),
                                                                  Engine::AndroidText("win"), Engine::AndroidText("0")}));
-    EXPECT_TRUE(log.Contains("插屏请求[win] 结果为:[True]"));
-    AdsManager::GameName.clear();
+    EXPECT_TRUE(log.Contains("调用代理层showInterstitialResult:game[PuzzleGame,LevelModel]interName[win]mtype[0] 结果为:[True]"));
 }
 
 }  // namespace

@@ -231,7 +231,8 @@ TEST_F(ReportManagerTest, PlayTimeOfTheGameAndAPause) {
 TEST_F(ReportManagerTest, PlayModes) {
     RM().StartGameModel("A");
     EXPECT_EQ(AppSetting::mineGameModel(), MineGameModel::Customize);
-    EXPECT_EQ(AdsManager::GameName, "PuzzleGame,A");
+    ASSERT_NE(AdsManager::Instance(), nullptr);
+    EXPECT_EQ(AdsManager::Instance()->GameName, "PuzzleGame,A");
     Play(10);
     Take();
     RM().StartGameModel(MineGameModel::LevelModel);

@@ -500,7 +500,7 @@ TEST_F(MainTest, TheScriptedPlayerClosesTheRatingPromptAndPlaysOn) {
             if (line == "rating prompt closed") player.push_back(line);
             if (line.rfind("level ", 0) == 0 && line.find(" won: ") != std::string::npos)
                 player.push_back(line.substr(0, line.find(" won: ")));
-            interstitials += line.find("插屏请求[GameSuccess] 结果为:[True]") != std::string::npos;
+            interstitials += line.find("interName[GameSuccess]mtype[0] 结果为:[True]") != std::string::npos;
             from = end + 1;
         }
         EXPECT_EQ(player, (std::vector<std::string>{"level 1", "level 2", "level 3", "rating prompt closed", "level 4",

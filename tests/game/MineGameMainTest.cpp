@@ -132,13 +132,14 @@ TEST_F(MineGameMainHandOverTest, VideoButtonsInTableOrder) {
     for (const auto& [id, row] : table) {
         const Expected& e = expected[i++];
         EXPECT_EQ(id, e.id);
-        EXPECT_EQ(row.id, e.id);
-        EXPECT_EQ(row.VideFlag, e.flag);
-        EXPECT_EQ(row.showType, e.showType);
-        EXPECT_EQ(row.AudioId, e.audioId);
-        EXPECT_EQ(row.ReportLable, e.label);
-        EXPECT_EQ(row.Video_param1, "");
-        EXPECT_EQ(row.Video_param2, "");
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->id, e.id);
+        EXPECT_EQ(row->VideFlag, e.flag);
+        EXPECT_EQ(static_cast<int>(row->showType), e.showType);
+        EXPECT_EQ(row->AudioId, e.audioId);
+        EXPECT_EQ(row->ReportLable, e.label);
+        EXPECT_EQ(row->Video_param1, "");
+        EXPECT_EQ(row->Video_param2, "");
     }
 
     // The game's own rows replace them.

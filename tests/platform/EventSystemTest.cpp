@@ -268,6 +268,71 @@ TEST_F(EventSystemTest, PressSelectsTheNearestSelectHandler) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"a.select", "a.move 2", "a.deselect", "b.select", "b.deselect"}));
 }
 
+// A button used as a base: its own click and submit first, then (unless told not
+// to) the button's.
+class DerivedButton : public Cloneable<DerivedButton, Button> {
+public:
+    bool passOn = true;
+    void OnPointerClick(PointerEventData& e) override {
+        Record(gameObject()->name() + ".own click");
+        if (passOn) Button::OnPointerClick(e);
+    }
+    void OnSubmit(BaseEventData& e) override {
+        Record(gameObject()->name() + ".own submit");
+        if (passOn) Button::OnSubmit(e);
+    }
+};
+
+TEST_F(EventSystemTest, ButtonsClickAndSubmitAndServeAsBases) {
+    struct Case {
+        const char* what;
+        bool derived;
+        bool passOn;
+        bool interactable;
+        std::vector<std::string> events;  // a tap, then the submit key twice, then a key on another object
+    };
+    const std::vector<Case> cases = {
+        {"plain button", false, true, true, {"b.listener", "b.listener"}},
+        {"plain button, not interactable", false, true, false, {}},
+        {"derived, passing on", true, true, true,
+         {"b.own click", "b.listener", "b.own submit", "b.listener"}},
+        {"derived, keeping it", true, false, true, {"b.own click", "b.own submit"}},
+        {"derived, not interactable", true, true, false, {"b.own click", "b.own submit"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* go = ui->ImageNode("b", nullptr, 400, 500, 100, 100);
+        GameObject* other = ui->ImageNode("other", nullptr, 700, 500, 100, 100);
+        auto* otherButton = other->AddComponent<Button>();
+        otherButton->onClick.AddListener([] { Record("other.listener"); });
+        Button* button = c.derived ? go->AddComponent<DerivedButton>() : go->AddComponent<Button>();
+        if (auto* d = dynamic_cast<DerivedButton*>(button)) d->passOn = c.passOn;
+        button->interactable = c.interactable;
+        button->onClick.AddListener([] { Record("b.listener"); });
+        ui->TouchFrame(400, 500, TouchPhase::Began);
+        ui->TouchFrame(400, 500, TouchPhase::Ended);
+        ASSERT_EQ(ui->eventSystem->currentSelectedGameObject(), go);
+        // The key goes to the selected object only, once per key-down.
+        Input::InjectKey("return", true);
+        EngineLoop::Step();
+        EngineLoop::Step();  // held: no new submit
+        Input::InjectKey("return", false);
+        Input::InjectKey("space", true);  // not the submit key
+        EngineLoop::Step();
+        Input::InjectKey("space", false);
+        EXPECT_EQ(Take(), c.events);
+        // Nothing selected: the key reaches nobody.
+        ui->eventSystem->SetSelectedGameObject(nullptr);
+        Input::InjectKey("return", true);
+        EngineLoop::Step();
+        Input::InjectKey("return", false);
+        EngineLoop::Step();
+        EXPECT_EQ(Take(), std::vector<std::string>{});
+        Object::DestroyImmediate(go);
+        Object::DestroyImmediate(other);
+    }
+}
+
 TEST_F(EventSystemTest, ControlsFireValueChangedOnRealChanges) {
     GameObject* tg = ui->ImageNode("toggle", nullptr, 200, 200, 100, 100);
     auto* toggle = tg->AddComponent<Toggle>();
@@ -418,6 +483,39 @@ TEST_F(EventSystemTest, EventsSentStraightToAnObject) {
     a->GetComponent<Spy>()->setEnabled(false);
     EXPECT_EQ(ExecuteEvents::GetEventHandler<IPointerClickHandler>(child), nullptr);
     EXPECT_EQ(Take(), std::vector<std::string>{"a.click"});
+}
+
+// The current event system is the first active one: with its object switched off
+// taps reach nothing (a second, later one takes over when there is one), and
+// switched on again they arrive as before.
+TEST_F(EventSystemTest, DeactivatingTheCurrentEventSystemStopsPointerEvents) {
+    GameObject* button = ui->ImageNode("button", nullptr, 500, 500, 100, 100);
+    button->AddComponent<ClickOnly>();
+    const auto tap = [&] {
+        ui->TouchFrame(500, 500, TouchPhase::Began);
+        ui->TouchFrame(500, 500, TouchPhase::Ended);
+        return Take();
+    };
+    EXPECT_EQ(EventSystem::current(), ui->eventSystem);
+    ui->events->SetActive(false);
+    EXPECT_EQ(EventSystem::current(), nullptr);
+    EXPECT_TRUE(tap().empty());
+    ui->events->SetActive(true);
+    EXPECT_EQ(EventSystem::current(), ui->eventSystem);
+    EXPECT_EQ(tap(), std::vector<std::string>{"button.click"});
+    // A tap begun before the switch-off is not finished by the switch-on.
+    ui->TouchFrame(500, 500, TouchPhase::Began);
+    ui->events->SetActive(false);
+    ui->events->SetActive(true);
+    ui->TouchFrame(500, 500, TouchPhase::Ended);
+    EXPECT_TRUE(Take().empty());
+    // With a second one, switching the first off hands over to it.
+    GameObject* other = GameObject::Create("OtherEventSystem");
+    EventSystem* second = other->AddComponent<EventSystem>();
+    EXPECT_EQ(EventSystem::current(), ui->eventSystem);
+    ui->events->SetActive(false);
+    EXPECT_EQ(EventSystem::current(), second);
+    EXPECT_EQ(tap(), std::vector<std::string>{"button.click"});
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ using Fn = SDKOpenFunction;
 struct VideoButton : Engine::Behaviour, IZelVideoBtn {
     std::vector<BtnState> states;
     void SetButtonState(BtnState state) override { states.push_back(state); }
+    void VideoBtnShow(bool) override {}
 };
 
 class SDKFunctionTableTest : public SdkTest::FacadeTest {

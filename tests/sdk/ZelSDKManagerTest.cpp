@@ -128,17 +128,29 @@ TEST_F(ZelSDKManagerTest, TheStartAddsTheFacadesInOrderEachSettingItsInstance) {
         void CloseDirveEvaluateUI() override {}
     } review;
     AppUserManager::Instance()->SetDriveEvaluateProcedure(&review);
-    EXPECT_TRUE(AdsManager::Instance()->IsOpenAdsRepory);
+    EXPECT_FALSE(AdsManager::Instance()->IsOpenAdsRepory);
+    AdsManager::Instance()->IsOpenAdsRepory = true;
     ZelSDKManager::InitSDK();
     EXPECT_FALSE(AdsManager::Instance()->IsOpenAdsRepory);
     EXPECT_EQ(AppUserManager::Instance()->driveEvaluate, nullptr);
     EXPECT_TRUE(ReportManager::Instance()->ListenersSubscribed());
     EXPECT_EQ(go->GetComponents<Engine::Behaviour>().size(), 6u);
+    // The platform's screen-size notice re-places the feed ad on screen 0.2 s later.
+    Engine::GameObject* frame = Engine::GameObject::CreateWith<Engine::RectTransform>("feed");
+    for (const char* part : {"PictureRect", "FooterRect"}) {
+        Engine::GameObject* child = Engine::GameObject::CreateWith<Engine::RectTransform>(part);
+        child->transform()->SetParent(frame->transform(), false);
+        child->AddComponent<Engine::Image>();
+    }
+    AdsManager::Instance()->currInformationFlowId = 7;
+    AdsManager::Instance()->LstInformationFlowRoot = static_cast<Engine::RectTransform*>(frame->transform());
     AndroidLibrary::SendCallback(ZelSDKManager::adsObjName, "notifyScreenSizeChanged", "");
     Engine::EngineLoop::RunFrames(2);
-    EXPECT_EQ(AdsManager::Instance()->relayouts, 0);
+    EXPECT_TRUE(AndroidLibrary::CallsOf("removeAdsWidgetStatic").empty());
     Engine::EngineLoop::RunFrames(20);
-    EXPECT_EQ(AdsManager::Instance()->relayouts, 1);
+    const auto removed = AndroidLibrary::CallsOf("removeAdsWidgetStatic");
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(removed[0]->args, (std::vector<Engine::AndroidValue>{int32_t{7}}));
 }
 
 TEST_F(ZelSDKManagerTest, MissingObjectAndShutdown) {

@@ -125,7 +125,7 @@ TEST_F(ConfigTableOpsTest, CopyRowsByPosition) {
         EXPECT_EQ(key, ConfigKey(e.key));
         EXPECT_EQ(row.id, 0);
         EXPECT_EQ(row.VideFlag, e.flag);
-        EXPECT_EQ(row.showType, e.showType);
+        EXPECT_EQ(static_cast<int>(row.showType), e.showType);
         EXPECT_EQ(row.AudioId, e.audioId);
         EXPECT_EQ(row.Video_param1, e.param1);
         EXPECT_EQ(row.Video_param2, "");
