@@ -153,6 +153,8 @@ public:
                                 "; only the system's certificates are trusted");
         }
         multi_ = curl_multi_init();
+        // Finished transfers leave their connections for the next ones to the same host.
+        curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, 64L);
         thread_ = std::thread([this] { Run(); });
     }
     ~Worker() {

@@ -10,7 +10,8 @@
 // aborted request's transfer is cancelled and its connection closed. Headers go out
 // as the request lists them, an empty POST body as "Content-Length: 0". A failed
 // connection ends with one fixed text per cause (kRefusedError, ...), any other
-// failure with libcurl's text for its code; nothing of a header or body is logged. An extra CA file may add certificates that https trusts
+// failure with libcurl's text for its code; nothing of a header or body is logged.
+// Connections are kept for later transfers to the same host (up to 64). An extra CA file may add certificates that https trusts
 // beside the system's; the certificate and the host name are checked either way.
 #include <cstdint>
 #include <string>

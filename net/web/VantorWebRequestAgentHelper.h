@@ -45,6 +45,8 @@ public:
     void Dispose();
 
     void Update() override;
+    // A destroyed helper aborts its request.
+    void OnDestroy() override { Dispose(); }
 
     // The engine request in flight (tests).
     const std::shared_ptr<Engine::WebRequest>& CurrentRequest() const { return request_; }

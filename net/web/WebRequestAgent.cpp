@@ -9,13 +9,23 @@ namespace GameFramework {
 
 WebRequestAgent::WebRequestAgent(IWebRequestAgentHelper* helper) : helper_(helper) {
     if (!helper_) throw GameFrameworkException("Web request agent helper is invalid.");
+    if (auto* object = dynamic_cast<Engine::Object*>(helper_)) {
+        helperIsObject_ = true;
+        helperObject_ = Engine::Ref<Engine::Object>(object);
+    }
+}
+
+IWebRequestAgentHelper* WebRequestAgent::LiveHelper() const {
+    return !helperIsObject_ || helperObject_.alive() ? helper_ : nullptr;
 }
 
 void WebRequestAgent::Initialize() {
     freeWaitTimes_ = 0;
-    helper_->AddWebRequestAgentHelperComplete(
+    IWebRequestAgentHelper* helper = LiveHelper();
+    if (!helper) return;
+    helper->AddWebRequestAgentHelperComplete(
         WebRequestAgentHelperCompleteHandler(this, &WebRequestAgent::OnWebRequestAgentHelperComplete));
-    helper_->AddWebRequestAgentHelperError(
+    helper->AddWebRequestAgentHelperError(
         WebRequestAgentHelperErrorHandler(this, &WebRequestAgent::OnWebRequestAgentHelperError));
 }
 
@@ -24,12 +34,20 @@ StartTaskStatus WebRequestAgent::Start(std::shared_ptr<WebRequestTask> task) {
     task_ = task;
     task->SetStatus(WebRequestTaskStatus::Doing);
     WebRequestAgentStart.Invoke(this);
-    helper_->SetTaskTimeout(task->Timeout());
-    if (task->GetPostData())
-        helper_->Request(task->WebRequestUri(), *task->GetPostData(), task->HttpHead());
-    else
-        helper_->Request(task->WebRequestUri(), task->HttpHead());
     waitTime_ = 0;
+    IWebRequestAgentHelper* helper = LiveHelper();
+    if (!helper) {
+        // Its helper's object is gone: the task fails at once rather than wait.
+        auto e = WebRequestAgentHelperErrorEventArgs::Create(kNoHelperError);
+        OnWebRequestAgentHelperError(nullptr, *e);
+        e->Clear();
+        return StartTaskStatus::CanResume;
+    }
+    helper->SetTaskTimeout(task->Timeout());
+    if (task->GetPostData())
+        helper->Request(task->WebRequestUri(), *task->GetPostData(), task->HttpHead());
+    else
+        helper->Request(task->WebRequestUri(), task->HttpHead());
     return StartTaskStatus::CanResume;
 }
 
@@ -48,7 +66,7 @@ void WebRequestAgent::Update(float, float realElapseSeconds) {
 void WebRequestAgent::OnWebRequestAgentHelperComplete(Engine::Object*, const WebRequestAgentHelperCompleteEventArgs& e) {
     if (!task_ || task_->Status() != WebRequestTaskStatus::Doing) return;
     std::shared_ptr<WebRequestTask> task = task_;
-    helper_->Reset();
+    if (IWebRequestAgentHelper* helper = LiveHelper()) helper->Reset();
     task->SetStatus(WebRequestTaskStatus::Done);
     WebRequestAgentSuccess.Invoke(this, e.GetWebResponseBytes());
     task->SetDone(true);
@@ -57,25 +75,27 @@ void WebRequestAgent::OnWebRequestAgentHelperComplete(Engine::Object*, const Web
 void WebRequestAgent::OnWebRequestAgentHelperError(Engine::Object*, const WebRequestAgentHelperErrorEventArgs& e) {
     if (!task_ || task_->Status() != WebRequestTaskStatus::Doing) return;
     std::shared_ptr<WebRequestTask> task = task_;
-    helper_->Reset();
+    if (IWebRequestAgentHelper* helper = LiveHelper()) helper->Reset();
     task->SetStatus(WebRequestTaskStatus::Error);
     WebRequestAgentFailure.Invoke(this, e.ErrorMessage());
     task->SetDone(true);
 }
 
 void WebRequestAgent::Reset() {
-    helper_->Reset();
+    if (IWebRequestAgentHelper* helper = LiveHelper()) helper->Reset();
     task_.reset();
     waitTime_ = 0;
 }
 
 void WebRequestAgent::Shutdown() {
     Reset();
-    helper_->RemoveWebRequestAgentHelperComplete(
+    IWebRequestAgentHelper* helper = LiveHelper();
+    if (!helper) return;
+    helper->RemoveWebRequestAgentHelperComplete(
         WebRequestAgentHelperCompleteHandler(this, &WebRequestAgent::OnWebRequestAgentHelperComplete));
-    helper_->RemoveWebRequestAgentHelperError(
+    helper->RemoveWebRequestAgentHelperError(
         WebRequestAgentHelperErrorHandler(this, &WebRequestAgent::OnWebRequestAgentHelperError));
-    helper_->Shutdown();
+    helper->Shutdown();
 }
 
 }  // namespace GameFramework

@@ -5,7 +5,10 @@
 // marks the task Done or Error, raises the agent's success or failure event and
 // sets the task's Done flag, which the pool collects at its next update.
 //
-// The helper is not owned; it lives until the agent's Shutdown shuts it down.
+// The helper is not owned; it lives until the agent's Shutdown shuts it down. A
+// helper that is a scene component and was destroyed by other means is no longer
+// called (its request went with it); a task it is handed then fails at once with
+// kNoHelperError.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,12 +17,14 @@
 #include "net/pool/IPoolAgent.h"
 #include "net/web/IWebRequestAgentHelper.h"
 #include "net/web/WebRequestTask.h"
+#include "platform/Object.h"
 
 namespace GameFramework {
 
 class WebRequestAgent : public IPoolAgent<WebRequestTask> {
 public:
     static constexpr const char* kTimeoutError = "Timeout";
+    static constexpr const char* kNoHelperError = "Web request agent helper is invalid.";
 
     // A null helper throws "Web request agent helper is invalid.".
     explicit WebRequestAgent(IWebRequestAgentHelper* helper);
@@ -47,7 +52,13 @@ private:
     void OnWebRequestAgentHelperComplete(Engine::Object* sender, const WebRequestAgentHelperCompleteEventArgs& e);
     void OnWebRequestAgentHelperError(Engine::Object* sender, const WebRequestAgentHelperErrorEventArgs& e);
 
+    // The helper while it can be called: always for a plain helper, while its
+    // object lives for a scene component.
+    IWebRequestAgentHelper* LiveHelper() const;
+
     IWebRequestAgentHelper* helper_;
+    Engine::Ref<Engine::Object> helperObject_;
+    bool helperIsObject_ = false;
     std::shared_ptr<WebRequestTask> task_;
     float waitTime_ = 0;
     float freeWaitTimes_ = 0;

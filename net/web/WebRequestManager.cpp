@@ -133,6 +133,11 @@ void WebRequestManager::Shutdown() {
     Engine::Object::Destroy(gameObject());
 }
 
+void WebRequestManager::OnDestroy() {
+    pool_.Shutdown();
+    if (instance_.get() == this) instance_ = nullptr;
+}
+
 void WebRequestManager::Update() { pool_.Update(Engine::Time::deltaTime(), Engine::Time::unscaledDeltaTime()); }
 
 void WebRequestManager::OnWebRequestAgentStart(WebRequestAgent* agent) {

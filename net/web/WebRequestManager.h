@@ -102,6 +102,9 @@ public:
     void Shutdown();
 
     void Update() override;
+    // A manager destroyed without Shutdown shuts its agents down all the same, so no
+    // helper is left calling into them.
+    void OnDestroy() override;
 
     TaskPool<WebRequestTask>& Pool() { return pool_; }
 

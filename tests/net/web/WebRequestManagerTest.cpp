@@ -61,6 +61,7 @@ struct Heard {
 
 class WebRequestManagerTest : public ReportTest::ReportFixture {
 protected:
+    static constexpr size_t kByteLimit = 64 * 1024;
     void SetUp() override {
         ReportFixture::SetUp();
         RegisterNetTypes();
@@ -81,6 +82,9 @@ protected:
             res.status = 500;
             res.set_content("broken", "text/plain");
         });
+        server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(kByteLimit + 1, 'b'), "text/plain");
+        });
         server_.new_task_queue = [] { return new httplib::ThreadPool(24); };
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
@@ -88,6 +92,7 @@ protected:
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         Engine::HttpTransportOptions options;
         options.connectTimeoutSeconds = 2;
+        options.maxBodyBytes = kByteLimit;
         Engine::HttpTransport::Install(options);
         GameFrameWorkQorv::IsSkipNetReport = false;
     }
@@ -344,6 +349,8 @@ TEST_F(WebRequestManagerTest, EveryEndIsReportedAsNetInfo) {
         {Url("/r/fine"), 1, "reply/r/fine", "1", "0"},
         {Url("/status500"), 2, "HTTP/1.1 500 Internal Server Error", "0", "2"},
         {"http://127.0.0.1:" + std::to_string(freePort) + "/none", 2, "Cannot connect to destination host", "0", "1"},
+        // A reply past the transport's byte limit is a failure, not an empty success.
+        {Url("/big"), 2, "the body exceeds the byte limit", "0", "1"},
     };
     WebRequestManager& m = WebRequestManager::Instance();
     NetReports();
@@ -520,6 +527,46 @@ TEST_F(WebRequestManagerTest, AgentsAreAddedWhileNoneIsFreeUpToTheCapacity) {
     EXPECT_EQ(m.FreeAgentCount(), 4);
     PumpFrames(10);
     EXPECT_EQ(Ends(), 0u);
+}
+
+TEST_F(WebRequestManagerTest, DestroyedObjectsLeaveNoCallerBehind) {
+    TestSupport::RawHttpServer stall([](const std::string&) { return TestSupport::RawHttpServer::Script{"", true}; });
+    // The helper's object destroyed under a running request: the request ends by
+    // its time-out, once.
+    WebRequestManager& m = WebRequestManager::Instance();
+    m.SetTimeout(0.5f);
+    m.AddWebRequest(stall.Url("/one"), Recorder());
+    ASSERT_TRUE(PumpUntil([&] { return heard.size() == 1; }) && stall.WaitRequests(1));
+    Engine::Object::Destroy(Engine::GameObject::Find("VantorWebRequestAgentHelper"));
+    PumpFrames(1);
+    EXPECT_TRUE(stall.WaitClosedByClient(1));
+    ASSERT_TRUE(PumpUntil([&] { return Ends() == 1; }));
+    EXPECT_EQ(heard.back().text, "Timeout");
+    PumpFrames(40);
+    EXPECT_EQ(heard.size(), 2u);
+
+    // The agent left without a helper fails what it is handed at once.
+    heard.clear();
+    m.AddWebRequest(stall.Url("/lost"), Recorder());
+    ASSERT_TRUE(PumpUntil([&] { return Ends() == 1; }));
+    EXPECT_EQ(heard.back().text, WebRequestAgent::kNoHelperError);
+    EXPECT_EQ(stall.Requests().size(), 1u);
+    m.Shutdown();
+    Engine::EngineLoop::Step();
+
+    // The manager's object destroyed under a running request: its agents and
+    // helpers go with it, the connection is closed, nothing is heard.
+    heard.clear();
+    WebRequestManager::Instance().AddWebRequest(stall.Url("/two"), Recorder());
+    ASSERT_TRUE(PumpUntil([&] { return heard.size() == 1; }) && stall.WaitRequests(2));
+    ASSERT_NE(Engine::GameObject::Find("VantorWebRequestAgentHelper"), nullptr);
+    Engine::Object::Destroy(Engine::GameObject::Find(WebRequestManager::kObjectName));
+    PumpFrames(2);
+    EXPECT_FALSE(WebRequestManager::HasInstance());
+    EXPECT_EQ(Engine::GameObject::Find("VantorWebRequestAgentHelper"), nullptr);
+    EXPECT_TRUE(stall.WaitClosedByClient(2));
+    PumpFrames(40);
+    EXPECT_EQ(heard.size(), 1u);
 }
 
 }  // namespace WebRequestTests
