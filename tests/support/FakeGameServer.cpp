@@ -242,6 +242,9 @@ void FakeGameServer::Apply(Fault fault, httplib::Response& res) {
             res.status = 503;
             res.set_content("Service Unavailable", "text/plain");
             break;
+        case Fault::Busy:
+            res.set_content(R"({"code":1005,"msg":"busy","data":{}})", "application/json");
+            break;
         case Fault::ClosedMidReply: {
             const std::string whole = Ok(json::object{});
             const size_t half = whole.size() / 2;

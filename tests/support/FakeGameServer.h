@@ -20,7 +20,8 @@
 // - Scripted faults per path come before every rule: a stall (the reply waits
 //   until ReleaseStalls or the server ends, then is answered as usual), a reply that
 //   is not JSON, one that is JSON but not the envelope ("code" as a text), HTTP 500,
-//   HTTP 503, and a connection closed after half of the declared reply.
+//   HTTP 503, a connection closed after half of the declared reply, and the
+//   envelope with code 1005 ("busy").
 // Every request is recorded (method, path, headers, body) before any rule.
 #include <chrono>
 #include <condition_variable>
@@ -45,7 +46,9 @@ namespace TestSupport {
 
 class FakeGameServer {
 public:
-    enum class Fault { Stall, NotJson, NotEnvelope, Status500, Status503, ClosedMidReply };
+    enum class Fault { Stall, NotJson, NotEnvelope, Status500, Status503, ClosedMidReply, Busy };
+    // The code of the Busy reply: an error that is no login error.
+    static constexpr int32_t kBusyCode = 1005;
 
     struct Request {
         std::string method, path;

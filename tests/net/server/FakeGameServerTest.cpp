@@ -146,6 +146,7 @@ TEST_F(FakeGameServerTest, ScriptedFaults) {
         {FakeGameServer::Fault::NotEnvelope, 200, R"({"code":"0","msg":"ok","data":{}})"},
         {FakeGameServer::Fault::Status500, 500, "Internal Server Error"},
         {FakeGameServer::Fault::Status503, 503, "Service Unavailable"},
+        {FakeGameServer::Fault::Busy, 200, R"({"code":1005,"msg":"busy","data":{}})"},
         {FakeGameServer::Fault::ClosedMidReply, 0, ""},
         {FakeGameServer::Fault::Stall, 0, ""},
     };
