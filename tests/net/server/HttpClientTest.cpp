@@ -392,3 +392,87 @@ TEST_F(HttpClientTest, NoTokenOrPlayerDataInTheLog) {
 }
 
 }  // namespace HttpClientTests
+
+namespace HttpClientTests {
+
+// Dispose lets the transmitters go without disposing of them: a reply on its way
+// still reaches its handler. A new Init builds a new LoginTransmitter.
+TEST_F(HttpClientTest, DisposeLeavesTheTransmittersUndisposed) {
+    LoginTransmitter* first = http().GetLoginTransmitter();
+    ASSERT_EQ(http().GetTransmotter(first->Id), first);
+    auto* extra = http().CreateTransmotter<BaseHttpNetTransmitter>("http://127.0.0.1:1");
+    EXPECT_NE(extra->Id, first->Id);
+    EXPECT_EQ(extra->m_baseUrl, "http://127.0.0.1:1");
+    EXPECT_EQ(http().GetTransmotter(extra->Id), extra);
+    EXPECT_EQ(http().GetTransmotter(-5), nullptr);
+
+    server.SetFault("/sys/nowTime", FakeGameServer::Fault::Stall);
+    first->RequestServerTime();
+    ASSERT_TRUE(PumpUntil([&] { return server.StalledCount() == 1; }));
+    http().Dispose();
+    EXPECT_EQ(http().GetTransmotter(first->Id), nullptr);
+    EXPECT_FALSE(first->IsDisposed());
+    server.ReleaseStalls();
+    ASSERT_TRUE(PumpUntil([&] { return Count(GlobalEventType::ReceiveServerTime) == 1; }));
+
+    http().Init(server.BaseUrl(), nullptr);
+    ASSERT_NE(http().GetLoginTransmitter(), nullptr);
+    EXPECT_NE(http().GetLoginTransmitter()->Id, first->Id);
+    EXPECT_EQ(HttpNetAcion::GetResponseActions(2)->size(), 1u);  // the defaults once again
+}
+
+}  // namespace HttpClientTests
+
+namespace HttpClientTests {
+
+// The default handlers on an error reply, and on a reply whose data does not map
+// onto its record: the handler's line with the code, nothing passed on (but the
+// two that always answer).
+TEST_F(HttpClientTest, DefaultHandlersOnErrorReplies) {
+    struct Case {
+        int32_t id;
+        std::string line;  // "" for the handlers that do nothing
+        const char* message = nullptr;
+    };
+    const std::vector<Case> cases = {
+        {2, "ServerTimeNetAction错误"},          {3, "LoginNetAction错误"},
+        {4, "UpLoadPlayerDataNetAction错误"},    {6, "GetPlayerDataNetAction错误"},
+        {8, "GetOtherPlayerDataNetAction错误"},  {12, "ReceiveGameDataVersion错误"},
+        {14, "ReceiveCutoverLoginData错误"},     {15, "LoginOutNetActionc错误", GlobalEventType::ReceiveLoginOut},
+        {17, "", GlobalEventType::ServerBindOver}, {18, "DataUploadedNetAction错误"},
+        {19, "ReceiveUserAttachment错误"},
+    };
+    const std::vector<std::pair<std::string, int32_t>> replies = {
+        {R"({"code":1004,"msg":"token missing","data":null})", 1004},
+        {R"({"code":0,"msg":"ok","data":{"nowTime":"soon","uid":"x","token":5,"version":{"k":"v"},"data":7,"state":"s"}})",
+         0},
+    };
+    for (const auto& [reply, code] : replies) {
+        for (const Case& c : cases) {
+            // 18's record has no data to map; the reader takes 19's list that is none as empty.
+            if ((c.id == 18 || c.id == 19) && code == 0) continue;
+            SCOPED_TRACE(std::to_string(c.id) + " " + reply);
+            messages.clear();
+            log.Clear();
+            HttpNetAcion::DefaultAction(c.id)(reply);
+            if (!c.line.empty()) EXPECT_EQ(log.Count(c.line + std::to_string(code)), 1u);
+            if (c.message) {
+                ASSERT_EQ(messages.size(), 1u);
+                EXPECT_EQ(messages[0].name, c.message);
+                if (c.id == 15) EXPECT_EQ(Int(messages[0].args.at(0)), -1);
+                if (c.id == 17) EXPECT_EQ(Text(messages[0].args.at(0)), reply);
+            } else {
+                EXPECT_TRUE(messages.empty());
+            }
+        }
+    }
+    EXPECT_FALSE(WebRequestManager::Instance().RequestHeaders().has_value());  // no token was set
+    EXPECT_TRUE(GameDataVersionMgr::Instance().ServerVersions().empty());
+
+    // A key the version map lacks: the line, and -1 for the sync to tell.
+    log.Clear();
+    HttpNetAcion::GetPlayerDataNetAction(R"({"code":0,"msg":"ok","data":{"data":{"K":"{}"},"version":{}}})");
+    EXPECT_EQ(log.Count("GameData:[K]数据的服务器版本未找到"), 1u);
+}
+
+}  // namespace HttpClientTests
