@@ -15,6 +15,7 @@
 
 #include "core/events/GlobalEventType.h"
 #include "data/login/ILoginProcedure.h"
+#include "data/models/DataManagerPool.h"
 #include "data/sync/GameDataVersionMgr.h"
 #include "net/NetTypes.h"
 #include "net/server/HttpManager.h"
@@ -455,12 +456,14 @@ TEST_F(HttpClientTest, DefaultHandlersOnErrorReplies) {
             messages.clear();
             log.Clear();
             HttpNetAcion::DefaultAction(c.id)(reply);
-            if (!c.line.empty()) EXPECT_EQ(log.Count(c.line + std::to_string(code)), 1u);
+            if (!c.line.empty()) {
+                EXPECT_EQ(log.Count(c.line + std::to_string(code)), 1u);
+            }
             if (c.message) {
                 ASSERT_EQ(messages.size(), 1u);
                 EXPECT_EQ(messages[0].name, c.message);
-                if (c.id == 15) EXPECT_EQ(Int(messages[0].args.at(0)), -1);
-                if (c.id == 17) EXPECT_EQ(Text(messages[0].args.at(0)), reply);
+                const std::any& first = messages[0].args.at(0);
+                EXPECT_EQ(c.id == 15 ? std::to_string(Int(first)) : Text(first), c.id == 15 ? "-1" : reply);
             } else {
                 EXPECT_TRUE(messages.empty());
             }
@@ -473,6 +476,46 @@ TEST_F(HttpClientTest, DefaultHandlersOnErrorReplies) {
     log.Clear();
     HttpNetAcion::GetPlayerDataNetAction(R"({"code":0,"msg":"ok","data":{"data":{"K":"{}"},"version":{}}})");
     EXPECT_EQ(log.Count("GameData:[K]数据的服务器版本未找到"), 1u);
+}
+
+}  // namespace HttpClientTests
+
+namespace HttpClientTests {
+
+// A model that keeps the server times it is handed.
+class ClockModel : public DataManagerBase {
+public:
+    void OnInit() override {}
+    void OnSave() override {}
+    void OnRelease() override {}
+    void SynServerTime(int64_t ms) override { times.push_back(ms); }
+    std::vector<int64_t> times;
+};
+class ZetaModel : public ClockModel {};
+class AlphaModel : public ClockModel {};
+class LocalOnlyModel : public ClockModel {};
+
+// The version request names the synced models in the pool's order; the server
+// time reaches every model.
+TEST_F(HttpClientTest, TheDataModelsInTheVersionRequestAndTheServerTime) {
+    DataManagerPool& pool = DataManagerPool::Instance();
+    auto zeta = std::make_shared<ZetaModel>();
+    auto local = std::make_shared<LocalOnlyModel>();
+    auto alpha = std::make_shared<AlphaModel>();
+    pool.AddModel(zeta, false);
+    pool.AddModel(local, false);
+    pool.AddModel(alpha, false);
+    local->AutoSyn = false;
+    server.SetNowTime(1'700'000'000'000);
+    http().RequestGameDataVersion();
+    http().RequestServerTime();
+    ASSERT_TRUE(PumpUntil([&] { return Count(GlobalEventType::ReceiveServerTime) == 1 && messages.size() >= 3; }));
+    const auto seen = server.Requests();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].body, R"({"keys":["ZetaModel","AlphaModel"]})");
+    for (const auto* model : {static_cast<ClockModel*>(zeta.get()), static_cast<ClockModel*>(local.get()),
+                              static_cast<ClockModel*>(alpha.get())})
+        EXPECT_EQ(model->times, (std::vector<int64_t>{1'700'000'000'000}));
 }
 
 }  // namespace HttpClientTests
