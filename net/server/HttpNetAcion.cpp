@@ -152,8 +152,8 @@ void HttpNetAcion::GetPlayerDataNetAction(const std::string& text) {
         if (version != reply->data.version.end()) {
             item.versionNumber = version->second;
         } else {
-            // The sync tells an unknown number by -1 and keeps its own then.
-            item.versionNumber = -1;
+            // A key the server keeps no number for counts as version 0.
+            item.versionNumber = 0;
             CLog::Log("GameData:[" + key + "]数据的服务器版本未找到");
         }
         items.push_back(std::move(item));

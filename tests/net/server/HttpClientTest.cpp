@@ -472,7 +472,7 @@ TEST_F(HttpClientTest, DefaultHandlersOnErrorReplies) {
     EXPECT_FALSE(WebRequestManager::Instance().RequestHeaders().has_value());  // no token was set
     EXPECT_TRUE(GameDataVersionMgr::Instance().ServerVersions().empty());
 
-    // A key the version map lacks: the line, and -1 for the sync to tell.
+    // A key the version map lacks: the line (its version counts as 0).
     log.Clear();
     HttpNetAcion::GetPlayerDataNetAction(R"({"code":0,"msg":"ok","data":{"data":{"K":"{}"},"version":{}}})");
     EXPECT_EQ(log.Count("GameData:[K]数据的服务器版本未找到"), 1u);
