@@ -105,3 +105,43 @@ TEST_F(WebRequestTest, SendTwiceGivesTheSameOperation) {
 }
 
 }  // namespace
+
+namespace {
+// A streaming receive of a local file: pieces of at most 4096 bytes in order,
+// status and headers known before the first, a refused piece ending the request.
+TEST_F(WebRequestTest, StreamsABodyInPiecesAfterItsHeaders) {
+    std::string content(10000, '\0');
+    for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7);
+    TestSupport::WriteFile(root_.path() / "files" / "s.bin", content);
+    for (const bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse);
+        std::vector<uint8_t> buffer(8192);
+        std::string got;
+        std::vector<int> sizes;
+        long statusAtFirst = 0;
+        auto r = WebRequest::Get("file://" + (root_.path() / "files" / "s.bin").string());
+        WebRequest* raw = r.get();
+        r->SetReceiver(buffer, [&](const uint8_t* data, int length) {
+            if (sizes.empty()) statusAtFirst = raw->responseCode();
+            sizes.push_back(length);
+            got.append(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
+            return !refuse;
+        });
+        r->SendWebRequest();
+        EngineLoop::Step();
+        ASSERT_TRUE(r->isDone());
+        EXPECT_EQ(statusAtFirst, 200);
+        EXPECT_EQ(r->GetResponseHeader("content-length"), "10000");
+        if (refuse) {
+            EXPECT_EQ(sizes, std::vector<int>{4096});
+            EXPECT_EQ(r->result(), WebRequestResult::DataProcessingError);
+        } else {
+            EXPECT_EQ(sizes, (std::vector<int>{4096, 4096, 1808}));
+            EXPECT_EQ(got, content);
+            EXPECT_EQ(r->result(), WebRequestResult::Success);
+            EXPECT_TRUE(r->data().empty());  // nothing kept
+            EXPECT_EQ(r->downloadedBytes(), 10000u);
+        }
+    }
+}
+}  // namespace
