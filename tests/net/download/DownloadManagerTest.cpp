@@ -257,6 +257,13 @@ TEST_F(DownloadHttpTest, TheWholeDownloadTimesOutWhileBytesKeepArriving) {
     Engine::LogCapture log;
     const std::string path = Path("slow.bin");
     m.AddDownload(path, Url("/paced/" + std::to_string(8u << 20)));
+    Engine::EngineLoop::Step();  // the agent starts the task
+    // Frames of no engine time until bytes flow, so the time-out runs while they do.
+    for (int i = 0; i < 3000 && updates == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Engine::EngineLoop::Step(0.0f);
+    }
+    ASSERT_GT(updates, 0);
     ASSERT_TRUE(PumpUntil([&] { return Ends() > 0; }));
     EXPECT_EQ(events.back(), "fail 1 Timeout");
     EXPECT_GT(updates, 0);
