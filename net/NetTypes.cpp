@@ -9,6 +9,7 @@
 #include "net/DownloadManager.h"
 #include "net/HttpManager.h"
 #include "net/RemoteLogManager.h"
+#include "net/ai/AIMgr.h"
 #include "net/web/VantorWebRequestAgentHelper.h"
 #include "net/web/WebRequestManager.h"
 #include "platform/TypeRegistry.h"
@@ -51,6 +52,7 @@ void RegisterNetTypes() {
 void NetTypes::ResetForTests() {
     // The transmitter belongs to whoever installed it.
     DomainIsolationMgr::ResetForTests();
+    AIMgr::ResetForTests();
     RemoteLogManager::ResetForTests();
 }
 
