@@ -25,6 +25,7 @@ namespace {
 // A flow that reads everything it is handed.
 struct ReadingLogin : GameFramework::ILoginProcedure {
     size_t seen = 0;
+    void Init(const std::string&, const std::string&) override {}
     void loginCallback(int32_t, const std::string& info) override { seen += info.size(); }
     void loginCallback3p0(int32_t, const GameFramework::LoginUserData* user) override {
         if (user) seen += user->type.value_or("").size() + user->userId.value_or("").size();

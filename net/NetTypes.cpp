@@ -7,9 +7,12 @@
 #include "net/DomainIsolationMgr.h"
 #include "net/DomainTable.h"
 #include "net/DownloadManager.h"
-#include "net/HttpManager.h"
 #include "net/RemoteLogManager.h"
 #include "net/ai/AIMgr.h"
+#include "net/server/HttpManager.h"
+#include "net/server/HttpNetAcion.h"
+#include "net/server/HttpUrl.h"
+#include "net/server/ServerTimeSync.h"
 #include "net/web/VantorWebRequestAgentHelper.h"
 #include "net/web/WebRequestManager.h"
 #include "platform/TypeRegistry.h"
@@ -23,12 +26,17 @@ void RegisterNetTypes() {
     Engine::TypeRegistry::Register<WebRequestManager, Engine::Component>("GameFramework.WebRequestManager");
     Engine::TypeRegistry::Register<VantorWebRequestAgentHelper, Engine::Component>(
         "GameFramework.VantorWebRequestAgentHelper");
+    Engine::TypeRegistry::Register<HttpManager, Engine::Component>("GameFramework.HttpManager");
     PlayerDataServer::UpLoadPlayerDataRoute = [](const std::map<std::string, std::string>& datas) {
         return HttpManager::Instance().UpLoadPlayerData(datas);
     };
     PlayerDataServer::GetPlayerDataRoute = [](const std::vector<std::string>& keys) {
         HttpManager::Instance().GetPlayerData(keys);
     };
+    PlayerDataServer::AddUpLoadPlayerDataRoute = [](const std::string& dataKey, const std::string& json) {
+        HttpManager::Instance().AddUpLoadPlayerData(dataKey, json);
+    };
+    PlayerDataServer::RequestGameDataVersionRoute = [] { HttpManager::Instance().RequestGameDataVersion(); };
     SdkNetHooks::GetGameDonmain = [](const std::string& gameKey, const std::string& bizKey) {
         return DomainIsolationMgr::GetGameDonmain(gameKey, bizKey);
     };
@@ -50,10 +58,13 @@ void RegisterNetTypes() {
 }
 
 void NetTypes::ResetForTests() {
-    // The transmitter belongs to whoever installed it.
+    // The client's stand-in belongs to whoever installed it.
     DomainIsolationMgr::ResetForTests();
     AIMgr::ResetForTests();
+    ServerTimeSync::ResetForTests();
+    HttpNetAcion::ClearResponseActions();
     RemoteLogManager::ResetForTests();
+    HttpUrl::ResetForTests();
 }
 
 }  // namespace GameFramework

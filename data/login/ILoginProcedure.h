@@ -23,17 +23,17 @@ class ILoginProcedure {
 public:
     virtual ~ILoginProcedure() = default;
 
-    // What the SDK layer tells the procedure; the base does nothing.
+    // What the SDK layer tells the procedure. A game's procedure supplies Init and
+    // loginCallback; the others do nothing in the base.
     // The login was refused by the game server (the second form with its code).
     virtual void LoginInvalid() {}
-    virtual void LoginInvalid(int32_t code) { (void)code; }
     // The player's account was ended on the platform.
     virtual void SdkLinginOutCallBack() {}
+    virtual void LoginInvalid(int32_t code) { (void)code; }
+    // The game's start of its procedure, with two texts of its own.
+    virtual void Init(const std::string& first, const std::string& second) = 0;
     // A login result: its code and the platform's user information text.
-    virtual void loginCallback(int32_t code, const std::string& userInfo) {
-        (void)code;
-        (void)userInfo;
-    }
+    virtual void loginCallback(int32_t code, const std::string& userInfo) = 0;
     // A login-server result: 1 with the user record, otherwise the result without one.
     virtual void loginCallback3p0(int32_t result, const LoginUserData* user) {
         (void)result;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/log/CLog.h"
+#include "data/models/DataManagerPool.h"
 #include "data/sync/PlayerDataServer.h"
 #include "platform/JsonUtility.h"
 #include "serialization/files/FileCryptoHelper.h"
@@ -36,5 +37,15 @@ void GameDataVersionMgr::SaveLocalVersions() {
 void GameDataVersionMgr::RequestPlayerData(const std::vector<std::string>& keys) {
     PlayerDataServer::GetPlayerData(keys);
 }
+
+void GameDataVersionMgr::ReceiveServerVersion(const std::map<std::string, int>& versions) {
+    for (const auto& [key, version] : versions) serverVersions.push_back(GameDataVersionInfo{key, version});
+}
+
+void GameDataVersionMgr::ReceivePlayerData(const std::vector<GameDataItem>& items) {
+    for (const GameDataItem& item : items) DataManagerPool::Instance().ReceiveServerData(item.dataKey, item.JsonData);
+}
+
+void GameDataVersionMgr::ReceiveUploadResult(const std::map<std::string, int>& versions) { (void)versions; }
 
 }  // namespace GameFramework

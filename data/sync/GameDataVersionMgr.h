@@ -7,6 +7,7 @@
 // The login sync (server versions, downloads, uploads) comes with the game-server
 // layer.
 #include <boost/describe.hpp>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@ struct GameDataVersionInfo {
 };
 BOOST_DESCRIBE_STRUCT(GameDataVersionInfo, (), (dataKey, versionNumber))
 
+// One key's data as the server sent it.
+struct GameDataItem {
+    std::string dataKey;
+    std::string JsonData;
+    int versionNumber = -1;
+};
+
 class GameDataVersionMgr {
 public:
     static constexpr const char* VersionFileKey = "GameDataVer";
@@ -32,7 +40,15 @@ public:
     // Asks the server for the data of the keys (protocol 6).
     void RequestPlayerData(const std::vector<std::string>& keys);
 
+    // The game server's answers (protocols 12, 6 and 4). Outside a login sync the
+    // server's versions are only kept, received data goes to the models of its
+    // keys, and an upload result changes nothing.
+    void ReceiveServerVersion(const std::map<std::string, int>& versions);
+    void ReceivePlayerData(const std::vector<GameDataItem>& items);
+    void ReceiveUploadResult(const std::map<std::string, int>& versions);
+
     const std::vector<GameDataVersionInfo>& LocalVersions() const { return localVersions; }
+    const std::vector<GameDataVersionInfo>& ServerVersions() const { return serverVersions; }
 
     // A fresh instance (tests).
     static void ResetForTests();
@@ -44,6 +60,8 @@ private:
 
     // In the order keys entered.
     std::vector<GameDataVersionInfo> localVersions;
+    // As the server sent them.
+    std::vector<GameDataVersionInfo> serverVersions;
 };
 
 }  // namespace GameFramework

@@ -78,7 +78,11 @@ public:
     CtrlA() : Ctrl("A") {}
 };
 
-class Login : public ILoginProcedure {};
+class Login : public ILoginProcedure {
+public:
+    void Init(const std::string&, const std::string&) override {}
+    void loginCallback(int32_t, const std::string&) override {}
+};
 
 }  // namespace ModelTests
 

@@ -32,6 +32,7 @@ struct RecordingLogin : ILoginProcedure {
     void LoginInvalid() override { calls.push_back("LoginInvalid"); }
     void LoginInvalid(int32_t code) override { calls.push_back("LoginInvalid(" + std::to_string(code) + ")"); }
     void SdkLinginOutCallBack() override { calls.push_back("SdkLinginOutCallBack"); }
+    void Init(const std::string&, const std::string&) override {}
     void loginCallback(int32_t code, const std::string& info) override {
         calls.push_back("loginCallback(" + std::to_string(code) + "," + info + ")");
     }

@@ -78,8 +78,8 @@ std::vector<std::string> RecordingToasts::shown() const {
     return out;
 }
 
-RecordingServer::RecordingServer() : previous_(HttpManager::Instance().SetTransmitter(this)) {}
-RecordingServer::~RecordingServer() { HttpManager::Instance().SetTransmitter(previous_); }
+RecordingServer::RecordingServer() : previous_(HttpManager::SetTransmitter(this)) {}
+RecordingServer::~RecordingServer() { HttpManager::SetTransmitter(previous_); }
 int RecordingServer::UpLoadPlayerData(const std::map<std::string, std::string>& datas) {
     uploads.push_back(datas);
     return -1;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/AndroidLibrary.h"
-#include "net/HttpManager.h"
+#include "net/server/HttpManager.h"
 
 namespace TestSupport {
 
@@ -57,7 +57,8 @@ public:
     std::vector<std::string> shown() const;
 };
 
-// The game-server requests HttpManager is asked for; none is started (-1).
+// The cloud-save requests HttpManager is asked for while it is not initialised;
+// none is started (-1).
 class RecordingServer : public GameFramework::HttpManager::ITransmitter {
 public:
     RecordingServer();
