@@ -8,6 +8,7 @@
 #include "net/DomainTable.h"
 #include "net/DownloadManager.h"
 #include "net/RemoteLogManager.h"
+#include "net/ai/AIMgr.h"
 #include "net/download/VantorWebRequestDownloadAgentHelper.h"
 #include "net/server/HttpManager.h"
 #include "net/server/HttpNetAcion.h"
@@ -62,6 +63,7 @@ void RegisterNetTypes() {
 void NetTypes::ResetForTests() {
     // The client's stand-in belongs to whoever installed it.
     DomainIsolationMgr::ResetForTests();
+    AIMgr::ResetForTests();
     ServerTimeSync::ResetForTests();
     HttpNetAcion::ClearResponseActions();
     RemoteLogManager::ResetForTests();

@@ -27,18 +27,18 @@ TEST_F(DomainIsolationTest, TheTableLoadsOnlyInTheNativeMode) {
     struct Case {
         EReleasePlatform platform;
         bool resource;
-        const char* table;
+        bool table;
         bool error;
     };
-    for (const Case c : {Case{EReleasePlatform::RPAndroid, true, "", false}, Case{EReleasePlatform::RPWebGL_DY, true, "{\"d\":1}", false},
-                         Case{EReleasePlatform::RPWebGL_DY, false, "", true}}) {
+    for (const Case c : {Case{EReleasePlatform::RPAndroid, true, false, false}, Case{EReleasePlatform::RPWebGL_DY, true, true, false},
+                         Case{EReleasePlatform::RPWebGL_DY, false, false, true}}) {
         FrameworkTypes::ResetForTests();
         AppSetting::SetEPlatformType(c.platform);
         if (c.resource) TestSupport::WriteFile(dataDir() + "/Resources/Domain.txt", "{\"d\":1}");
         else std::filesystem::remove(dataDir() + "/Resources/Domain.txt");
         Engine::LogCapture log;
         DomainIsolationMgr::LoadDomainCongfig();
-        EXPECT_EQ(DomainIsolationMgr::Table(), c.table);
+        EXPECT_EQ(DomainIsolationMgr::DonmainInfo().has_value(), c.table);
         EXPECT_EQ(log.Count("域名文件加载异常:"), c.error ? 1u : 0u);
     }
 }
