@@ -16,8 +16,6 @@ namespace GameFramework {
 
 namespace HttpTransmitterReport {
 
-// The login_nethttperror record with the code and the text, when the analytics
-// facade runs.
 void NetHttpError(int32_t code, const std::string& text) {
     ReportManager* report = ReportManager::Instance();
     if (!report) return;

@@ -27,6 +27,14 @@
 
 namespace GameFramework {
 
+namespace HttpTransmitterReport {
+// The login_nethttperror record with the code and the text, when the analytics
+// facade runs.
+void NetHttpError(int32_t code, const std::string& text);
+// The protocol id a request carries as its user data; 0 when it carries none.
+int32_t ProtocolIdOf(const std::any& userData);
+}  // namespace HttpTransmitterReport
+
 class BaseHttpNetTransmitter {
 public:
     using ResponseHandler = std::function<void(const std::string& responseText)>;

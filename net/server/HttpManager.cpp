@@ -10,6 +10,7 @@
 #include "core/log/CLog.h"
 #include "core/util/Utility.h"
 #include "core/util/UtilityText.h"
+#include "net/server/BaseHttpNetTransmitter.h"
 #include "net/server/HttpNetAcion.h"
 #include "net/server/HttpProtocolType.h"
 #include "net/server/HttpResponseData.h"
@@ -19,22 +20,6 @@
 namespace GameFramework {
 
 namespace HttpManagerReport {
-
-// The login_nethttperror record with the code and the text, when the analytics
-// facade runs.
-void NetHttpError(int32_t code, const std::string& text) {
-    ReportManager* report = ReportManager::Instance();
-    if (!report) return;
-    auto record = report->GetNewReportJsonData<JsonProperties::login_nethttperror>(true, false);
-    record->login_errorcode = code;
-    record->login_uid = text;
-    report->NewReport_login_nethttperror(record.get());
-}
-
-int32_t ProtocolIdOf(const std::any& userData) {
-    const int32_t* id = std::any_cast<int32_t>(&userData);
-    return id ? *id : 0;
-}
 
 // How a request object is named in a log line: its class, or "null".
 std::string RequestName(const IRequesData* request) {
@@ -182,11 +167,11 @@ void HttpManager::OnWebRequestResponse(int32_t code, GameFrameworkEventArgs& arg
     if (code == 2) {
         if (const auto* failure = dynamic_cast<WebRequestFailureEventArgs*>(&args))
             OnFailure(failure->ErrorMessage(), failure->WebRequestUri(),
-                      HttpManagerReport::ProtocolIdOf(failure->UserData()));
+                      HttpTransmitterReport::ProtocolIdOf(failure->UserData()));
     } else if (code == 1) {
         if (const auto* success = dynamic_cast<WebRequestSuccessEventArgs*>(&args)) {
             const std::vector<uint8_t>& bytes = success->GetWebResponseBytes();
-            const int32_t protocolId = HttpManagerReport::ProtocolIdOf(success->UserData());
+            const int32_t protocolId = HttpTransmitterReport::ProtocolIdOf(success->UserData());
             const std::string text = Utility::Converter::GetStringFromBytes(bytes);
             if (!HttpResponse::ReadEnvelope(text)) {
                 CLog::NetLog(Utility::Text::Format("[{0}]收到服务器响应:[{1}]", HttpProtocol::Name(protocolId),
@@ -202,7 +187,7 @@ void HttpManager::OnWebRequestResponse(int32_t code, GameFrameworkEventArgs& arg
 void HttpManager::OnFailure(const std::string& errorMessage, const std::string& url, int32_t protocolId) {
     ObjectArray message{errorMessage, url, protocolId};
     MsgDispatcher::SendMessage(GlobalEventType::HttpWebRequestError, &message);
-    HttpManagerReport::NetHttpError(ReportManager::InvalidValue, errorMessage);
+    HttpTransmitterReport::NetHttpError(ReportManager::InvalidValue, errorMessage);
     CLog::Warning(Utility::Text::Format("NetHtpp:协议号{0} 请求错误:{1} Url={2}", HttpProtocol::Name(protocolId),
                                         errorMessage, url));
 }
@@ -218,7 +203,7 @@ void HttpManager::OnReply(const std::string& text, size_t byteCount, int32_t pro
         MsgDispatcher::SendMessage(GlobalEventType::HttpServerErrorCode, &message);
         CLog::Warning(Utility::Text::Format("NetHtpp:错误的响应：协议ID[{0}]Code:{1} Msg:{2}", name, envelope.code,
                                             envelope.msg));
-        HttpManagerReport::NetHttpError(envelope.code, name);
+        HttpTransmitterReport::NetHttpError(envelope.code, name);
     }
     const HttpNetAcion::ActionList* actions = HttpNetAcion::GetResponseActions(protocolId);
     if (!actions) return;
