@@ -25,6 +25,7 @@
 #include "platform/HttpTransport.h"
 #include "sdk/AppUserManager.h"
 #include "tests/ads_analytics/ReportFixture.h"
+#include "tests/net/server/ServerTestSupport.h"
 #include "tests/support/FakeGameServer.h"
 
 namespace TransmitterTests {
@@ -32,11 +33,11 @@ namespace TransmitterTests {
 using namespace GameFramework;
 using TestSupport::FakeGameServer;
 
-// One message heard on the event bus.
-struct Message {
-    std::string name;
-    ObjectArray args;
-};
+using ServerTests::Int;
+using ServerTests::Message;
+using ServerTests::PumpFrames;
+using ServerTests::PumpUntil;
+using ServerTests::Text;
 
 class TransmitterTest : public ReportTest::ReportFixture {
 protected:
@@ -76,21 +77,6 @@ protected:
         listeners_.clear();
         ReportFixture::TearDown();
     }
-    // Steps frames (about 2 ms of real time apart) until the condition holds, at most
-    // about 2,000 frames.
-    static bool PumpUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            Engine::EngineLoop::Step();
-        }
-        return done();
-    }
-    static void PumpFrames(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            Engine::EngineLoop::Step();
-        }
-    }
     // The login_nethttperror reports since the last call, as (errorcode, uid).
     std::vector<std::pair<std::string, std::string>> ErrorReports() {
         std::vector<std::pair<std::string, std::string>> out;
@@ -101,14 +87,6 @@ protected:
         }
         reports.ClearJsonEvents();
         return out;
-    }
-    static std::string Text(const std::any& a) {
-        const auto* s = std::any_cast<std::string>(&a);
-        return s ? *s : "<not a text>";
-    }
-    static int32_t Int(const std::any& a) {
-        const auto* i = std::any_cast<int32_t>(&a);
-        return i ? *i : -12345;
     }
 
     FakeGameServer server;

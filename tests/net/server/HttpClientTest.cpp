@@ -25,6 +25,7 @@
 #include "platform/HttpTransport.h"
 #include "sdk/AppUserManager.h"
 #include "tests/ads_analytics/ReportFixture.h"
+#include "tests/net/server/ServerTestSupport.h"
 #include "tests/support/FakeGameServer.h"
 
 namespace HttpClientTests {
@@ -32,10 +33,11 @@ namespace HttpClientTests {
 using namespace GameFramework;
 using TestSupport::FakeGameServer;
 
-struct Message {
-    std::string name;
-    ObjectArray args;
-};
+using ServerTests::Int;
+using ServerTests::Message;
+using ServerTests::PumpFrames;
+using ServerTests::PumpUntil;
+using ServerTests::Text;
 
 class HttpClientTest : public ReportTest::ReportFixture {
 protected:
@@ -70,19 +72,6 @@ protected:
     }
     static HttpManager& http() { return HttpManager::Instance(); }
     static LoginTransmitter& login() { return *HttpManager::Instance().GetLoginTransmitter(); }
-    static bool PumpUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            Engine::EngineLoop::Step();
-        }
-        return done();
-    }
-    static void PumpFrames(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            Engine::EngineLoop::Step();
-        }
-    }
     // Logs in as the user through the transmitter and waits for "GF_ReceiveLogin".
     void LogIn(const std::string& userId) {
         RequestLogin request;
@@ -101,14 +90,6 @@ protected:
         for (const Message& m : messages)
             if (m.name == name) out.push_back(m);
         return out;
-    }
-    static std::string Text(const std::any& a) {
-        const auto* s = std::any_cast<std::string>(&a);
-        return s ? *s : "<not a text>";
-    }
-    static int32_t Int(const std::any& a) {
-        const auto* i = std::any_cast<int32_t>(&a);
-        return i ? *i : -12345;
     }
 
     FakeGameServer server;
