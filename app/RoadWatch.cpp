@@ -89,12 +89,12 @@ bool RoadWatch::SplitLine(std::string_view line, std::string_view& stamp, std::s
 void RoadWatch::OnLine(const std::string& raw, Engine::LogType type) {
     const std::string text = Engine::Debug::StripMarkup(raw);
     if (verbose_ || type != Engine::LogType::Log) {
-        const char* level = type == Engine::LogType::Error ? "E " : type == Engine::LogType::Warning ? "W " : "I ";
+        const char* level = Engine::IsErrorType(type) ? "E " : type == Engine::LogType::Warning ? "W " : "I ";
         const std::string& shown = strip_ ? text : raw;
         std::fprintf(stderr, "%s%s\n", level, shown.c_str());
     }
     std::lock_guard lock(mutex_);
-    if (type == Engine::LogType::Error) {
+    if (Engine::IsErrorType(type)) {
         ++errors_;
         lastError_ = text;
     }

@@ -18,7 +18,7 @@ void Ready() {
     static const bool ready = [] {
         Engine::Debug::SetStderrSink(false);
         Engine::Debug::AddLogCallbackThreaded([](const std::string&, const std::string&, Engine::LogType type) {
-            if (type == Engine::LogType::Error) ++g_errors;
+            if (Engine::IsErrorType(type)) ++g_errors;
         });
         return true;
     }();

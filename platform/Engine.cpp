@@ -101,9 +101,9 @@ void EngineLoop::Guard(const char* what, const std::function<void()>& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        Debug::LogError(std::string("Exception in ") + what + ": " + e.what());
+        Debug::LogException(std::string("Exception in ") + what + ": " + e.what());
     } catch (...) {
-        Debug::LogError(std::string("Exception in ") + what + ": unknown exception");
+        Debug::LogException(std::string("Exception in ") + what + ": unknown exception");
     }
 }
 

@@ -30,6 +30,19 @@ LogState& State() {
 void Debug::Log(std::string_view text) { Write(LogType::Log, text); }
 void Debug::LogWarning(std::string_view text) { Write(LogType::Warning, text); }
 void Debug::LogError(std::string_view text) { Write(LogType::Error, text); }
+void Debug::LogAssert(std::string_view text) { Write(LogType::Assert, text); }
+void Debug::LogException(std::string_view text) { Write(LogType::Exception, text); }
+
+const char* LogTypeName(LogType type) {
+    switch (type) {
+        case LogType::Error: return "Error";
+        case LogType::Assert: return "Assert";
+        case LogType::Warning: return "Warning";
+        case LogType::Log: return "Log";
+        case LogType::Exception: return "Exception";
+    }
+    return "Log";
+}
 
 void Debug::Write(LogType type, std::string_view text) {
     auto& s = State();
@@ -41,7 +54,7 @@ void Debug::Write(LogType type, std::string_view text) {
     struct Depth { Depth() { ++depth; } ~Depth() { --depth; } } guard;
     for (auto* c : s.captures) c->Add(LogEntry{type, std::string(text), tid});
     if (s.stderrOn) {
-        const char* level = type == LogType::Error ? "E " : type == LogType::Warning ? "W " : "I ";
+        const char* level = IsErrorType(type) ? "E " : type == LogType::Warning ? "W " : "I ";
         if (s.strip) {
             const std::string out = StripMarkup(text);
             std::fprintf(stderr, "%s%s\n", level, out.c_str());

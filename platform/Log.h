@@ -1,5 +1,5 @@
 #pragma once
-// The engine's log: three levels, callable from any thread. Every line goes to the
+// The engine's log: five line types, callable from any thread. Every line goes to the
 // threaded log callbacks (under one lock) and to the sinks: standard error (markup
 // kept or stripped) and capture sinks used by tests.
 #include <functional>
@@ -10,7 +10,14 @@
 
 namespace Engine {
 
-enum class LogType { Log = 0, Warning = 1, Error = 2 };
+// Assert and Exception lines are errors too; the frame loop writes what it catches
+// as Exception.
+enum class LogType { Log = 0, Warning = 1, Error = 2, Assert = 3, Exception = 4 };
+
+// "Error", "Assert", "Warning", "Log", "Exception".
+const char* LogTypeName(LogType type);
+// Error, Assert and Exception.
+inline bool IsErrorType(LogType type) { return type == LogType::Error || type == LogType::Assert || type == LogType::Exception; }
 
 struct LogEntry {
     LogType type;
@@ -23,6 +30,8 @@ public:
     static void Log(std::string_view text);
     static void LogWarning(std::string_view text);
     static void LogError(std::string_view text);
+    static void LogAssert(std::string_view text);
+    static void LogException(std::string_view text);
     static void Write(LogType type, std::string_view text);
 
     // Threaded callback: (text, stack trace, type), called on the logging thread under a lock.

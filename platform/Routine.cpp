@@ -18,9 +18,9 @@ void LogException(const std::exception_ptr& e, const char* what) {
     try {
         std::rethrow_exception(e);
     } catch (const std::exception& ex) {
-        Debug::LogError(std::string(what) + ": " + ex.what());
+        Debug::LogException(std::string(what) + ": " + ex.what());
     } catch (...) {
-        Debug::LogError(std::string(what) + ": unknown exception");
+        Debug::LogException(std::string(what) + ": unknown exception");
     }
 }
 

@@ -20,7 +20,7 @@ void CrashReportHook::Enable() {
     if (callbackId.load() != 0) return;
     callbackId = Engine::Debug::AddLogCallbackThreaded(
         [](const std::string& text, const std::string&, Engine::LogType type) {
-            if (type != Engine::LogType::Error || text.compare(0, kCaught.size(), kCaught) != 0) return;
+            if (!Engine::IsErrorType(type) || text.compare(0, kCaught.size(), kCaught) != 0) return;
             // The log lock is held here: the report itself runs on the main thread.
             Engine::EngineLoop::Post([text] { Handle(text); });
         });

@@ -372,7 +372,7 @@ TEST_F(FrameLoopTest, ExceptionsInCallbacksAreLoggedAndTheFrameGoesOn) {
     EXPECT_TRUE(log.Contains("Exception in Update"));
     for (auto& e : log.Entries())
         if (e.text.find("on purpose") != std::string::npos) {
-            EXPECT_EQ(e.type, LogType::Error);
+            EXPECT_EQ(e.type, LogType::Exception);
         }
     EXPECT_EQ(CountEvent("a.LateUpdate"), 2u);
     EXPECT_EQ(CountEvent("b.Update"), 2u);

@@ -46,6 +46,23 @@ TEST_F(LogTest, LogCaptureRecordsLevelsAndText) {
     EXPECT_EQ(log.Lines(), (V{"both", "outer only"}));
 }
 
+TEST_F(LogTest, AssertAndExceptionAreErrorTypesWithTheirNames) {
+    LogCapture log;
+    Debug::LogAssert("checked");
+    Debug::LogException("thrown");
+    const auto entries = log.Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].type, LogType::Assert);
+    EXPECT_EQ(entries[1].type, LogType::Exception);
+    const std::pair<LogType, const char*> names[] = {{LogType::Error, "Error"},     {LogType::Assert, "Assert"},
+                                                     {LogType::Warning, "Warning"}, {LogType::Log, "Log"},
+                                                     {LogType::Exception, "Exception"}};
+    for (const auto& [type, name] : names) {
+        EXPECT_STREQ(LogTypeName(type), name);
+        EXPECT_EQ(IsErrorType(type), type != LogType::Warning && type != LogType::Log) << name;
+    }
+}
+
 TEST_F(LogTest, ThreadedLogCallbackHearsEveryThread) {
     struct Seen {
         std::string text;

@@ -316,7 +316,7 @@ TEST_F(RoutineTest, TaskExceptionsReachTheAwaitingRoutine) {
     StartRoutine(body(0));  // failed before it was awaited
     EngineLoop::RunFrames(2);
     EXPECT_EQ(Events(), (V{"caught task failed", "caught task failed"}));
-    EXPECT_TRUE(log.Lines(LogType::Error).empty());  // observed, so not logged
+    EXPECT_TRUE(log.Lines(LogType::Exception).empty());  // observed, so not logged
 }
 
 TEST_F(RoutineTest, TaskExceptionsReachTheAwaitingTask) {
@@ -352,7 +352,7 @@ TEST_F(RoutineTest, UncaughtTaskExceptionInARoutineIsLogged) {
     EngineLoop::RunFrames(2);
     EXPECT_TRUE(Events().empty());
     EXPECT_EQ(log.Count("task failed"), 1u);
-    EXPECT_EQ(log.Lines(LogType::Error).size(), 1u);
+    EXPECT_EQ(log.Lines(LogType::Exception).size(), 1u);
 }
 
 TEST_F(RoutineTest, RoutineExceptionIsLoggedAndTheFrameGoesOn) {

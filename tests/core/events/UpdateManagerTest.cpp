@@ -348,7 +348,7 @@ TEST_F(UpdateManagerTest, AThrowingHandleEndsThatPassAndTheEngineLogsIt) {
     Frame();
     EXPECT_EQ(before.calls, 1);
     EXPECT_EQ(after.calls, 0);
-    EXPECT_EQ(log.Lines(Engine::LogType::Error).size(), 1u);
+    EXPECT_EQ(log.Lines(Engine::LogType::Exception).size(), 1u);
     EXPECT_TRUE(log.Contains("handle failed"));
     fail = false;
     Frame();

@@ -347,7 +347,7 @@ TEST_F(GameFrameEntryTest, AModuleExceptionInTheFrameLoopGoesToTheEngineErrorLog
     Calls().clear();
     Engine::EngineLoop::RunFrames(1, 0.02f);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"TimeModule.Update"}));
-    const auto errors = log.Lines(Engine::LogType::Error);
+    const auto errors = log.Lines(Engine::LogType::Exception);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("module update failed"), std::string::npos) << errors[0];
 
