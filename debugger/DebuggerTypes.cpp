@@ -1,6 +1,7 @@
 #include "debugger/DebuggerTypes.h"
 
 #include "debugger/DebuggerSystemKalm.h"
+#include "debugger/console/ConsoleWindowKalm.h"
 #include "debugger/gm/GMWindowKalm.h"
 #include "platform/TypeRegistry.h"
 
@@ -11,6 +12,10 @@ void RegisterDebuggerTypes() {
         "GameFramework.DebuggerSystemKalm");
 }
 
-void DebuggerTypes::ResetForTests() { GMWindowKalm::ResetForTests(); }
+void DebuggerTypes::ResetForTests() {
+    GMWindowKalm::ResetForTests();
+    // The console: its store and its hook on the engine log.
+    ConsoleWindowKalm::ResetForTests();
+}
 
 }  // namespace GameFramework

@@ -2,6 +2,7 @@
 #include "platform/Texture.h"
 #include "platform/Engine.h"
 #include "platform/HttpTransport.h"
+#include "platform/Clipboard.h"
 
 #include <algorithm>
 #include <deque>
@@ -424,6 +425,7 @@ void EngineLoop::ResetForTests() {
     s.afterScene.clear();
     s.behavioursDirty = false;
     Scheduler::Clear();
+    GUIUtility::ResetForTests();
     SceneManager::ResetForTests();
     Input::ResetForTests();
     Physics::ResetForTests();

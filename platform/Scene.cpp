@@ -20,6 +20,7 @@ struct PendingLoad {
 
 struct SceneState {
     std::map<std::string, SceneManager::Builder> registry;
+    std::vector<std::string> buildList;  // registered names in registration order
     std::vector<std::unique_ptr<Scene>> scenes;
     Scene* active = nullptr;
     Scene* persistent = nullptr;
@@ -43,6 +44,9 @@ public:
         sc->name_ = name;
         sc->handle_ = Raw().nextHandle++;
         sc->loaded_ = true;
+        const auto& list = Raw().buildList;
+        if (Raw().registry.count(name) > 0)
+            sc->buildIndex_ = static_cast<int>(std::find(list.begin(), list.end(), name) - list.begin());
         Scene* raw = sc.get();
         Raw().scenes.push_back(std::move(sc));
         return raw;
@@ -68,7 +72,13 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
     return out;
 }
 
-void SceneManager::RegisterScene(const std::string& name, Builder build) { S().registry[name] = std::move(build); }
+void SceneManager::RegisterScene(const std::string& name, Builder build) {
+    auto& s = S();
+    if (s.registry.count(name) == 0) s.buildList.push_back(name);
+    s.registry[name] = std::move(build);
+}
+
+int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(S().buildList.size()); }
 
 bool SceneManager::HasScene(const std::string& name) {
     return S().registry.count(name) > 0 || AssetBundle::FindLoadedScene(name) != nullptr;
@@ -205,6 +215,7 @@ void SceneManager::ProcessPendingLoads() {
 void SceneManager::ResetForTests() {
     auto& s = Raw();
     s.registry.clear();
+    s.buildList.clear();
     s.pending.clear();
     s.loadedCallbacks.clear();
     s.scenes.clear();

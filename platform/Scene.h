@@ -19,6 +19,9 @@ class Scene {
 public:
     const std::string& name() const { return name_; }
     int handle() const { return handle_; }
+    // The place of the scene in the build's scene list (the scenes registered in
+    // code, in registration order); -1 for any other (a bundle's scene).
+    int buildIndex() const { return buildIndex_; }
     bool isLoaded() const { return loaded_; }
     std::vector<GameObject*> GetRootGameObjects() const;
     int rootCount() const { return static_cast<int>(GetRootGameObjects().size()); }
@@ -29,6 +32,7 @@ private:
     friend class EngineLoop;
     std::string name_;
     int handle_ = 0;
+    int buildIndex_ = -1;
     bool loaded_ = false;
 };
 
@@ -53,6 +57,8 @@ public:
     static bool SetActiveScene(Scene* scene);
     static Scene* GetSceneByName(const std::string& name);
     static int sceneCount();
+    // The number of scenes in the build's scene list.
+    static int sceneCountInBuildSettings();
     // The scene holding the objects kept across loads.
     static Scene* DontDestroyOnLoadScene();
 

@@ -1,0 +1,66 @@
+#include "debugger/console/ConsoleLog.h"
+
+#include "debugger/console/ConsoleLogHandler.h"
+
+namespace GameFramework {
+
+const char* ConsoleLogTypeName(ConsoleLogType type) {
+    switch (type) {
+        case ConsoleLogType::Error: return "Error";
+        case ConsoleLogType::Assert: return "Assert";
+        case ConsoleLogType::Warning: return "Warning";
+        case ConsoleLogType::Log: return "Log";
+        case ConsoleLogType::Exception: return "Exception";
+        case ConsoleLogType::CustomError: return "CustomError";
+    }
+    return "Log";
+}
+
+ConsoleLogType ConsoleLogTypeOf(Engine::LogType type) {
+    switch (type) {
+        case Engine::LogType::Error: return ConsoleLogType::Error;
+        case Engine::LogType::Assert: return ConsoleLogType::Assert;
+        case Engine::LogType::Warning: return ConsoleLogType::Warning;
+        case Engine::LogType::Log: return ConsoleLogType::Log;
+        case Engine::LogType::Exception: return ConsoleLogType::Exception;
+    }
+    return ConsoleLogType::Log;
+}
+
+size_t Utf16Length(std::string_view text) {
+    size_t n = 0;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) != 0x80) ++n;  // one unit per code point ...
+        if (c >= 0xF0) ++n;           // ... two beyond the basic plane
+    }
+    return n;
+}
+
+namespace ConsoleLogDetail {
+const std::string& TextOf(const SharedText& t) {
+    static const std::string empty;
+    return t ? *t : empty;
+}
+}  // namespace ConsoleLogDetail
+
+const std::string& ConsoleLog::Condition() const { return ConsoleLogDetail::TextOf(condition); }
+const std::string& ConsoleLog::Stacktrace() const { return ConsoleLogDetail::TextOf(stacktrace); }
+
+float ConsoleLog::GetMemoryUsage() const {
+    const size_t withoutTime = conditionWithOutClogTime ? Utf16Length(*conditionWithOutClogTime) : 0;
+    return static_cast<float>(2 * (Utf16Length(Condition()) + Utf16Length(Stacktrace())) + 2 * withoutTime + 12);
+}
+
+std::shared_ptr<ConsoleLog> ConsoleLog::CreateCopy() const {
+    auto copy = std::make_shared<ConsoleLog>(*this);
+    copy->viewIndex = -1;
+    return copy;
+}
+
+std::string ConsoleSample::GetSceneName() const {
+    if (loadedScene == 255) return "AssetBundleScene";
+    const auto& names = ConsoleLogHandler::scenes;
+    return loadedScene < names.size() ? names[loadedScene] : std::string();
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,235 @@
+#include "debugger/console/ConsoleLogHandler.h"
+
+#include <algorithm>
+#include <charconv>
+#include <system_error>
+
+namespace GameFramework {
+
+namespace ConsoleStoreDetail {
+constexpr float kMB = 1024.0f * 1024.0f;
+constexpr float kPointerBytes = static_cast<float>(sizeof(void*));
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// The shortest text that reads back as the same float ("20", "0.5").
+std::string FloatText(float value) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0");
+}
+
+std::string ThreeDecimals(float value) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 3);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0.000");
+}
+
+uint32_t LineBytes(std::string_view message, std::string_view stacktrace) {
+    return static_cast<uint32_t>(2 * (Utf16Length(message) + Utf16Length(stacktrace)) + 12);
+}
+}  // namespace ConsoleStoreDetail
+
+ConsoleLogHandler::ConsoleLogHandler(Environment env) : env_(std::move(env)) {
+    scenes.assign(static_cast<size_t>(std::max(0, env_.buildSceneCount)), std::string());
+    if (env_.activeSceneName) currentScene = env_.activeSceneName();
+}
+
+ConsoleLogHandler::~ConsoleLogHandler() = default;
+
+void ConsoleLogHandler::CaptureLogThread(std::string_view message, std::string_view stacktrace, ConsoleLogType type) {
+    Pending line{std::string(message), std::string(stacktrace), type, ConsoleStoreDetail::LineBytes(message, stacktrace)};
+    std::lock_guard guard(lock_);
+    if (type != ConsoleLogType::Warning && type != ConsoleLogType::Log)
+        numOfWaitAddError.fetch_add(1, std::memory_order_relaxed);
+    queuedBytes_ += line.bytes;
+    threadedLogs_.push_back(std::move(line));
+    // The queue and the store share the cap; the newest line always stays.
+    const double cap = static_cast<double>(maxSize.load(std::memory_order_relaxed));
+    const double stored = static_cast<double>(storeSize_.load(std::memory_order_relaxed));
+    while (threadedLogs_.size() > 1 && queuedBytes_ / ConsoleStoreDetail::kMB + stored > cap) {
+        const Pending& oldest = threadedLogs_.front();
+        queuedBytes_ -= oldest.bytes;
+        ++droppedLines_;
+        if (oldest.type != ConsoleLogType::Warning && oldest.type != ConsoleLogType::Log) ++droppedErrors_;
+        threadedLogs_.pop_front();
+    }
+    queued_.store(threadedLogs_.size(), std::memory_order_release);
+}
+
+void ConsoleLogHandler::OnUpdate() {
+    changeList.clear();
+    fpsText = ConsoleStoreDetail::ThreeDecimals(fps);
+    if (env_.heapInUseBytes) gcTotalMemory = static_cast<float>(env_.heapInUseBytes()) / 1024.0f / 1024.0f;
+    const int index = env_.activeSceneIndex ? env_.activeSceneIndex() : -1;
+    if (index >= 0 && static_cast<size_t>(index) < scenes.size() && scenes[static_cast<size_t>(index)].empty() &&
+        env_.activeSceneName)
+        scenes[static_cast<size_t>(index)] = env_.activeSceneName();
+
+    if (queued_.load(std::memory_order_acquire) == 0) return;
+    // The queue is swapped out under the lock and stored outside it; lines that come
+    // in meanwhile (those the storing itself writes included) are moved in the same
+    // pass.
+    for (;;) {
+        int32_t dropped = 0, droppedErrors = 0;
+        {
+            std::lock_guard guard(lock_);
+            if (threadedLogs_.empty()) break;
+            threadedLogs_.swap(draining_);
+            queuedBytes_ = 0;
+            dropped = std::exchange(droppedLines_, 0);
+            droppedErrors = std::exchange(droppedErrors_, 0);
+            queued_.store(0, std::memory_order_release);
+            numOfWaitAddError.store(0, std::memory_order_relaxed);
+        }
+        if (dropped > 0)
+            AddLog("Console queue full: " + std::to_string(dropped) + " lines dropped", std::string(),
+                   droppedErrors > 0 ? ConsoleLogType::Error : ConsoleLogType::Log);
+        for (Pending& p : draining_) AddLog(std::move(p.message), std::move(p.stacktrace), p.type);
+        draining_.clear();
+    }
+}
+
+SharedText ConsoleLogHandler::Intern(std::string&& text, float& countedBytes) {
+    if (auto it = cachedString.find(std::string_view(text)); it != cachedString.end()) return it->second;
+    countedBytes += static_cast<float>(2 * Utf16Length(text)) + ConsoleStoreDetail::kPointerBytes;
+    auto kept = std::make_shared<const std::string>(std::move(text));
+    cachedString.emplace(std::string_view(*kept), kept);
+    return kept;
+}
+
+void ConsoleLogHandler::AddLog(std::string message, std::string stacktrace, ConsoleLogType type) {
+    float textBytes = 0;
+    SharedText condition = Intern(std::move(message), textBytes);
+    SharedText stack = Intern(std::move(stacktrace), textBytes);
+    AddSample();
+    auto log = std::make_shared<ConsoleLog>();
+    log->logType = type;
+    log->condition = std::move(condition);
+    log->stacktrace = std::move(stack);
+    log->sampleId = static_cast<int32_t>(samples.size()) - 1;
+    logsMemUsage += (textBytes + log->GetMemoryUsage()) / 1024.0f / 1024.0f;
+    if (maxSize.load(std::memory_order_relaxed) < graphMemUsage + logsMemUsage) {
+        clear();
+        // Outside the store's lock: the line comes back through the hook and is the
+        // first of the emptied store.
+        Engine::Debug::Log("Memory Usage Reach" + ConsoleStoreDetail::FloatText(maxSize.load()) + " mb So It is Cleared");
+        return;
+    }
+
+    const std::string_view msgKey(*log->condition), stackKey(*log->stacktrace);
+    bool isNew = true;
+    if (auto outer = logsDic.find(msgKey); outer != logsDic.end()) {
+        if (auto inner = outer->second.find(stackKey); inner != outer->second.end()) {
+            ConsoleLog& first = *inner->second;
+            ++first.count;
+            if (first.viewIndex >= 0) changeList.push_back({first.viewIndex, false, inner->second});
+            isNew = false;
+        }
+    }
+    if (isNew) {
+        collapsedLogs.push_back(log);
+        logsDic[msgKey][stackKey] = log;
+        switch (type) {
+            case ConsoleLogType::Warning: numOfCollapsedLogsWarning.fetch_add(1, std::memory_order_relaxed); break;
+            case ConsoleLogType::CustomError: numOfCollapsedLogsCustomError.fetch_add(1, std::memory_order_relaxed); break;
+            case ConsoleLogType::Log: numOfCollapsedLogs.fetch_add(1, std::memory_order_relaxed); break;
+            default: numOfCollapsedLogsError.fetch_add(1, std::memory_order_relaxed); break;
+        }
+    }
+    switch (type) {
+        case ConsoleLogType::Warning: numOfLogsWarning.fetch_add(1, std::memory_order_relaxed); break;
+        case ConsoleLogType::CustomError: numOfLogsCustomError.fetch_add(1, std::memory_order_relaxed); break;
+        case ConsoleLogType::Log: numOfLogs.fetch_add(1, std::memory_order_relaxed); break;
+        default: numOfLogsError.fetch_add(1, std::memory_order_relaxed); break;
+    }
+    logs.push_back(log);
+    PublishStoreSize();
+    if (collapse && !isNew) return;
+    if (PassesView(*log, filterText.empty() ? std::string() : ConsoleStoreDetail::Lower(filterText))) {
+        log->viewIndex = static_cast<int32_t>(currentLog.size());
+        currentLog.push_back(log);
+        changeList.push_back({log->viewIndex, true, std::move(log)});
+    }
+}
+
+void ConsoleLogHandler::AddSample() {
+    ConsoleSample s;
+    s.fps = fps;
+    s.fpsText = fpsText;
+    s.loadedScene = static_cast<uint8_t>(env_.activeSceneIndex ? env_.activeSceneIndex() : -1);
+    s.time = env_.realtime ? static_cast<float>(env_.realtime()) : 0.0f;
+    s.memory = gcTotalMemory;
+    samples.push_back(std::move(s));
+    graphMemUsage = ConsoleSample::MemSize() * static_cast<float>(samples.size()) / 1024.0f / 1024.0f;
+}
+
+bool ConsoleLogHandler::PassesView(const ConsoleLog& log, const std::string& lowerFilter) const {
+    bool shown = true;
+    switch (log.logType) {
+        case ConsoleLogType::Warning: shown = showWarning; break;
+        case ConsoleLogType::Log: shown = showLog; break;
+        case ConsoleLogType::CustomError: shown = showCustomError; break;
+        case ConsoleLogType::Error:
+        case ConsoleLogType::Assert:
+        case ConsoleLogType::Exception: shown = showError; break;
+    }
+    if (!shown) return false;
+    return lowerFilter.empty() || ConsoleStoreDetail::Lower(log.Condition()).find(lowerFilter) != std::string::npos;
+}
+
+void ConsoleLogHandler::calculateCurrentLog() {
+    const std::string filter = ConsoleStoreDetail::Lower(filterText);
+    for (auto& log : currentLog) log->viewIndex = -1;
+    currentLog.clear();
+    for (const auto& log : collapse ? collapsedLogs : logs) {
+        if (!PassesView(*log, filter)) continue;
+        log->viewIndex = static_cast<int32_t>(currentLog.size());
+        currentLog.push_back(log);
+    }
+}
+
+int32_t ConsoleLogHandler::GetSelectLogIndex() const {
+    if (!selectedLog) return -1;
+    auto at = [&](const std::shared_ptr<ConsoleLog>& log) {
+        const int32_t i = log->viewIndex;
+        return i >= 0 && static_cast<size_t>(i) < currentLog.size() && currentLog[static_cast<size_t>(i)] == log ? i : -1;
+    };
+    if (const int32_t i = at(selectedLog); i >= 0) return i;
+    auto outer = logsDic.find(std::string_view(selectedLog->Condition()));
+    if (outer == logsDic.end()) return -1;
+    auto inner = outer->second.find(std::string_view(selectedLog->Stacktrace()));
+    return inner == outer->second.end() ? -1 : at(inner->second);
+}
+
+void ConsoleLogHandler::clear() {
+    for (auto& log : currentLog) log->viewIndex = -1;
+    logs.clear();
+    collapsedLogs.clear();
+    currentLog.clear();
+    logsDic.clear();
+    // The keys of logsDic were views of these texts; records keep their own.
+    cachedString.clear();
+    selectedLog.reset();
+    for (auto* c : {&numOfLogs, &numOfLogsWarning, &numOfLogsError, &numOfLogsCustomError, &numOfCollapsedLogs,
+                    &numOfCollapsedLogsWarning, &numOfCollapsedLogsError, &numOfCollapsedLogsCustomError})
+        c->store(0, std::memory_order_relaxed);
+    logsMemUsage = 0;
+    graphMemUsage = 0;
+    samples.clear();
+    logs.shrink_to_fit();
+    collapsedLogs.shrink_to_fit();
+    currentLog.shrink_to_fit();
+    samples.shrink_to_fit();
+    cachedString.rehash(0);
+    PublishStoreSize();
+}
+
+void ConsoleLogHandler::PublishStoreSize() { storeSize_.store(logsMemUsage + graphMemUsage, std::memory_order_relaxed); }
+
+}  // namespace GameFramework
