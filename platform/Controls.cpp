@@ -5,11 +5,13 @@
 
 #include "platform/Fields.h"
 #include "platform/Input.h"
+#include "platform/Layout.h"
 #include "platform/Mask.h"
 #include "platform/Physics2D.h"
 #include "platform/RichText.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Texture.h"
+#include "platform/Time.h"
 #include "platform/TypeRegistry.h"
 
 namespace Engine {
@@ -67,8 +69,54 @@ void Dropdown::setValue(int v) {
     onValueChanged.Invoke(value_);
 }
 
+void Scrollbar::setValue(float v) {
+    const float next = std::clamp(v, 0.0f, 1.0f);
+    if (next == value_) return;
+    value_ = next;
+    onValueChanged.Invoke(value_);
+}
+
+void Scrollbar::SetValueWithoutNotify(float v) { value_ = std::clamp(v, 0.0f, 1.0f); }
+
+void ScrollRect::OnDrag(PointerEventData& e) {
+    MoveContent(e.delta);
+    const float dt = Time::unscaledDeltaTime();
+    if (dt > 0) velocity = {horizontal ? e.delta.x / dt : 0.0f, vertical ? e.delta.y / dt : 0.0f};
+}
+
+void ScrollRect::LateUpdate() {
+    const float dt = Time::unscaledDeltaTime();
+    if (!dragging_ && (velocity.x != 0 || velocity.y != 0)) {
+        if (!inertia) {
+            StopMovement();
+        } else {
+            MoveContent(velocity * dt);
+            velocity = velocity * std::pow(decelerationRate, dt);
+            if (std::abs(velocity.x) < 1) velocity.x = 0;
+            if (std::abs(velocity.y) < 1) velocity.y = 0;
+        }
+    }
+    Scrollbar* bars[2] = {horizontalScrollbar.get(), verticalScrollbar.get()};
+    Vector2 p = normalizedPosition();
+    bool barMoved = false;
+    for (int axis = 0; axis < 2; ++axis) {
+        Scrollbar* bar = bars[axis];
+        const float last = axis == 0 ? barValues_.x : barValues_.y;
+        if (!bar || last < 0 || bar->value() == last) continue;
+        (axis == 0 ? p.x : p.y) = bar->value();
+        barMoved = true;
+    }
+    if (barMoved) setNormalizedPosition(p);
+    p = normalizedPosition();
+    for (int axis = 0; axis < 2; ++axis) {
+        if (!bars[axis]) continue;
+        bars[axis]->setValue(axis == 0 ? p.x : p.y);
+        (axis == 0 ? barValues_.x : barValues_.y) = bars[axis]->value();
+    }
+}
+
 Vector2 ScrollRect::Range() const {
-    const auto* view = dynamic_cast<RectTransform*>(transform());
+    const RectTransform* view = viewport.get() ? viewport.get() : dynamic_cast<RectTransform*>(transform());
     const RectTransform* c = content.get();
     if (!view || !c) return {};
     const Rect v = view->rect(), r = c->rect();
@@ -102,8 +150,15 @@ void ScrollRect::MoveContent(const Vector2& by) {
     if (!c || !isActiveAndEnabled()) return;
     const Vector2 range = Range();
     const Vector2 before = normalizedPosition();
-    if (horizontal) c->anchoredPosition.x = std::clamp(c->anchoredPosition.x + by.x, -range.x, 0.0f);
-    if (vertical) c->anchoredPosition.y = std::clamp(c->anchoredPosition.y + by.y, 0.0f, range.y);
+    const bool clamp = movementType != MovementType::Unrestricted;
+    if (horizontal) {
+        c->anchoredPosition.x += by.x;
+        if (clamp) c->anchoredPosition.x = std::clamp(c->anchoredPosition.x, -range.x, 0.0f);
+    }
+    if (vertical) {
+        c->anchoredPosition.y += by.y;
+        if (clamp) c->anchoredPosition.y = std::clamp(c->anchoredPosition.y, 0.0f, range.y);
+    }
     const Vector2 after = normalizedPosition();
     if (!(after == before)) onValueChanged.Invoke(after);
 }
@@ -168,6 +223,7 @@ void RegisterControlTypes() {
     TypeRegistry::Register<Slider, Selectable, Behaviour, Component, Object>("Engine.Slider");
     TypeRegistry::Register<Dropdown, Selectable, Behaviour, Component, Object>("Engine.Dropdown");
     TypeRegistry::Register<ScrollRect, Behaviour, Component, Object>("Engine.ScrollRect");
+    TypeRegistry::Register<Scrollbar, Selectable, Behaviour, Component, Object>("Engine.Scrollbar");
     TypeRegistry::Register<InputField, Selectable, Behaviour, Component, Object>("Engine.InputField");
     TypeRegistry::Register<Shadow, Behaviour, Component, Object>("Engine.Shadow");
     TypeRegistry::Register<Outline, Shadow, Behaviour, Component, Object>("Engine.Outline");
@@ -185,6 +241,7 @@ void RegisterControlTypes() {
     RegisterFields<InputField>();
     RegisterFields<Shadow>();
     RegisterFields<Outline>();
+    RegisterLayoutTypes();
 }
 
 }  // namespace Engine

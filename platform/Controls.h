@@ -7,8 +7,10 @@
 //  - Slider: a press or drag while interactable sets the value from the pointer's
 //    place along the slider's rect (left to right), clamped, whole numbers when
 //    asked.
-//  - ScrollRect: a drag or wheel moves its content; normalizedPosition is the
-//    content's place in 0..1 per axis.
+//  - ScrollRect: a drag or wheel moves its content inside the viewport's range
+//    (clamped), a drag leaves a velocity that carries on and decays;
+//    normalizedPosition is the content's place in 0..1 per axis, which the scroll
+//    bars show.
 //  - InputField: while selected, the GUI pass's characters append (up to
 //    characterLimit when above 0) and backspace takes the last character.
 #include <boost/describe.hpp>
@@ -72,22 +74,56 @@ private:
     int value_ = 0;
 };
 
-class ScrollRect : public Cloneable<ScrollRect, Behaviour>, public IDragHandler, public IScrollHandler {
+// A scroll bar: its value 0..1 (clamped; the event fires on a change).
+class Scrollbar : public Cloneable<Scrollbar, Selectable> {
 public:
+    float size = 0.2f;
+    UIEvent<float> onValueChanged;
+    float value() const { return value_; }
+    void setValue(float v);
+    void SetValueWithoutNotify(float v);
+
+private:
+    float value_ = 0;
+};
+
+class ScrollRect : public Cloneable<ScrollRect, Behaviour>, public IBeginDragHandler, public IDragHandler,
+                   public IEndDragHandler, public IScrollHandler {
+public:
+    // Unrestricted moves the content anywhere; Elastic and Clamped keep it inside
+    // the viewport's range (the stand-in does not overshoot).
+    enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
     Ref<RectTransform> content;
+    // The rect the content shows through; the scroll view's own rect when unset.
+    Ref<RectTransform> viewport;
+    Ref<Scrollbar> horizontalScrollbar;
+    Ref<Scrollbar> verticalScrollbar;
     bool horizontal = true;
     bool vertical = true;
+    MovementType movementType = MovementType::Elastic;
+    bool inertia = true;
+    float decelerationRate = 0.135f;  // velocity kept after one second
     float scrollSensitivity = 1;
+    // Units a second; set by a drag, decays while not dragged.
+    Vector2 velocity{};
     UIEvent<Vector2> onValueChanged;
     // The content's place: 0 at its start (left, bottom), 1 at its end, per axis.
     Vector2 normalizedPosition() const;
     void setNormalizedPosition(const Vector2& p);
-    void OnDrag(PointerEventData& e) override { MoveContent(e.delta); }
+    void StopMovement() { velocity = {}; }
+    void OnBeginDrag(PointerEventData&) override { dragging_ = true; }
+    void OnDrag(PointerEventData& e) override;
+    void OnEndDrag(PointerEventData&) override { dragging_ = false; }
     void OnScroll(PointerEventData& e) override { MoveContent(e.scrollDelta * scrollSensitivity); }
+    // Inertia, then the scroll bars: a bar moved since the last frame moves the
+    // content, else the bars follow the content.
+    void LateUpdate() override;
 
 private:
     void MoveContent(const Vector2& by);
     Vector2 Range() const;
+    bool dragging_ = false;
+    Vector2 barValues_{-1, -1};
 };
 
 class InputField : public Cloneable<InputField, Selectable> {
@@ -123,7 +159,9 @@ public:
 BOOST_DESCRIBE_STRUCT(Toggle, (Selectable), (isOnAtStart))
 BOOST_DESCRIBE_STRUCT(Slider, (Selectable), (minValue, maxValue, wholeNumbers))
 BOOST_DESCRIBE_STRUCT(Dropdown, (Selectable), (options))
-BOOST_DESCRIBE_STRUCT(ScrollRect, (), (content, horizontal, vertical, scrollSensitivity))
+BOOST_DESCRIBE_STRUCT(Scrollbar, (Selectable), (size))
+BOOST_DESCRIBE_STRUCT(ScrollRect, (), (content, viewport, horizontalScrollbar, verticalScrollbar, horizontal, vertical,
+                                       movementType, inertia, decelerationRate, scrollSensitivity))
 BOOST_DESCRIBE_STRUCT(InputField, (Selectable), (characterLimit))
 BOOST_DESCRIBE_STRUCT(Shadow, (), (effectColor, effectDistance, useGraphicAlpha))
 BOOST_DESCRIBE_STRUCT(Outline, (Shadow), ())

@@ -56,6 +56,7 @@ struct Rect {
     constexpr Rect(float x_, float y_, float w_, float h_) : x(x_), y(y_), width(w_), height(h_) {}
     constexpr float xMax() const { return x + width; }
     constexpr float yMax() const { return y + height; }
+    constexpr Vector2 size() const { return {width, height}; }
     constexpr bool operator==(const Rect& o) const = default;
 };
 

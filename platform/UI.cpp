@@ -70,6 +70,12 @@ Rect RectTransform::rect() const {
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    const Rect p = ParentRect();
+    if (axis == 0) sizeDelta.x = size - p.width * (anchorMax.x - anchorMin.x);
+    else sizeDelta.y = size - p.height * (anchorMax.y - anchorMin.y);
+}
+
 Vector2 RectTransform::WorldPoint(const Vector2& local) const {
     if (const Canvas* c = ScreenCanvasOn(this)) {
         const float s = c->scaleFactor();
@@ -305,6 +311,31 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) const {
 }
 
 void Text::OnPopulateMesh(VertexHelper& vh) const { UIMesh::BuildText(*this, vh); }
+
+namespace TextSizeDetail {
+// Characters of the longest line and the number of lines.
+std::pair<size_t, size_t> Measure(const Text& t) {
+    const std::string shown = t.supportRichText ? Debug::StripMarkup(t.text) : t.text;
+    size_t longest = 0, line = 0, lines = 1;
+    for (unsigned char c : shown) {
+        if (c == '\n') {
+            ++lines;
+            line = 0;
+        } else if ((c & 0xC0) != 0x80) {
+            longest = std::max(longest, ++line);
+        }
+    }
+    return {longest, lines};
+}
+}  // namespace TextSizeDetail
+
+float Text::preferredWidth() const {
+    return static_cast<float>(TextSizeDetail::Measure(*this).first) * 0.6f * static_cast<float>(fontSize);
+}
+
+float Text::preferredHeight() const {
+    return text.empty() ? 0.0f : static_cast<float>(TextSizeDetail::Measure(*this).second) * static_cast<float>(fontSize);
+}
 
 void CanvasUpdateRegistry::PerformUpdate() {
     // Rebuilds may ask for more; those wait for the next update.

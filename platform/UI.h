@@ -51,6 +51,9 @@ public:
     // Moves the anchored position so that the pivot lies at a world point (x and y;
     // an axis whose world scale is zero stays).
     void MovePivotTo(const Vector3& world);
+    // Sets the rect's width (axis 0) or height (axis 1) through its size delta,
+    // anchors kept.
+    void SetSizeWithCurrentAnchors(int axis, float size);
 
     std::shared_ptr<Component> CloneComponent() const override { return std::make_shared<RectTransform>(*this); }
 
@@ -227,6 +230,11 @@ public:
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool supportRichText = true;
+
+    // The size the text needs on one line per line break: 0.6 of the font size a
+    // character (markup not counted), the font size a line.
+    float preferredWidth() const;
+    float preferredHeight() const;
 
 protected:
     // One quad per glyph (UIMesh::BuildText).
