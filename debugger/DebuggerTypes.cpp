@@ -2,6 +2,7 @@
 
 #include "debugger/DebuggerSystemKalm.h"
 #include "debugger/console/ConsoleWindowKalm.h"
+#include "debugger/feishu/FeiShuTools.h"
 #include "debugger/gm/GMWindowKalm.h"
 #include "platform/TypeRegistry.h"
 
@@ -14,8 +15,9 @@ void RegisterDebuggerTypes() {
 
 void DebuggerTypes::ResetForTests() {
     GMWindowKalm::ResetForTests();
-    // The console: its store and its hook on the engine log.
+    // The console: its store and its hook on the engine log; the log upload's group id.
     ConsoleWindowKalm::ResetForTests();
+    FeiShuTools::ResetForTests();
 }
 
 }  // namespace GameFramework
