@@ -46,7 +46,16 @@ ConsoleLogHandler::Environment ConsoleLogHandler::EngineEnvironment() {
         const Engine::Scene* s = Engine::SceneManager::GetActiveScene();
         return s ? s->name() : std::string();
     };
-    env.heapInUseBytes = [] { return Engine::RuntimeHeap::InUseBytes(); };
+    // Reading the heap's figures walks the allocator's free lists, which can take a
+    // good part of a millisecond: read at most once a second of real time.
+    env.heapInUseBytes = [last = -1.0, bytes = int64_t{0}]() mutable {
+        const double now = Engine::Time::realtimeSinceStartup();
+        if (last < 0 || now - last >= 1.0 || now < last) {
+            bytes = Engine::RuntimeHeap::InUseBytes();
+            last = now;
+        }
+        return bytes;
+    };
     env.buildSceneCount = Engine::SceneManager::sceneCountInBuildSettings();
     return env;
 }

@@ -43,22 +43,55 @@ ConsoleLogHandler::ConsoleLogHandler(Environment env) : env_(std::move(env)) {
 
 ConsoleLogHandler::~ConsoleLogHandler() = default;
 
+void ConsoleLogHandler::LineQueue::Push(std::string_view message, std::string_view stacktrace, ConsoleLogType type,
+                                        uint32_t bytes) {
+    const size_t offset = text_.size();
+    text_.insert(text_.end(), message.begin(), message.end());
+    text_.insert(text_.end(), stacktrace.begin(), stacktrace.end());
+    entries_.push_back({offset, message.size(), stacktrace.size(), type, bytes});
+}
+
+void ConsoleLogHandler::LineQueue::PopFront() {
+    ++head_;
+    if (head_ == entries_.size()) {
+        Clear();
+    } else if (head_ >= 64 && head_ * 2 >= entries_.size()) {
+        const size_t from = entries_[head_].offset;
+        text_.erase(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(from));
+        entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(head_));
+        for (Entry& e : entries_) e.offset -= from;
+        head_ = 0;
+    }
+}
+
+void ConsoleLogHandler::LineQueue::Clear() {
+    text_.clear();
+    entries_.clear();
+    head_ = 0;
+}
+
+void ConsoleLogHandler::LineQueue::Swap(LineQueue& other) noexcept {
+    text_.swap(other.text_);
+    entries_.swap(other.entries_);
+    std::swap(head_, other.head_);
+}
+
 void ConsoleLogHandler::CaptureLogThread(std::string_view message, std::string_view stacktrace, ConsoleLogType type) {
-    Pending line{std::string(message), std::string(stacktrace), type, ConsoleStoreDetail::LineBytes(message, stacktrace)};
+    const uint32_t bytes = ConsoleStoreDetail::LineBytes(message, stacktrace);
     std::lock_guard guard(lock_);
     if (type != ConsoleLogType::Warning && type != ConsoleLogType::Log)
         numOfWaitAddError.fetch_add(1, std::memory_order_relaxed);
-    queuedBytes_ += line.bytes;
-    threadedLogs_.push_back(std::move(line));
+    queuedBytes_ += bytes;
+    threadedLogs_.Push(message, stacktrace, type, bytes);
     // The queue and the store share the cap; the newest line always stays.
     const double cap = static_cast<double>(maxSize.load(std::memory_order_relaxed));
     const double stored = static_cast<double>(storeSize_.load(std::memory_order_relaxed));
     while (threadedLogs_.size() > 1 && queuedBytes_ / ConsoleStoreDetail::kMB + stored > cap) {
-        const Pending& oldest = threadedLogs_.front();
+        const auto& oldest = threadedLogs_.Front();
         queuedBytes_ -= oldest.bytes;
         ++droppedLines_;
         if (oldest.type != ConsoleLogType::Warning && oldest.type != ConsoleLogType::Log) ++droppedErrors_;
-        threadedLogs_.pop_front();
+        threadedLogs_.PopFront();
     }
     queued_.store(threadedLogs_.size(), std::memory_order_release);
 }
@@ -68,6 +101,7 @@ void ConsoleLogHandler::OnUpdate() {
     fpsText = ConsoleStoreDetail::ThreeDecimals(fps);
     if (env_.heapInUseBytes) gcTotalMemory = static_cast<float>(env_.heapInUseBytes()) / 1024.0f / 1024.0f;
     const int index = env_.activeSceneIndex ? env_.activeSceneIndex() : -1;
+    sceneIndex_ = index;
     if (index >= 0 && static_cast<size_t>(index) < scenes.size() && scenes[static_cast<size_t>(index)].empty() &&
         env_.activeSceneName)
         scenes[static_cast<size_t>(index)] = env_.activeSceneName();
@@ -81,7 +115,7 @@ void ConsoleLogHandler::OnUpdate() {
         {
             std::lock_guard guard(lock_);
             if (threadedLogs_.empty()) break;
-            threadedLogs_.swap(draining_);
+            threadedLogs_.Swap(draining_);
             queuedBytes_ = 0;
             dropped = std::exchange(droppedLines_, 0);
             droppedErrors = std::exchange(droppedErrors_, 0);
@@ -89,32 +123,35 @@ void ConsoleLogHandler::OnUpdate() {
             numOfWaitAddError.store(0, std::memory_order_relaxed);
         }
         if (dropped > 0)
-            AddLog("Console queue full: " + std::to_string(dropped) + " lines dropped", std::string(),
+            AddLog("Console queue full: " + std::to_string(dropped) + " lines dropped", "",
                    droppedErrors > 0 ? ConsoleLogType::Error : ConsoleLogType::Log);
-        for (Pending& p : draining_) AddLog(std::move(p.message), std::move(p.stacktrace), p.type);
-        draining_.clear();
+        draining_.ForEach([this](const LineQueue::Entry& e) { AddLog(draining_.Message(e), draining_.Stack(e), e.type); });
+        draining_.Clear();
     }
 }
 
-SharedText ConsoleLogHandler::Intern(std::string&& text, float& countedBytes) {
-    if (auto it = cachedString.find(std::string_view(text)); it != cachedString.end()) return it->second;
-    countedBytes += static_cast<float>(2 * Utf16Length(text)) + ConsoleStoreDetail::kPointerBytes;
-    auto kept = std::make_shared<const std::string>(std::move(text));
-    cachedString.emplace(std::string_view(*kept), kept);
-    return kept;
+const ConsoleLogHandler::KeptText& ConsoleLogHandler::Intern(std::string_view text, float& countedBytes) {
+    if (auto it = cachedString.find(text); it != cachedString.end()) return it->second;
+    const size_t units = Utf16Length(text);
+    countedBytes += static_cast<float>(2 * units) + ConsoleStoreDetail::kPointerBytes;
+    auto kept = std::make_shared<const std::string>(text);
+    const std::string_view key(*kept);
+    return cachedString.emplace(key, KeptText{std::move(kept), units}).first->second;
 }
 
-void ConsoleLogHandler::AddLog(std::string message, std::string stacktrace, ConsoleLogType type) {
+void ConsoleLogHandler::AddLog(std::string_view message, std::string_view stacktrace, ConsoleLogType type) {
     float textBytes = 0;
-    SharedText condition = Intern(std::move(message), textBytes);
-    SharedText stack = Intern(std::move(stacktrace), textBytes);
+    const KeptText& condition = Intern(message, textBytes);
+    const KeptText& stack = Intern(stacktrace, textBytes);
     AddSample();
     auto log = std::make_shared<ConsoleLog>();
     log->logType = type;
-    log->condition = std::move(condition);
-    log->stacktrace = std::move(stack);
+    log->condition = condition.text;
+    log->stacktrace = stack.text;
     log->sampleId = static_cast<int32_t>(samples.size()) - 1;
-    logsMemUsage += (textBytes + log->GetMemoryUsage()) / 1024.0f / 1024.0f;
+    // The record's GetMemoryUsage(), from the kept lengths (no text without its time yet).
+    const float recordBytes = static_cast<float>(2 * (condition.units + stack.units) + 12);
+    logsMemUsage += (textBytes + recordBytes) / 1024.0f / 1024.0f;
     if (maxSize.load(std::memory_order_relaxed) < graphMemUsage + logsMemUsage) {
         clear();
         // Outside the store's lock: the line comes back through the hook and is the
@@ -123,7 +160,8 @@ void ConsoleLogHandler::AddLog(std::string message, std::string stacktrace, Cons
         return;
     }
 
-    const std::string_view msgKey(*log->condition), stackKey(*log->stacktrace);
+    const std::string* msgKey = log->condition.get();
+    const std::string* stackKey = log->stacktrace.get();
     bool isNew = true;
     if (auto outer = logsDic.find(msgKey); outer != logsDic.end()) {
         if (auto inner = outer->second.find(stackKey); inner != outer->second.end()) {
@@ -163,7 +201,7 @@ void ConsoleLogHandler::AddSample() {
     ConsoleSample s;
     s.fps = fps;
     s.fpsText = fpsText;
-    s.loadedScene = static_cast<uint8_t>(env_.activeSceneIndex ? env_.activeSceneIndex() : -1);
+    s.loadedScene = static_cast<uint8_t>(sceneIndex_);
     s.time = env_.realtime ? static_cast<float>(env_.realtime()) : 0.0f;
     s.memory = gcTotalMemory;
     samples.push_back(std::move(s));
@@ -202,9 +240,9 @@ int32_t ConsoleLogHandler::GetSelectLogIndex() const {
         return i >= 0 && static_cast<size_t>(i) < currentLog.size() && currentLog[static_cast<size_t>(i)] == log ? i : -1;
     };
     if (const int32_t i = at(selectedLog); i >= 0) return i;
-    auto outer = logsDic.find(std::string_view(selectedLog->Condition()));
+    auto outer = logsDic.find(selectedLog->condition.get());
     if (outer == logsDic.end()) return -1;
-    auto inner = outer->second.find(std::string_view(selectedLog->Stacktrace()));
+    auto inner = outer->second.find(selectedLog->stacktrace.get());
     return inner == outer->second.end() ? -1 : at(inner->second);
 }
 
@@ -214,7 +252,7 @@ void ConsoleLogHandler::clear() {
     collapsedLogs.clear();
     currentLog.clear();
     logsDic.clear();
-    // The keys of logsDic were views of these texts; records keep their own.
+    // Records keep their texts; a text that comes again is kept (and counted) anew.
     cachedString.clear();
     selectedLog.reset();
     for (auto* c : {&numOfLogs, &numOfLogsWarning, &numOfLogsError, &numOfLogsCustomError, &numOfCollapsedLogs,

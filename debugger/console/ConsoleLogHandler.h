@@ -23,7 +23,6 @@
 // as do the preference store and the export file.
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -104,11 +103,16 @@ public:
     std::vector<std::shared_ptr<ConsoleLog>> logs;
     std::vector<std::shared_ptr<ConsoleLog>> collapsedLogs;
     std::vector<std::shared_ptr<ConsoleLog>> currentLog;
-    // Message, then stack trace, to the pair's first record; the keys are views of
-    // the kept texts of cachedString.
-    MultiKeyDictionary<std::string_view, std::string_view, std::shared_ptr<ConsoleLog>> logsDic;
-    // The intern table: one kept copy of each distinct text.
-    std::unordered_map<std::string_view, SharedText> cachedString;
+    // Message, then stack trace, to the pair's first record. Texts are kept once
+    // (cachedString), so the kept texts' addresses stand for them.
+    MultiKeyDictionary<const std::string*, const std::string*, std::shared_ptr<ConsoleLog>> logsDic;
+    // The intern table: one kept copy of each distinct text, with its length in
+    // UTF-16 units.
+    struct KeptText {
+        SharedText text;
+        size_t units;
+    };
+    std::unordered_map<std::string_view, KeptText> cachedString;
     std::vector<Change> changeList;
 
     // Any thread: queues one line.
@@ -131,23 +135,51 @@ public:
     size_t QueuedCount() const { return queued_.load(std::memory_order_acquire); }
 
 private:
-    struct Pending {
-        std::string message;
-        std::string stacktrace;
-        ConsoleLogType type;
-        uint32_t bytes;
+    // The queued lines, their texts side by side in one buffer: once it has grown,
+    // capturing a line allocates nothing. Dropped lines are skipped by a head index
+    // and compacted away once they are half of the queue.
+    class LineQueue {
+    public:
+        struct Entry {
+            size_t offset;
+            size_t messageLength;
+            size_t stackLength;
+            ConsoleLogType type;
+            uint32_t bytes;
+        };
+        size_t size() const { return entries_.size() - head_; }
+        bool empty() const { return size() == 0; }
+        void Push(std::string_view message, std::string_view stacktrace, ConsoleLogType type, uint32_t bytes);
+        const Entry& Front() const { return entries_[head_]; }
+        void PopFront();
+        void Clear();
+        void Swap(LineQueue& other) noexcept;
+        std::string_view Message(const Entry& e) const { return {text_.data() + e.offset, e.messageLength}; }
+        std::string_view Stack(const Entry& e) const {
+            return {text_.data() + e.offset + e.messageLength, e.stackLength};
+        }
+        template <class F>
+        void ForEach(F&& f) const {
+            for (size_t i = head_; i < entries_.size(); ++i) f(entries_[i]);
+        }
+
+    private:
+        std::vector<char> text_;
+        std::vector<Entry> entries_;
+        size_t head_ = 0;
     };
 
-    void AddLog(std::string message, std::string stacktrace, ConsoleLogType type);
+    void AddLog(std::string_view message, std::string_view stacktrace, ConsoleLogType type);
     void AddSample();
-    SharedText Intern(std::string&& text, float& countedBytes);
+    const KeptText& Intern(std::string_view text, float& countedBytes);
     bool PassesView(const ConsoleLog& log, const std::string& lowerFilter) const;
     void PublishStoreSize();
 
     Environment env_;
     std::mutex lock_;
-    std::deque<Pending> threadedLogs_;  // under lock_
-    std::deque<Pending> draining_;      // main thread: the batch swapped out
+    LineQueue threadedLogs_;  // under lock_
+    LineQueue draining_;      // main thread: the batch swapped out
+    int sceneIndex_ = -1;     // the active scene's build index at this hand-over
     double queuedBytes_ = 0;            // under lock_
     int32_t droppedLines_ = 0;          // under lock_
     int32_t droppedErrors_ = 0;         // under lock_
