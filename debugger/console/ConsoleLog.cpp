@@ -1,5 +1,7 @@
 #include "debugger/console/ConsoleLog.h"
 
+#include <cstring>
+
 #include "debugger/console/ConsoleLogHandler.h"
 
 namespace GameFramework {
@@ -29,22 +31,20 @@ ConsoleLogType ConsoleLogTypeOf(Engine::LogType type) {
 
 size_t Utf16Length(std::string_view text) {
     size_t n = 0;
-    for (unsigned char c : text) {
+    size_t i = 0;
+    // Eight ASCII bytes at a time: one unit each.
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if (word & 0x8080808080808080ull) break;
+        n += 8;
+    }
+    for (unsigned char c : text.substr(i)) {
         if ((c & 0xC0) != 0x80) ++n;  // one unit per code point ...
         if (c >= 0xF0) ++n;           // ... two beyond the basic plane
     }
     return n;
 }
-
-namespace ConsoleLogDetail {
-const std::string& TextOf(const SharedText& t) {
-    static const std::string empty;
-    return t ? *t : empty;
-}
-}  // namespace ConsoleLogDetail
-
-const std::string& ConsoleLog::Condition() const { return ConsoleLogDetail::TextOf(condition); }
-const std::string& ConsoleLog::Stacktrace() const { return ConsoleLogDetail::TextOf(stacktrace); }
 
 float ConsoleLog::GetMemoryUsage() const {
     const size_t withoutTime = conditionWithOutClogTime ? Utf16Length(*conditionWithOutClogTime) : 0;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/Log.h"
 
@@ -28,8 +30,48 @@ inline bool IsConsoleError(ConsoleLogType t) {
 // Length of a UTF-8 text in UTF-16 code units, as the console's estimates count it.
 size_t Utf16Length(std::string_view text);
 
-// A kept text shared by every record that shows it.
-using SharedText = std::shared_ptr<const std::string>;
+// A kept text shared by every record that shows it: characters in a block that the
+// records share (the store's text arena), followed by a NUL, so that two kept texts
+// never share an address.
+class SharedText {
+public:
+    SharedText() = default;
+    SharedText(std::shared_ptr<const char> chars, size_t size) : chars_(std::move(chars)), size_(size) {}
+    std::string_view view() const { return chars_ ? std::string_view(chars_.get(), size_) : std::string_view(); }
+    // The text's address: equal for the same kept text only.
+    const char* data() const { return chars_.get(); }
+    explicit operator bool() const { return chars_ != nullptr; }
+
+private:
+    std::shared_ptr<const char> chars_;
+    size_t size_ = 0;
+};
+
+// A map of few entries: the first kept in place, further ones in a list, looked up
+// in turn. The inner map of the console's pairs, where most messages come with one
+// stack trace.
+template <class K, class V>
+class SmallMap {
+public:
+    V* Find(const K& k) {
+        if (first_ && first_->first == k) return &first_->second;
+        for (auto& e : rest_)
+            if (e.first == k) return &e.second;
+        return nullptr;
+    }
+    const V* Find(const K& k) const { return const_cast<SmallMap*>(this)->Find(k); }
+    size_t count(const K& k) const { return Find(k) ? 1 : 0; }
+    V& operator[](const K& k) {
+        if (V* v = Find(k)) return *v;
+        if (!first_) return first_.emplace(k, V{}).second;
+        return rest_.emplace_back(k, V{}).second;
+    }
+    size_t size() const { return (first_ ? 1 : 0) + rest_.size(); }
+
+private:
+    std::optional<std::pair<K, V>> first_;
+    std::vector<std::pair<K, V>> rest_;
+};
 
 // One stored line. A shared object: the same record stands in several lists.
 struct ConsoleLog {
@@ -43,8 +85,8 @@ struct ConsoleLog {
     // Where the record stands in the store's view; -1 while it is not there.
     int32_t viewIndex = -1;
 
-    const std::string& Condition() const;
-    const std::string& Stacktrace() const;
+    std::string_view Condition() const { return condition.view(); }
+    std::string_view Stacktrace() const { return stacktrace.view(); }
     // Bytes: 2 x (message + stack trace) + 2 x the message without its time + 12,
     // lengths in UTF-16 units.
     float GetMemoryUsage() const;
@@ -64,14 +106,15 @@ struct ConsoleSample {
     std::string GetSceneName() const;
 };
 
-// A dictionary from T1 to a dictionary from T2 to T3. Indexing by k1 gives the
-// inner dictionary, made empty on first access.
-template <class T1, class T2, class T3>
-class MultiKeyDictionary : public std::unordered_map<T1, std::unordered_map<T2, T3>> {
+// A dictionary from T1 to a dictionary from T2 to T3 (an unordered map unless
+// another inner map is given). Indexing by k1 gives the inner dictionary, made
+// empty on first access.
+template <class T1, class T2, class T3, class Inner = std::unordered_map<T2, T3>>
+class MultiKeyDictionary : public std::unordered_map<T1, Inner> {
 public:
     bool ContainsKey(const T1& k1, const T2& k2) const {
         auto it = this->find(k1);
-        return it != this->end() && it->second.find(k2) != it->second.end();
+        return it != this->end() && it->second.count(k2) != 0;
     }
 };
 

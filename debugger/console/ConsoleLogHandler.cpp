@@ -131,12 +131,41 @@ void ConsoleLogHandler::OnUpdate() {
 }
 
 const ConsoleLogHandler::KeptText& ConsoleLogHandler::Intern(std::string_view text, float& countedBytes) {
-    if (auto it = cachedString.find(text); it != cachedString.end()) return it->second;
+    auto [it, added] = cachedString.try_emplace(TextKey{text});
+    if (!added) return it->second;
     const size_t units = Utf16Length(text);
     countedBytes += static_cast<float>(2 * units) + ConsoleStoreDetail::kPointerBytes;
-    auto kept = std::make_shared<const std::string>(text);
-    const std::string_view key(*kept);
-    return cachedString.emplace(key, KeptText{std::move(kept), units}).first->second;
+    try {
+        it->second = KeptText{Keep(text), units};
+    } catch (...) {
+        cachedString.erase(it);
+        throw;
+    }
+    it->first.text = it->second.text.view();
+    return it->second;
+}
+
+SharedText ConsoleLogHandler::Keep(std::string_view text) {
+    constexpr size_t kBlock = 64 * 1024;
+    const size_t need = text.size() + 1;
+    std::shared_ptr<char[]> block;
+    size_t at = 0;
+    if (need > kBlock / 4) {
+        block = std::make_shared_for_overwrite<char[]>(need);
+    } else {
+        if (!arena_ || arenaSize_ - arenaUsed_ < need) {
+            arena_ = std::make_shared_for_overwrite<char[]>(kBlock);
+            arenaUsed_ = 0;
+            arenaSize_ = kBlock;
+        }
+        block = arena_;
+        at = arenaUsed_;
+        arenaUsed_ += need;
+    }
+    char* chars = block.get() + at;
+    std::copy(text.begin(), text.end(), chars);
+    chars[text.size()] = '\0';
+    return SharedText(std::shared_ptr<const char>(block, chars), text.size());
 }
 
 void ConsoleLogHandler::AddLog(std::string_view message, std::string_view stacktrace, ConsoleLogType type) {
@@ -160,14 +189,14 @@ void ConsoleLogHandler::AddLog(std::string_view message, std::string_view stackt
         return;
     }
 
-    const std::string* msgKey = log->condition.get();
-    const std::string* stackKey = log->stacktrace.get();
+    const char* msgKey = log->condition.data();
+    const char* stackKey = log->stacktrace.data();
     bool isNew = true;
     if (auto outer = logsDic.find(msgKey); outer != logsDic.end()) {
-        if (auto inner = outer->second.find(stackKey); inner != outer->second.end()) {
-            ConsoleLog& first = *inner->second;
+        if (std::shared_ptr<ConsoleLog>* found = outer->second.Find(stackKey)) {
+            ConsoleLog& first = **found;
             ++first.count;
-            if (first.viewIndex >= 0) changeList.push_back({first.viewIndex, false, inner->second});
+            if (first.viewIndex >= 0) changeList.push_back({first.viewIndex, false, *found});
             isNew = false;
         }
     }
@@ -240,10 +269,10 @@ int32_t ConsoleLogHandler::GetSelectLogIndex() const {
         return i >= 0 && static_cast<size_t>(i) < currentLog.size() && currentLog[static_cast<size_t>(i)] == log ? i : -1;
     };
     if (const int32_t i = at(selectedLog); i >= 0) return i;
-    auto outer = logsDic.find(selectedLog->condition.get());
+    auto outer = logsDic.find(selectedLog->condition.data());
     if (outer == logsDic.end()) return -1;
-    auto inner = outer->second.find(selectedLog->stacktrace.get());
-    return inner == outer->second.end() ? -1 : at(inner->second);
+    const std::shared_ptr<ConsoleLog>* first = outer->second.Find(selectedLog->stacktrace.data());
+    return first ? at(*first) : -1;
 }
 
 void ConsoleLogHandler::clear() {
@@ -254,6 +283,8 @@ void ConsoleLogHandler::clear() {
     logsDic.clear();
     // Records keep their texts; a text that comes again is kept (and counted) anew.
     cachedString.clear();
+    arena_.reset();
+    arenaUsed_ = arenaSize_ = 0;
     selectedLog.reset();
     for (auto* c : {&numOfLogs, &numOfLogsWarning, &numOfLogsError, &numOfLogsCustomError, &numOfCollapsedLogs,
                     &numOfCollapsedLogsWarning, &numOfCollapsedLogsError, &numOfCollapsedLogsCustomError})

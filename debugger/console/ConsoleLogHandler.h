@@ -105,14 +105,28 @@ public:
     std::vector<std::shared_ptr<ConsoleLog>> currentLog;
     // Message, then stack trace, to the pair's first record. Texts are kept once
     // (cachedString), so the kept texts' addresses stand for them.
-    MultiKeyDictionary<const std::string*, const std::string*, std::shared_ptr<ConsoleLog>> logsDic;
+    MultiKeyDictionary<const char*, const char*, std::shared_ptr<ConsoleLog>,
+                       SmallMap<const char*, std::shared_ptr<ConsoleLog>>>
+        logsDic;
     // The intern table: one kept copy of each distinct text, with its length in
     // UTF-16 units.
     struct KeptText {
         SharedText text;
         size_t units;
     };
-    std::unordered_map<std::string_view, KeptText> cachedString;
+    // The key views the kept copy once it is made (the same characters, so the same
+    // hash and place).
+    struct TextKey {
+        mutable std::string_view text;
+        bool operator==(const TextKey& o) const { return text == o.text; }
+    };
+    struct TextKeyHash {
+        size_t operator()(const TextKey& k) const { return std::hash<std::string_view>()(k.text); }
+    };
+    std::unordered_map<TextKey, KeptText, TextKeyHash> cachedString;
+    std::shared_ptr<char[]> arena_;  // the block kept texts go into
+    size_t arenaUsed_ = 0;
+    size_t arenaSize_ = 0;
     std::vector<Change> changeList;
 
     // Any thread: queues one line.
@@ -172,6 +186,9 @@ private:
     void AddLog(std::string_view message, std::string_view stacktrace, ConsoleLogType type);
     void AddSample();
     const KeptText& Intern(std::string_view text, float& countedBytes);
+    // Copies a text into the arena of kept texts (blocks of 64 KiB; a longer text
+    // gets a block of its own).
+    SharedText Keep(std::string_view text);
     bool PassesView(const ConsoleLog& log, const std::string& lowerFilter) const;
     void PublishStoreSize();
 

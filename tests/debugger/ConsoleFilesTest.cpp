@@ -92,7 +92,7 @@ TEST_F(ConsoleFilesTest, LogsTxtHoldsEveryStoredLineAsTypeMessageAndStack) {
     const auto path = store.SaveLogsToDevice(text);
     ASSERT_TRUE(path);
     EXPECT_EQ(*path, persistentDir() + "/Logs.txt");
-    const std::string custom = store.logs[3]->Condition();
+    const std::string custom(store.logs[3]->Condition());
     EXPECT_EQ(store.logs[3]->logType, ConsoleLogType::CustomError);
     const std::string expected = "Log\nfirst\n\nLog\nfirst\n\nException\nboom 爆\n\nCustomError\n" + custom + "\n\n";
     EXPECT_EQ(text, expected);

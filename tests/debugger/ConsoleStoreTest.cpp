@@ -54,7 +54,7 @@ protected:
     }
     static std::vector<std::string> Messages(const std::vector<std::shared_ptr<ConsoleLog>>& list) {
         std::vector<std::string> out;
-        for (const auto& l : list) out.push_back(l->Condition());
+        for (const auto& l : list) out.emplace_back(l->Condition());
         return out;
     }
     FakeGame game;
@@ -127,7 +127,7 @@ TEST_F(ConsoleStoreTest, OnePairThreeTimesCollapsesAndRefreshesItsFirstRecord) {
         for (const auto& ch : store.changeList) changes.emplace_back(ch.index, ch.isNew);
         EXPECT_EQ(changes, c.changes);
         // The same text interned once: all records share it.
-        EXPECT_EQ(store.logs[0]->condition.get(), store.logs[2]->condition.get());
+        EXPECT_EQ(store.logs[0]->condition.data(), store.logs[2]->condition.data());
 
         store.CaptureLogThread("same", "at B", T::Log);  // another stack trace: another pair
         store.OnUpdate();
@@ -323,7 +323,7 @@ TEST_F(ConsoleStoreTest, FourThreadsLogWhileTheMainThreadDrainsAndLogsInTheDrain
     std::map<int, int> next;  // per thread, lines arrive in order
     std::set<std::string> seen;
     for (const auto& l : store.logs) {
-        const std::string& m = l->Condition();
+        const std::string m(l->Condition());
         EXPECT_TRUE(seen.insert(m).second) << m;
         if (m[0] != 't') continue;
         const int t = m[1] - '0';
