@@ -77,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store.showError = (flags & 8) != 0;
     store.showCustomError = (flags & 16) != 0;
     store.filterText = parts.size() % 2 == 1 ? std::string(parts.back()) : std::string();
+    store.calculateCurrentLog();  // as the window does when a switch or the filter changes
     const Engine::LogType kinds[] = {Engine::LogType::Log, Engine::LogType::Warning, Engine::LogType::Error,
                                      Engine::LogType::Assert, Engine::LogType::Exception};
     for (size_t i = 0; i + 1 < parts.size(); i += 2) {
