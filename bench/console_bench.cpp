@@ -89,7 +89,7 @@ void BM_ConsoleCaptureAndHandOver(benchmark::State& state) {
         return;
     state.counters["allocs/line"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations() * kLines));
-    BenchSupport::Versus(state, BenchSupport::Arg("BM_SpdlogAsyncNullSink", state), 1.5);
+    BenchSupport::Versus(state, BenchSupport::Arg("BM_SpdlogAsyncNullSink", state) + "/real_time", 1.5);
 }
 
 // A null sink that counts what reaches it, so the run can wait for the last line.
