@@ -246,7 +246,8 @@ bool WriteOneEntry(const std::string& entry, const std::vector<uint8_t>& bytes, 
         zip_source_free(data);
         return fail("zip add");
     }
-    if (zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0) return fail("zip compression");
+    // Level 6, deflate's own default (libzip's default is its slowest, 9).
+    if (zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6) != 0) return fail("zip compression");
     if (zip_close(za) != 0) return fail("zip close");
     bool ok = zip_source_open(target) == 0;
     if (ok) {

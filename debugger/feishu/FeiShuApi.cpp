@@ -72,24 +72,6 @@ struct RequestHold {
     }
 };
 
-// The reply read strictly into the record; false and the reader's reason when it
-// is no JSON object.
-template <class T>
-bool ReadReply(const std::string& text, T& record, std::string& why) {
-    boost::system::error_code ec;
-    const boost::json::value doc = boost::json::parse(text, ec);
-    if (ec) {
-        why = "the reply is not JSON: " + ec.message();
-        return false;
-    }
-    if (!doc.is_object()) {
-        why = "the reply is not a JSON object";
-        return false;
-    }
-    Engine::JsonUtility::FillFromObject(doc.get_object(), record);
-    return true;
-}
-
 // The outcome of a finished request: none and the error reported, or the record.
 // `prefix` empty writes nothing to the log.
 template <class T>
@@ -103,7 +85,7 @@ std::optional<T> Check(const Engine::WebRequest& request, const std::string& pre
     if (!prefix.empty()) CLog::Log(prefix + text);
     T record{};
     std::string why;
-    if (!ReadReply(text, record, why)) {
+    if (!FeiShuApi::ReadReply(text, record, why)) {
         Call(error, why);
         return std::nullopt;
     }

@@ -13,11 +13,13 @@
 // the page token is URL-encoded. No token, app secret or webhook address reaches the
 // log.
 #include <boost/describe.hpp>
+#include <boost/json.hpp>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/JsonUtility.h"
 #include "platform/Routine.h"
 #include "platform/WebRequest.h"
 
@@ -88,6 +90,10 @@ public:
     static std::string RobotBody(const std::string& text);
     // The chat lookup's path and query for a page token ("" for the first page).
     static std::string ChatsAddress(const std::string& pageToken);
+    // Reads a reply strictly into its record (fields by name, missing ones keep their
+    // defaults); false and the reader's reason when it is no JSON object.
+    template <class T>
+    static bool ReadReply(const std::string& text, T& record, std::string& why);
 
     static Engine::Routine RequestTokenRoutine(std::string appId, std::string appSecret, TextCallback success,
                                                TextCallback error);
@@ -112,5 +118,21 @@ BOOST_DESCRIBE_STRUCT(FeiShuApi::ChatsData, (), (items, page_token, has_more))
 BOOST_DESCRIBE_STRUCT(FeiShuApi::Msg_chats, (FeiShuApi::MsgBase), (data))
 BOOST_DESCRIBE_STRUCT(FeiShuApi::Msg_messages, (FeiShuApi::MsgBase), ())
 BOOST_DESCRIBE_STRUCT(FeiShuApi::Msg_RobotMsg, (FeiShuApi::MsgBase), ())
+
+template <class T>
+bool FeiShuApi::ReadReply(const std::string& text, T& record, std::string& why) {
+    boost::system::error_code ec;
+    const boost::json::value doc = boost::json::parse(text, ec);
+    if (ec) {
+        why = "the reply is not JSON: " + ec.message();
+        return false;
+    }
+    if (!doc.is_object()) {
+        why = "the reply is not a JSON object";
+        return false;
+    }
+    Engine::JsonUtility::FillFromObject(doc.get_object(), record);
+    return true;
+}
 
 }  // namespace GameFramework

@@ -1,11 +1,16 @@
-// The debugger's text cipher (DES-CBC, PKCS7, Base64) on 1 KB and 64 KB texts
-// beside OpenSSL's EVP interface used directly, as its users write it: DES from the
-// legacy provider, a fresh cipher context per call, EVP_EncodeBlock and
-// EVP_DecodeBlock for the text form (asked: at most 1.2x its time). Before timing,
-// both must give the same Base64 text and the same deciphered text.
+// What the log upload does with its texts:
+// - the debugger's text cipher (DES-CBC, PKCS7, Base64) on 1 KB and 64 KB texts
+//   beside OpenSSL's EVP interface used directly, as its users write it: DES from
+//   the legacy provider, a fresh cipher context per call, EVP_EncodeBlock and
+//   EVP_DecodeBlock for the text form (asked: at most 1.2x its time); before timing,
+//   both must give the same Base64 text and the same deciphered text;
+// - the one-entry ZIP built in memory from 1 MB and 10 MB of console lines beside
+//   raw zlib deflate at its default level (reported); before timing, both must
+//   inflate back to the lines.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <openssl/provider.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -14,8 +19,9 @@
 #include "core/settings/FrameworkSettings.h"
 #include "debugger/Encryption.h"
 #include "platform/Log.h"
+#include "platform/ZipArchive.h"
 
-namespace CipherBench {
+namespace LogUploadBench {
 
 using namespace GameFramework;
 
@@ -118,6 +124,80 @@ void BM_EvpDecrypt(benchmark::State& state) {
 }
 BENCHMARK(BM_EvpDecrypt)->Arg(1024)->Arg(65536);
 
-}  // namespace CipherBench
+// ---- the archive of the console's lines
+
+std::vector<uint8_t> LinesOf(size_t bytes) {
+    std::string t;
+    for (int i = 0; t.size() < bytes; ++i)
+        t += "[12:00:" + std::to_string(10 + i % 50) + ":" + std::to_string(100 + i % 900) + "-" + std::to_string(i) +
+             "]--[Log:] 关卡 " + std::to_string(i % 37) + " loaded, pieces placed " + std::to_string(i % 11) + "\n";
+    t.resize(bytes);
+    return std::vector<uint8_t>(t.begin(), t.end());
+}
+
+std::vector<uint8_t> OurArchive(const std::vector<uint8_t>& lines) {
+    std::vector<uint8_t> archive;
+    std::string error;
+    if (!Engine::Zip::WriteOneEntry("Logs.txt", lines, archive, error)) archive.clear();
+    return archive;
+}
+
+std::vector<uint8_t> PeerDeflate(const std::vector<uint8_t>& lines) {
+    z_stream z{};
+    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    std::vector<uint8_t> out(deflateBound(&z, static_cast<uLong>(lines.size())));
+    z.next_in = const_cast<Bytef*>(lines.data());
+    z.avail_in = static_cast<uInt>(lines.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+std::vector<uint8_t> PeerInflate(const std::vector<uint8_t>& packed, size_t size) {
+    z_stream z{};
+    inflateInit2(&z, -15);
+    std::vector<uint8_t> out(size);
+    z.next_in = const_cast<Bytef*>(packed.data());
+    z.avail_in = static_cast<uInt>(packed.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    inflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    inflateEnd(&z);
+    return out;
+}
+
+void BM_LogArchiveInMemory(benchmark::State& state) {
+    BenchSupport::Versus(state, "BM_ZlibDeflate/" + std::to_string(state.range(0)));
+    const auto lines = LinesOf(static_cast<size_t>(state.range(0)));
+    std::vector<uint8_t> back;
+    std::string error;
+    auto archive = Engine::Zip::Archive::FromMemory(OurArchive(lines), error);
+    if (!BenchSupport::Check(state, archive && archive->Read("Logs.txt", back, error) && back == lines,
+                             "our archive does not give the lines back"))
+        return;
+    if (!BenchSupport::Check(state, PeerInflate(PeerDeflate(lines), lines.size()) == lines,
+                             "the peer's stream does not give the lines back"))
+        return;
+    size_t bytes = 0;
+    for (auto _ : state) bytes = OurArchive(lines).size();
+    state.counters["packed_bytes"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_LogArchiveInMemory)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+
+void BM_ZlibDeflate(benchmark::State& state) {
+    const auto lines = LinesOf(static_cast<size_t>(state.range(0)));
+    size_t bytes = 0;
+    for (auto _ : state) bytes = PeerDeflate(lines).size();
+    state.counters["packed_bytes"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_ZlibDeflate)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+
+}  // namespace LogUploadBench
 
 GF_BENCHMARK_MAIN()
