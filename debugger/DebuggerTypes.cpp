@@ -3,6 +3,7 @@
 #include "debugger/DebuggerSystemKalm.h"
 #include "debugger/console/ConsoleWindowKalm.h"
 #include "debugger/feishu/FeiShuTools.h"
+#include "debugger/feishu/FeishuSender.h"
 #include "debugger/gm/GMWindowKalm.h"
 #include "platform/TypeRegistry.h"
 
@@ -11,6 +12,8 @@ namespace GameFramework {
 void RegisterDebuggerTypes() {
     Engine::TypeRegistry::Register<DebuggerSystemKalm, Engine::Behaviour, Engine::Component, Engine::Object>(
         "GameFramework.DebuggerSystemKalm");
+    Engine::TypeRegistry::Register<FeishuSender, Engine::Behaviour, Engine::Component, Engine::Object>(
+        "GameFramework.FeishuSender");
 }
 
 void DebuggerTypes::ResetForTests() {

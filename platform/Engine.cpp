@@ -14,6 +14,7 @@
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/SystemProfile.h"
 #include "platform/Mask.h"
 #include "platform/Physics.h"
 #include "platform/RichText.h"
@@ -428,6 +429,7 @@ void EngineLoop::ResetForTests() {
     GUIUtility::ResetForTests();
     SceneManager::ResetForTests();
     Input::ResetForTests();
+    SystemInfo::ResetForTests();
     Physics::ResetForTests();
     BaseRaycaster::ResetForTests();
     StencilMaterial::ResetForTests();
