@@ -276,6 +276,7 @@ int32_t ConsoleLogHandler::GetSelectLogIndex() const {
 }
 
 void ConsoleLogHandler::clear() {
+    ++clearCount;
     for (auto& log : currentLog) log->viewIndex = -1;
     logs.clear();
     collapsedLogs.clear();

@@ -91,6 +91,9 @@ public:
     // MB; read by capturing threads too.
     std::atomic<float> maxSize{20};
     std::shared_ptr<ConsoleLog> selectedLog;
+    // Times the store was emptied (clear(), the cap included): the window compares it
+    // at each update to empty its rows when the store emptied itself.
+    int32_t clearCount = 0;
 
     // Read without the lock (the window, the debugger's icon); changed on the main
     // thread, numOfWaitAddError also by capturing threads.

@@ -212,8 +212,10 @@ TEST_F(ConsoleStoreTest, CrossingTheCapEmptiesTheStoreLosesTheLineAndStoresTheCa
     for (int i = 0; i < 4; ++i) Engine::Debug::Log(big + std::to_string(i));
     store.OnUpdate();
     ASSERT_EQ(store.logs.size(), 4u);
+    EXPECT_EQ(store.clearCount, 0);
     Engine::Debug::Log(big + "crossing");
     store.OnUpdate();  // the cap message comes back through the hook in the same pass
+    EXPECT_EQ(store.clearCount, 1);
     EXPECT_EQ(Messages(store.logs), std::vector<std::string>{"Memory Usage Reach20 mb So It is Cleared"});
     EXPECT_EQ(store.logs[0]->logType, T::Log);
     Engine::Debug::Log("after");
