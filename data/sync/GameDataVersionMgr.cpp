@@ -29,9 +29,6 @@ namespace GameDataVersionText {
 
 const char* Bool(bool v) { return v ? "True" : "False"; }
 
-// What a log line writes for a user id: its length.
-std::string Id(const std::string& userId) { return FileErrors::TextSummary(userId); }
-
 // What a log line writes for a caught error: for a file error its kind and the
 // system's message, without the paths (they hold the user's folder).
 std::string Error(const std::exception& e) {
@@ -96,7 +93,7 @@ void GameDataVersionMgr::UserLogin(int64_t userId, bool focusUpdate, bool isNewP
     GameDataSyncReporter::ReportLoginStartSynData(userId, focusUpdate, isNewPlayer);
     const std::string uid = std::to_string(userId);
     CLog::ReleaseLog(Utility::Text::Format("GameData:开始数据同步：Uid={0} IsNewPlayer={1} IsFocusUpdate={2}",
-                                           GameDataVersionText::Id(uid), Bool(isNewPlayer), Bool(focusUpdate)));
+                                           uid, Bool(isNewPlayer), Bool(focusUpdate)));
     isFocusUpdate = focusUpdate;
     bool refresh = false;
     const std::string previous = GlobalData::LoginUserID();
@@ -104,7 +101,7 @@ void GameDataVersionMgr::UserLogin(int64_t userId, bool focusUpdate, bool isNewP
         CLog::ReleaseLog("GameData:和上次登陆ID一样 不用刷新内存数据");
     } else {
         GameDataSyncReporter::ReportLoginSynDataChangeUser(previous);
-        CLog::ReleaseLog("GameData:上次登陆的UserID:" + GameDataVersionText::Id(previous));
+        CLog::ReleaseLog("GameData:上次登陆的UserID:" + previous);
         refresh = true;
     }
     GlobalData::SetLoginUserID(uid);
@@ -167,7 +164,7 @@ bool GameDataVersionMgr::ReadLocalVersions() {
 void GameDataVersionMgr::LoadLocalVersions(const std::string& userId) {
     GamePath::Instance().CreateUserFolder(userId);
     if (!ReadLocalVersions())
-        CLog::Warning("Login:用户[" + GameDataVersionText::Id(userId) + "] 本地为拥有版本文件");
+        CLog::Warning("Login:用户[" + userId + "] 本地为拥有版本文件");
     ReconcileLocalVersions();
 }
 

@@ -13,7 +13,8 @@
 // missing: an error line, and the file is kept aside as "<file>.bad".
 //
 // Nothing in a sync retries or times out; a game that gives up calls
-// CloseSynData. Log lines carry no user id, only its length. Main thread only.
+// CloseSynData. Log lines carry keys and numbers, never a model's text. Main
+// thread only.
 //
 //   GameDataVersionMgr::Instance().UserLogin(uid, /*isFocusUpdate*/ false, reply.isNewPlayer);
 #include <boost/describe.hpp>
