@@ -214,7 +214,9 @@ void GameDataVersionMgr::ReceiveServerVersion(const VersionPairs& versions) {
         CLog::GameModelLog("数据同步模块被关闭");
         return;
     }
-    for (const auto& [key, version] : versions) {
+    for (const auto& pair : versions) {
+        const std::string& key = pair.first;
+        const int version = pair.second;
         const auto known = std::find_if(serverVersions.begin(), serverVersions.end(),
                                         [&](const GameDataVersionInfo& v) { return v.dataKey == key; });
         if (known == serverVersions.end()) {
