@@ -17,6 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
 #include "platform/Log.h"
+#include "platform/SystemProfile.h"
 #include "platform/Thread.h"
 #include "platform/Time.h"
 #include "platform/ZipArchive.h"
@@ -336,8 +337,35 @@ void CopyMember(const boost::json::object* from, const char* key, const char* me
 
 const std::vector<AndroidMethod>& AndroidLibrary::Methods() { return *S().methods; }
 
+namespace AndroidLibraryActivity {
+
+// The activity's own method: whether the packaged app holds the streaming asset.
+AndroidValue ServeActivity(const std::string&, const AndroidMethod& m, std::span<const AndroidValue> args) {
+    const auto& path = std::get<AndroidText>(args[0]);
+    if (m.name != "CheckAssetExist" || !path) throw AndroidException("java.lang.NullPointerException");
+    const std::string data = Application::dataPath();
+    const std::string entry = "assets/" + *path;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(data, ec)) {
+        std::string error;
+        auto archive = Zip::Archive::FromFile(data, error);
+        return archive && archive->Has(entry);
+    }
+    return std::filesystem::is_regular_file(std::filesystem::path(data) / entry, ec);
+}
+
+}  // namespace AndroidLibraryActivity
+
 void AndroidLibrary::Install() {
     Register(kClassName);
+    static const auto activityMethods = std::make_shared<const std::vector<AndroidMethod>>(
+        std::vector<AndroidMethod>{{"CheckAssetExist", {AndroidKind::Text}, AndroidKind::Bool}});
+    AndroidBridge::RegisterClass(kActivityClass, activityMethods, AndroidLibraryActivity::ServeActivity);
+    AndroidBridge::RegisterClass(kAndroidPlayerClass, std::make_shared<const std::vector<AndroidMethod>>(),
+                                 [](const std::string&, const AndroidMethod&, std::span<const AndroidValue>) -> AndroidValue {
+                                     return std::monostate{};
+                                 });
+    AndroidBridge::RegisterStaticObject(kAndroidPlayerClass, "currentActivity", kActivityClass);
     for (const auto& name : S().served) Register(name);
 }
 
@@ -380,6 +408,10 @@ bool AndroidLibrary::LoadProfile(std::string_view json, std::string* error) {
     for (const char* table : {"switches", "answers"})
         if (const auto* o = ObjectMember(p, table))
             for (const auto& [k, v] : *o) s.answers[std::string(k)] = v;
+    if (const auto* system = ObjectMember(p, "system"))
+        SystemInfo::Load(*system);
+    else
+        SystemInfo::ResetForTests();
     if (const auto* v = p.if_contains("scenario"); v && v->is_array()) {
         for (const auto& item : v->as_array()) {
             if (!item.is_object()) continue;
