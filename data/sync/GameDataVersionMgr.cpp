@@ -20,7 +20,6 @@
 #include "platform/JsonUtility.h"
 #include "platform/Log.h"
 #include "serialization/files/FileCryptoHelper.h"
-#include "serialization/files/FileErrors.h"
 #include "serialization/files/FileManager.h"
 
 namespace GameFramework {
