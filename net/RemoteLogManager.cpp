@@ -12,6 +12,7 @@
 #include "net/DomainIsolationMgr.h"
 #include "net/DomainTable.h"
 #include "net/remotelog/RemoteLogReply.h"
+#include "platform/Thread.h"
 #include "platform/Time.h"
 #include "platform/WebRequest.h"
 #include "sdk/AppInfoManager.h"
@@ -77,6 +78,7 @@ void RemoteLogManager::Awake() {
     PendingLines.reserve(MaxPendingLines + 1);
     random_.seed(std::random_device{}());
     LineBuilder.reserve(512);
+    mainThreadId_ = Engine::Thread::CurrentId();
     if (callbackId_ >= 0) Engine::Debug::RemoveLogCallback(callbackId_);
     callbackId_ = Engine::Debug::AddLogCallbackThreaded(
         [this](const std::string& condition, const std::string& stackTrace, Engine::LogType type) {
@@ -100,7 +102,10 @@ void RemoteLogManager::ResetForTests() {
 void RemoteLogManager::OnLogMessage(const std::string& condition, const std::string& stackTrace, Engine::LogType type) {
     if (!CLog::IsShowLog()) return;
     const int64_t now = Engine::Clock::LocalNowMillisCoarse();
+    const bool onMain = Engine::Thread::CurrentId() == mainThreadId_;
+    const auto asked = onMain ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     std::lock_guard lock(linesMutex_);
+    if (onMain) NoteMainWait(asked);
     if (PendingLines.size() > MaxPendingLines) return;
     LineBuilder.clear();
     LineBuilder.append(kLinePrefix).append(Engine::LogTypeName(type)).append(condition);
@@ -147,14 +152,12 @@ int32_t RemoteLogManager::LastSeq() const {
     return Seq;
 }
 
-bool RemoteLogManager::HasPendingLines() {
-    const auto asked = std::chrono::steady_clock::now();
-    std::unique_lock lock(linesMutex_);
-    const int64_t waited = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - asked).count();
-    const bool any = !PendingLines.empty();
-    lock.unlock();
-    if (waited > longestMainWaitNanos_) longestMainWaitNanos_ = waited;
-    return any;
+void RemoteLogManager::NoteMainWait(std::chrono::steady_clock::time_point asked) {
+    const int64_t waited =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - asked).count();
+    int64_t longest = longestMainWaitNanos_.load(std::memory_order_relaxed);
+    while (waited > longest && !longestMainWaitNanos_.compare_exchange_weak(longest, waited, std::memory_order_relaxed)) {
+    }
 }
 
 std::string RemoteLogManager::NewUuid() {
@@ -176,15 +179,33 @@ std::string RemoteLogManager::PackMessage() {
     const auto asked = std::chrono::steady_clock::now();
     {
         std::lock_guard lock(linesMutex_);
-        const int64_t waited =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - asked).count();
-        if (waited > longestMainWaitNanos_) longestMainWaitNanos_ = waited;
+        NoteMainWait(asked);
         message.data.swap(PendingLines);
         PendingLines.swap(fresh);
     }
     std::string text = message.ToJson();
     message.Dispose();
     return text;
+}
+
+bool RemoteLogManager::TryPackMessage(std::string& batch) {
+    Message message;
+    std::vector<MsgLogData> fresh;
+    fresh.reserve(MaxPendingLines + 1);
+    {
+        std::unique_lock lock(linesMutex_, std::try_to_lock);
+        if (!lock.owns_lock()) return false;
+        if (PendingLines.empty()) {
+            batch.clear();
+            return true;
+        }
+        message.data.swap(PendingLines);
+        PendingLines.swap(fresh);
+    }
+    message.uuid = NewUuid();
+    batch = message.ToJson();
+    message.Dispose();
+    return true;
 }
 
 std::string RemoteLogManager::CollectAddress() {
@@ -241,16 +262,15 @@ void RemoteLogManager::SendNext() {
     }
     const double now = Engine::Time::time();
     if (now < NextSendTime) return;
-    NextSendTime = now + SendInterval;
     std::string batch;
     if (!RetryBatches.empty()) {
         batch = std::move(RetryBatches.front());
         RetryBatches.pop_front();
-    } else if (HasPendingLines()) {
-        batch = PackMessage();
-    } else {
-        return;
+    } else if (!TryPackMessage(batch)) {
+        return;  // a thread is appending a line: the frame does not wait, the next one packs
     }
+    NextSendTime = now + SendInterval;
+    if (batch.empty()) return;  // nothing pending
     ++InFlight;
     StartCoroutine(PostLogs(std::move(batch)));
 }

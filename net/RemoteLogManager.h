@@ -12,8 +12,12 @@
 // (4096 by default) bounds a line's message; it is cut on a character boundary.
 //
 // Threads: the log hook builds and appends a line under one lock; packing takes the
-// same lock only to swap the list. Nothing logs while the lock is held (a line
-// written then would come back to the hook). Everything else runs on the main thread.
+// same lock only to swap the list, and the frame step only when it is free (it never
+// waits: a busy lock leaves the batch to the next frame). Nothing logs while the
+// lock is held (a line written then would come back to the hook). Everything else
+// runs on the main thread.
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -57,6 +61,9 @@ public:
     void AddLog(std::string_view text);
     // A new batch of every pending line; the list starts anew. Main thread.
     std::string PackMessage();
+    // The same without waiting: false, and nothing taken, while a thread holds the
+    // lock; an empty batch when no line is pending. The frame step packs this way.
+    bool TryPackMessage(std::string& batch);
 
     // The collection address of the setting joined with the path; empty when the
     // setting is empty, or refused (then one warning line, never the address).
@@ -78,8 +85,9 @@ public:
     double GraceEnd() const { return GraceDeadline; }
     int32_t LastSeq() const;
     const std::string& Endpoint() const { return endpoint_; }
-    // The longest time the main thread waited for the lines' lock, in nanoseconds.
-    int64_t LongestMainThreadWaitNanos() const { return longestMainWaitNanos_; }
+    // The longest time the main thread waited for the lines' lock (its own lines and
+    // PackMessage; the frame step never waits), in nanoseconds.
+    int64_t LongestMainThreadWaitNanos() const { return longestMainWaitNanos_.load(std::memory_order_relaxed); }
 
     static void ResetForTests();
 
@@ -93,7 +101,7 @@ private:
     // Appends the line in LineBuilder; the lock is held.
     void AppendBuiltLocked(int64_t localMillis);
     std::string NewUuid();
-    bool HasPendingLines();
+    void NoteMainWait(std::chrono::steady_clock::time_point asked);
 
     std::string AppVersion, PackageName;
     std::string DeviceId;  // written under the lock: the hook reads it
@@ -114,7 +122,8 @@ private:
     size_t maxMessageBytes_ = kDefaultMaxMessageBytes;
     std::string endpoint_;
     std::mt19937_64 random_;
-    int64_t longestMainWaitNanos_ = 0;
+    int mainThreadId_ = 0;
+    std::atomic<int64_t> longestMainWaitNanos_{0};
 
     static inline RemoteLogManager* instance_ = nullptr;
     static inline int callbackId_ = -1;
