@@ -12,6 +12,7 @@
 #include "net/DomainIsolationMgr.h"
 #include "net/DomainTable.h"
 #include "net/remotelog/RemoteLogReply.h"
+#include "platform/Object.h"
 #include "platform/Thread.h"
 #include "platform/Time.h"
 #include "platform/WebRequest.h"
@@ -70,6 +71,7 @@ void RemoteLogManager::LogInitInfo() const {
 
 void RemoteLogManager::Awake() {
     if (!instance_) instance_ = this;
+    Engine::Object::DontDestroyOnLoad(gameObject());
     AppVersion = RemoteLogDetail::Text(SdkRoute::GetVersionName());
     PackageName = RemoteLogDetail::Text(SdkRoute::GetPackageName());
     // The SDK id needs the app-information facade; without the SDK layer it is empty.

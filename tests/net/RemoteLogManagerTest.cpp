@@ -275,6 +275,7 @@ protected:
     // Reaches the point where the retry queue has overflowed once: 21 batches in
     // flight to a silent endpoint, then all refused.
     void Overflow() {
+        ASSERT_TRUE(Settle());  // the start's own lines may be on their way
         endpoint->Set(Reply::Silent);
         const size_t before = endpoint->Count();
         for (int i = 0; i < 21; ++i) {
@@ -484,6 +485,36 @@ INSTANTIATE_TEST_SUITE_P(
                                 std::string("远程日志：发送失败Error:") + Engine::HttpTransport::kTimeoutError}),
     [](const ::testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
 
+TEST_F(RemoteLogCollectTest, ANetworkErrorKeepsTheBatchForTheNextPost) {
+    // Nothing listens on a port just closed.
+    int closedPort = 0;
+    {
+        httplib::Server closed;
+        closedPort = closed.bind_to_any_port("127.0.0.1");
+        std::thread listening([&] { closed.listen_after_bind(); });
+        while (!closed.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        closed.stop();
+        listening.join();
+    }
+    FrameworkSettings::Set(RemoteLogManager::kAddressSetting, "http://127.0.0.1:" + std::to_string(closedPort));
+    Collector().AddLog("lost?");
+    Engine::LogCapture log;
+    Activate();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(log.Count(std::string("远程日志：发送失败Error:") + Engine::HttpTransport::kRefusedError), 1u);
+    ASSERT_EQ(Collector().RetryCount(), 1u);
+    const std::string kept = Collector().RetryQueue().front();
+    EXPECT_NE(kept.find("\"lost?\""), std::string::npos);
+    EXPECT_GT(Collector().PendingCount(), 0u);  // the error line itself waits as a line
+    // A second later the same batch goes first, and fails again.
+    Frame(1.0f);
+    EXPECT_EQ(Collector().RetryCount(), 0u);
+    EXPECT_EQ(Collector().InFlightCount(), 1);
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(Collector().RetryCount(), 1u);
+    EXPECT_EQ(Collector().RetryQueue().front(), kept);
+}
+
 TEST_F(RemoteLogCollectTest, AnOverflowStopsSendingThirtySecondsLater) {
     Activate();
     Overflow();
@@ -518,7 +549,6 @@ TEST_F(RemoteLogCollectTest, AnAcceptedBatchEndsTheGraceAndALaterOverflowStartsA
     Frame(10.0f);
     endpoint->Set(Reply::Accept);
     ASSERT_TRUE(Settle());
-    ASSERT_TRUE(WaitPosts(endpoint->Count()));
     Frame(1.0f);  // a retried batch is accepted
     ASSERT_TRUE(Settle());
     EXPECT_FALSE(Collector().FailureGrace());
