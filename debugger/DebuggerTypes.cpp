@@ -1,6 +1,7 @@
 #include "debugger/DebuggerTypes.h"
 
 #include "debugger/DebuggerSystemKalm.h"
+#include "debugger/feishu/FeishuSender.h"
 #include "debugger/gm/GMWindowKalm.h"
 #include "platform/TypeRegistry.h"
 
@@ -9,6 +10,8 @@ namespace GameFramework {
 void RegisterDebuggerTypes() {
     Engine::TypeRegistry::Register<DebuggerSystemKalm, Engine::Behaviour, Engine::Component, Engine::Object>(
         "GameFramework.DebuggerSystemKalm");
+    Engine::TypeRegistry::Register<FeishuSender, Engine::Behaviour, Engine::Component, Engine::Object>(
+        "GameFramework.FeishuSender");
 }
 
 void DebuggerTypes::ResetForTests() { GMWindowKalm::ResetForTests(); }
