@@ -25,10 +25,12 @@
 
 #include "core/lifecycle/GameFrameWorkQorv.h"
 #include "core/log/CLog.h"
+#include "core/settings/AppSetting.h"
 #include "core/settings/FrameworkSettings.h"
 #include "core/settings/GameConst.h"
 #include "data/userdata/GlobalData.h"
 #include "data/userdata/UserDataPrefs.h"
+#include "net/DomainIsolationMgr.h"
 #include "net/LoginUserData.h"
 #include "platform/Engine.h"
 #include "platform/HttpTransport.h"
@@ -333,6 +335,27 @@ TEST_F(RemoteLogCollectTest, SixtyLinesBeforeTheFirstSendAndTheDeviceIdFrame) {
     EXPECT_EQ(batch["data"][50]["message"].get<std::string>(), "Vantor:Logline 50\n\n");
     EXPECT_EQ(batch["data"][0]["dev_id"].get<std::string>(), "");
     ASSERT_TRUE(Settle());
+}
+
+TEST_F(RemoteLogCollectTest, TheActivationLogsTheDomainTableInTheMiniGameEnvironment) {
+    struct Case {
+        EReleasePlatform platform;
+        size_t tableLines;
+    };
+    for (const Case c : {Case{EReleasePlatform::RPAndroid, 0}, Case{EReleasePlatform::RPWebGL_DY, 1}}) {
+        SCOPED_TRACE(static_cast<int>(c.platform));
+        // The table in use (loaded in the native mode), then the environment of the case.
+        AppSetting::SetEPlatformType(EReleasePlatform::RPWebGL_DY);
+        DomainIsolationMgr::LoadDomainCongfig();
+        AppSetting::SetEPlatformType(c.platform);
+        FreshCollector();
+        AndroidLibrary::Answer("getDeviceId", Engine::AndroidText(""));
+        Engine::LogCapture log;
+        Activate();
+        EXPECT_EQ(log.Count("LogDonmainInfo"), c.tableLines);
+        EXPECT_EQ(log.Count("获取到设备ID，激活远端日志"), 1u);
+        ASSERT_TRUE(Settle());
+    }
 }
 
 TEST_F(RemoteLogCollectTest, ABatchReadsBackAsStrictJson) {
