@@ -72,13 +72,16 @@ struct Setup {
     }
 };
 
+// Made on first use and ended at exit (the folder removed with it).
 Setup& Shared() {
-    static Setup* setup = [] {
+    static const bool ready = [] {
         CLog::SetIsShowLog(false);
         curl_global_init(CURL_GLOBAL_DEFAULT);
-        return new Setup();
+        return true;
     }();
-    return *setup;
+    (void)ready;
+    static Setup setup;
+    return setup;
 }
 
 bool HoldsTheBody(const std::filesystem::path& path, const std::string& body) {
