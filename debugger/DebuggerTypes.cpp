@@ -14,6 +14,7 @@
 #include "debugger/window/DebuggerWindowNavigationBar.h"
 #include "debugger/window/ForXYXInput.h"
 #include "debugger/window/ToggleBtn.h"
+#include "platform/Controls.h"
 #include "platform/Fields.h"
 #include "platform/TypeRegistry.h"
 
@@ -46,6 +47,8 @@ void RegisterDebuggerTypes() {
     Engine::TypeRegistry::Register<PlimoAgent, Engine::Behaviour, Engine::Component, Engine::Object>(
         "GameFramework.PlimoAgent");
     Engine::TypeRegistry::Register<DebuggerSystemSkinKalm, Engine::Object>(DebuggerSystemSkinKalm::kTypeName);
+    // The GM window's scroll view names its content in the template.
+    Engine::RegisterFields<Engine::ScrollRect>();
     // ---- end of the debugger's root, windows, icon, layouts and settings window.
 }
 

@@ -41,8 +41,11 @@ TEST_F(DebuggerRootTest, ADebugBuildShowsTheIconAndRegistersTheBuiltInWindowsInO
     int shown = 0;
     auto listener = MsgDispatcher::AddScopedEventListener(
         "GF_GMWindowShow", MsgDispatcher::EventHandler([&shown](ObjectArray*) { ++shown; }));
+    Engine::LogCapture log;
     DebuggerSystemKalm* root = Place();
     ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(log.Lines(Engine::LogType::Error).empty()) << "the packed tree reads whole: " << log.Lines(Engine::LogType::Error).front();
+    EXPECT_TRUE(log.Lines(Engine::LogType::Warning).empty());
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(root->ActiveWindow());
     EXPECT_FALSE(root->ShowFullWindow());
