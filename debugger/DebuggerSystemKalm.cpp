@@ -49,7 +49,7 @@ DebuggerSystemKalm* DebuggerSystemKalm::PlaceTree() {
     if (instance_) return instance_;
     const Engine::GameObject* tree = Engine::Resources::LoadTemplate(kTreeResource);
     if (!tree) {
-        CLog::Error("调试器资源不存在", kTreeResource);
+        CLog::Warning("调试器资源不存在", kTreeResource);
         return nullptr;
     }
     Engine::GameObject* go = Engine::GameObject::Instantiate(tree);

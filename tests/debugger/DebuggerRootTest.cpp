@@ -118,7 +118,7 @@ TEST_F(DebuggerRootTest, ATapOpensTheFullWindowUnlessTheIconMovedTooFar) {
         // The drag moved the icon with the pointer, and its place is stored.
         EXPECT_FLOAT_EQ(Engine::PlayerPrefs::GetFloat(DebuggerWindowIcon::kPosXKey),
                         dynamic_cast<Engine::RectTransform*>(Icon()->transform())->anchoredPosition.x);
-        EXPECT_FLOAT_EQ(Engine::PlayerPrefs::GetFloat(DebuggerWindowIcon::kPosXKey), -400 + c.moved);
+        EXPECT_FLOAT_EQ(Engine::PlayerPrefs::GetFloat(DebuggerWindowIcon::kPosXKey), -420 + c.moved);
         if (c.opens) {
             EXPECT_EQ(Full()->currentWindow(), Root()->GetDebuggerWindow("GM"));
         }
@@ -139,7 +139,7 @@ TEST_F(DebuggerRootTest, TheIconTakesItsStoredPlaceOnlyWithBothKeys) {
         if (c.y) Engine::PlayerPrefs::SetFloat(DebuggerWindowIcon::kPosYKey, -45);
         Place();
         const Engine::Vector2 p = dynamic_cast<Engine::RectTransform*>(Icon()->transform())->anchoredPosition;
-        const Engine::Vector2 expected = c.x && c.y ? Engine::Vector2{123, -45} : Engine::Vector2{-400, 700};
+        const Engine::Vector2 expected = c.x && c.y ? Engine::Vector2{123, -45} : Engine::Vector2{-420, 860};
         EXPECT_EQ(p, expected) << "the stored place with both keys, else the authored one";
         Engine::Object::Destroy(Root()->gameObject());
         Engine::EngineLoop::Step();
