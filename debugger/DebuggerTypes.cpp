@@ -5,6 +5,7 @@
 #include "debugger/DebuggerWindowIcon.h"
 #include "debugger/DebuggerWindowTable.h"
 #include "debugger/PlimoInit.h"
+#include "debugger/feishu/FeishuSender.h"
 #include "debugger/gm/GMWindowKalm.h"
 #include "debugger/setting/SettingWindowKalm.h"
 #include "debugger/window/DebuggerLayout.h"
@@ -30,6 +31,8 @@ void RegisterComponent(const char* fullName) {
 }  // namespace DebuggerTypesDetail
 
 void RegisterDebuggerTypes() {
+    Engine::TypeRegistry::Register<FeishuSender, Engine::Behaviour, Engine::Component, Engine::Object>(
+        "GameFramework.FeishuSender");
     // ---- the debugger's root, windows, icon, layouts and settings window.
     using DebuggerTypesDetail::RegisterComponent;
     RegisterComponent<DebuggerSystemKalm>("GameFramework.DebuggerSystemKalm");

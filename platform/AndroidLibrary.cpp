@@ -17,6 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
 #include "platform/Log.h"
+#include "platform/SystemProfile.h"
 #include "platform/Thread.h"
 #include "platform/Time.h"
 #include "platform/ZipArchive.h"
@@ -380,6 +381,10 @@ bool AndroidLibrary::LoadProfile(std::string_view json, std::string* error) {
     for (const char* table : {"switches", "answers"})
         if (const auto* o = ObjectMember(p, table))
             for (const auto& [k, v] : *o) s.answers[std::string(k)] = v;
+    if (const auto* system = ObjectMember(p, "system"))
+        SystemInfo::Load(*system);
+    else
+        SystemInfo::ResetForTests();
     if (const auto* v = p.if_contains("scenario"); v && v->is_array()) {
         for (const auto& item : v->as_array()) {
             if (!item.is_object()) continue;

@@ -13,6 +13,7 @@
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/SystemProfile.h"
 #include "platform/Mask.h"
 #include "platform/Physics.h"
 #include "platform/RichText.h"
@@ -426,6 +427,7 @@ void EngineLoop::ResetForTests() {
     Scheduler::Clear();
     SceneManager::ResetForTests();
     Input::ResetForTests();
+    SystemInfo::ResetForTests();
     Physics::ResetForTests();
     BaseRaycaster::ResetForTests();
     StencilMaterial::ResetForTests();

@@ -101,6 +101,7 @@ struct Transfer {
     std::shared_ptr<WebRequest> request;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
+    curl_mime* mime = nullptr;
     std::vector<uint8_t> body;
     std::string postBody;
     uint64_t limit = 0;
@@ -256,6 +257,7 @@ private:
         curl_multi_remove_handle(multi_, t.easy);
         curl_easy_cleanup(t.easy);
         curl_slist_free_all(t.headers);
+        curl_mime_free(t.mime);
     }
     void Start(std::shared_ptr<WebRequest> request) {
         auto t = std::make_unique<Transfer>();
@@ -298,7 +300,17 @@ private:
         for (const auto& [name, value] : t->request->requestHeaders())
             t->headers = curl_slist_append(t->headers, (value.empty() ? name + ";" : name + ": " + value).c_str());
         if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-        if (t->request->method() == "POST") {
+        if (!t->request->form().empty()) {
+            // libcurl copies each field's bytes and writes the boundary and the
+            // form's content type.
+            t->mime = curl_mime_init(e);
+            for (const auto& field : t->request->form()) {
+                curl_mimepart* part = curl_mime_addpart(t->mime);
+                curl_mime_name(part, field.name.c_str());
+                curl_mime_data(part, field.value.data(), field.value.size());
+            }
+            curl_easy_setopt(e, CURLOPT_MIMEPOST, t->mime);
+        } else if (t->request->method() == "POST") {
             t->postBody = t->request->body();
             curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->postBody.c_str());
             curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));

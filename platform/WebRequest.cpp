@@ -72,6 +72,12 @@ std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, std::string
     return r;
 }
 
+std::shared_ptr<WebRequest> WebRequest::PostForm(const std::string& url, std::vector<FormField> form) {
+    auto r = std::make_shared<WebRequest>(url, "POST");
+    r->form_ = std::move(form);
+    return r;
+}
+
 std::optional<std::string> WebRequest::ResolveLocal(const std::string& url) {
     if (url.starts_with("jar:file://")) {
         // jar:file://<archive>!/<entry>

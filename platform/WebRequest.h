@@ -29,6 +29,14 @@ public:
     static std::shared_ptr<WebRequest> Get(const std::string& url);
     static std::shared_ptr<WebRequest> Post(const std::string& url, std::string body,
                                             const std::string& contentType = "application/json");
+    // A multipart form ("multipart/form-data"): text fields and binary fields in
+    // order, none with a file name or a content type of its own.
+    struct FormField {
+        std::string name;
+        std::string value;  // the field's bytes
+    };
+    static std::shared_ptr<WebRequest> PostForm(const std::string& url, std::vector<FormField> form);
+    const std::vector<FormField>& form() const { return form_; }
 
     // Starts the request; the operation completes when the result is in.
     std::shared_ptr<AsyncOperation> SendWebRequest();
@@ -99,6 +107,7 @@ public:
 
 private:
     std::string url_, method_, body_;
+    std::vector<FormField> form_;
     Headers headers_;
     bool aborted_ = false;
     WebRequestResult result_ = WebRequestResult::InProgress;

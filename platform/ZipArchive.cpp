@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/Log.h"
@@ -210,6 +211,61 @@ bool ReadEntry(const std::string& archiveFile, const std::string& entry, std::ve
     if (archive && archive->Read(entry, out, error)) return true;
     Debug::LogError("Unable to read '" + entry + "' from archive file " + archiveFile + ": " + error);
     return false;
+}
+
+bool WriteOneEntry(const std::string& entry, const std::vector<uint8_t>& bytes, std::vector<uint8_t>& archive,
+                   std::string& error) {
+    archive.clear();
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &ze);
+    if (!target) {
+        error = zip_error_strerror(&ze);
+        zip_error_fini(&ze);
+        return false;
+    }
+    zip_t* za = zip_open_from_source(target, ZIP_TRUNCATE, &ze);
+    if (!za) {
+        error = zip_error_strerror(&ze);
+        zip_error_fini(&ze);
+        zip_source_free(target);
+        return false;
+    }
+    zip_error_fini(&ze);
+    zip_source_keep(target);  // still ours after the archive is closed
+    auto fail = [&](const char* what) {
+        error = std::string(what) + ": " + zip_strerror(za);
+        zip_discard(za);
+        zip_source_free(target);
+        return false;
+    };
+    zip_source_t* data = zip_source_buffer(za, bytes.data(), bytes.size(), 0);
+    if (!data) return fail("zip source");
+    const zip_int64_t index = zip_file_add(za, entry.c_str(), data, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(data);
+        return fail("zip add");
+    }
+    // Level 6, deflate's own default (libzip's default is its slowest, 9).
+    if (zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6) != 0) return fail("zip compression");
+    if (zip_close(za) != 0) return fail("zip close");
+    bool ok = zip_source_open(target) == 0;
+    if (ok) {
+        ok = zip_source_seek(target, 0, SEEK_END) == 0;
+        const zip_int64_t size = ok ? zip_source_tell(target) : -1;
+        ok = ok && size >= 0 && zip_source_seek(target, 0, SEEK_SET) == 0;
+        if (ok) {
+            archive.resize(static_cast<size_t>(size));
+            ok = zip_source_read(target, archive.data(), static_cast<zip_uint64_t>(size)) == size;
+        }
+        zip_source_close(target);
+    }
+    zip_source_free(target);
+    if (!ok) {
+        archive.clear();
+        error = "zip read back failed";
+    }
+    return ok;
 }
 
 }  // namespace Engine::Zip

@@ -1,5 +1,6 @@
 #pragma once
-// Reading ZIP archives (libzip): bundles and the packaged app data.
+// Reading ZIP archives (libzip): bundles and the packaged app data; and an archive
+// of one entry written in memory.
 //
 // Opening an archive reads its directory only; an entry is inflated when it is
 // read. Before anything is allocated for an entry its recorded sizes are checked:
@@ -61,5 +62,10 @@ private:
 // One entry of an archive file; false when it has no such entry, and false with
 // one error line when the file is no readable archive or the entry cannot be read.
 bool ReadEntry(const std::string& archiveFile, const std::string& entry, std::vector<uint8_t>& out);
+
+// An archive of one deflated entry, built in memory; false and the reason when
+// libzip refuses.
+bool WriteOneEntry(const std::string& entry, const std::vector<uint8_t>& bytes, std::vector<uint8_t>& archive,
+                   std::string& error);
 
 }  // namespace Engine::Zip

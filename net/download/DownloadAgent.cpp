@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <span>
@@ -74,6 +75,8 @@ StartTaskStatus DownloadAgent::Start(std::shared_ptr<DownloadTask> task) {
         startLength_ = 0;
         downloadedLength_ = 0;
         waitFlushSize_ = 0;
+        unflushed_.clear();
+        unflushed_.reserve(static_cast<size_t>(std::clamp<int32_t>(task_->FlushSize(), 0, kMaxReserve)));
         DownloadAgentStart.Invoke(this);
         IDownloadAgentHelper* helper = LiveHelper();
         if (!helper) throw GameFrameworkException("Download agent helper is invalid.");
@@ -98,12 +101,12 @@ void DownloadAgent::OnDownloadAgentHelperUpdateBytes(Engine::Object*, const Down
     if (!task_ || task_->Status() != DownloadTaskStatus::Doing) return;
     try {
         if (!file_.valid()) throw GameFrameworkException("The download file is not open.");
-        Engine::FileIO::WriteAll(file_.get(), filePath_,
-                                 std::span<const uint8_t>(e.GetBytes() + e.Offset(), static_cast<size_t>(e.Length())));
+        const uint8_t* bytes = e.GetBytes() + e.Offset();
+        unflushed_.insert(unflushed_.end(), bytes, bytes + e.Length());
         savedLength_ += e.Length();
         waitFlushSize_ += e.Length();
         if (waitFlushSize_ >= task_->FlushSize()) {
-            Engine::FileIO::Fsync(file_.get(), filePath_);
+            FlushToFile();
             waitFlushSize_ = 0;
         }
     } catch (const std::exception& ex) {
@@ -136,6 +139,7 @@ void DownloadAgent::OnDownloadAgentHelperComplete(Engine::Object*, const Downloa
     try {
         if (IDownloadAgentHelper* helper = LiveHelper()) helper->Reset();
         if (!file_.valid()) throw GameFrameworkException("The download file is not open.");
+        FlushToFile();
         Engine::FileIO::Fsync(file_.get(), filePath_);
         file_.Close(filePath_);
         filePath_.clear();
@@ -171,8 +175,27 @@ void DownloadAgent::Fail(bool deleteDownloading, const std::string& message) {
     task->SetDone(true);
 }
 
+void DownloadAgent::FlushToFile() {
+    // Emptied however the write ends: bytes that failed to go are not tried again.
+    struct Emptied {
+        std::vector<uint8_t>& bytes;
+        ~Emptied() { bytes.clear(); }
+    } emptied{unflushed_};
+    Engine::FileIO::WriteAll(file_.get(), filePath_, unflushed_);
+}
+
+// Closing writes what is still held, as closing a stream does.
 void DownloadAgent::CloseFile() {
-    if (!file_.valid()) return;
+    if (!file_.valid()) {
+        std::vector<uint8_t>().swap(unflushed_);
+        return;
+    }
+    try {
+        FlushToFile();
+    } catch (const std::exception& ex) {
+        CLog::DownloadLog(std::string("exception=") + ex.what());
+    }
+    std::vector<uint8_t>().swap(unflushed_);
     try {
         file_.Close(filePath_);
     } catch (const std::exception& ex) {

@@ -1,8 +1,9 @@
 #pragma once
 // The task pool's agent for downloads: writes what its worker streams into the
-// temporary file "<path>.download" (opened without following a link, flushed to the
-// disk every FlushSize bytes) and, once the download is complete and its length
-// matches, moves it onto the path (the folder flushed after), so the path holds
+// temporary file "<path>.download" (opened without following a link; what arrives is
+// held in memory and written to the file every FlushSize bytes) and, once the
+// download is complete and its length matches, writes the rest, forces the file
+// to the disk and moves it onto the path (the folder flushed after), so the path holds
 // either what it had or the whole new file. Every start begins at byte 0 of a fresh
 // temporary file (one left by an earlier attempt is deleted). The task's time-out
 // bounds the whole download on the unscaled clock; bytes do not extend it.
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/events/DelegateList.h"
 #include "net/download/DownloadTask.h"
@@ -28,6 +30,8 @@ public:
     static constexpr const char* kTimeoutError = "Timeout";
     static constexpr const char* kLengthError = "Internal download error.";
     static constexpr const char* kTempSuffix = ".download";
+    // Memory set aside up front for the bytes between flushes.
+    static constexpr int32_t kMaxReserve = 4 << 20;
 
     // A null worker throws "Download agent helper is invalid.". Not owned: the
     // agent's Shutdown shuts it down.
@@ -63,6 +67,8 @@ private:
     void Fail(bool deleteDownloading, const std::string& message);
     IDownloadAgentHelper* LiveHelper() const;
     void CloseFile();
+    // Writes the held bytes to the temporary file.
+    void FlushToFile();
     std::string TempPath() const;
 
     IDownloadAgentHelper* helper_;
@@ -72,6 +78,8 @@ private:
     Engine::FileIO::Fd file_;
     std::string filePath_;
     int32_t waitFlushSize_ = 0;
+    // The bytes received since the last flush (at most about FlushSize).
+    std::vector<uint8_t> unflushed_;
     float waitTime_ = 0;
     int32_t startLength_ = 0;
     int32_t downloadedLength_ = 0;

@@ -160,10 +160,13 @@ protected:
 TEST_F(DownloadHttpTest, ThreeMebibytesArriveWholeWithTheFourEventsAndAFlushPerMebibyte) {
     const size_t size = 3u << 20;
     const std::string path = Path("dl/three.bin");
-    // The size of the temporary file at each of its flushes.
-    std::vector<uintmax_t> flushedAt;
+    // The size of the temporary file before each write to it, and at its one
+    // forced write to the disk.
+    std::vector<uintmax_t> writtenAt, syncedAt;
     Engine::FileIO::SetFaultHook([&](Engine::FileIO::Op op, const std::string& p) {
-        if (op == Engine::FileIO::Op::Fsync && p == path + ".download") flushedAt.push_back(std::filesystem::file_size(p));
+        if (p != path + ".download") return 0;
+        if (op == Engine::FileIO::Op::Write) writtenAt.push_back(std::filesystem::file_size(p));
+        if (op == Engine::FileIO::Op::Fsync) syncedAt.push_back(std::filesystem::file_size(p));
         return 0;
     });
     DownloadManager& m = DownloadManager::Instance();
@@ -176,13 +179,16 @@ TEST_F(DownloadHttpTest, ThreeMebibytesArriveWholeWithTheFourEventsAndAFlushPerM
     EXPECT_EQ(lastLength, static_cast<int32_t>(size));
     EXPECT_EQ(TestSupport::ReadFile(path), Content(size));
     EXPECT_FALSE(std::filesystem::exists(path + ".download"));
-    // One flush per full mebibyte and the one before the move.
-    ASSERT_EQ(flushedAt.size(), 3u);
-    EXPECT_GE(flushedAt[0], 1u << 20);
-    EXPECT_LT(flushedAt[0], (1u << 20) + 4096);
-    EXPECT_GE(flushedAt[1] - flushedAt[0], 1u << 20);
-    EXPECT_LT(flushedAt[1] - flushedAt[0], (1u << 20) + 4096);
-    EXPECT_EQ(flushedAt[2], size);
+    // Bytes reach the file once per full mebibyte (the rest before the move);
+    // the file is forced to the disk once, whole.
+    ASSERT_GE(writtenAt.size(), 3u);
+    ASSERT_LE(writtenAt.size(), 4u);
+    EXPECT_EQ(writtenAt[0], 0u);
+    EXPECT_GE(writtenAt[1], 1u << 20);
+    EXPECT_LT(writtenAt[1], (1u << 20) + 4096);
+    EXPECT_GE(writtenAt[2] - writtenAt[1], 1u << 20);
+    EXPECT_LT(writtenAt[2] - writtenAt[1], (1u << 20) + 4096);
+    EXPECT_EQ(syncedAt, (std::vector<uintmax_t>{size}));
     EXPECT_EQ(m.HaveDownTask(Url("/file/" + std::to_string(size))), -1);
     EXPECT_GT(m.CurrentSpeed(), 0.0f);
 }

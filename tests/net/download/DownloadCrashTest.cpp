@@ -1,0 +1,187 @@
+// A downloading process killed with SIGKILL at random moments leaves its target
+// either absent or whole, never a torn file. The parent serves 32 MiB at a pace
+// from 127.0.0.1; each child is this test binary run again in child mode
+// (GF_CRASH_DOWNLOAD_URL and GF_CRASH_DOWNLOAD_DIR set), which downloads through
+// the download queue and exits 0 once the file is in place.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/util/Md5Digest.h"
+#include "net/DownloadManager.h"
+#include "net/NetTypes.h"
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/HttpTransport.h"
+#include "platform/Log.h"
+#include "tests/support/FrameworkTest.h"
+
+extern char** environ;
+
+namespace DownloadCrash {
+
+using namespace GameFramework;
+
+constexpr size_t kSize = 32u << 20;
+constexpr size_t kPiece = 64u << 10;
+constexpr const char* kTarget = "dl/big.bin";
+
+std::string Content() {
+    std::string s(kSize, '\0');
+    for (size_t i = 0; i < kSize; ++i) s[i] = static_cast<char>((i * 31 + 7) & 0xff);
+    return s;
+}
+
+// What the target holds: absent, whole (the server's bytes) or torn.
+enum class Target { Absent, Whole, Torn };
+
+Target ReadTarget(const std::filesystem::path& path, const std::string& expected) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return Target::Absent;
+    return TestSupport::ReadFile(path.string()) == expected ? Target::Whole : Target::Torn;
+}
+
+// Child mode: one download of the parent's file into the parent's folder.
+class DownloadCrashChild : public TestSupport::FrameworkTest {};
+
+TEST_F(DownloadCrashChild, DownloadsOnce) {
+    const char* url = std::getenv("GF_CRASH_DOWNLOAD_URL");
+    const char* dir = std::getenv("GF_CRASH_DOWNLOAD_DIR");
+    if (!url || !dir) GTEST_SKIP() << "run by DownloadCrashTest only";
+    Engine::Debug::SetStderrSink(false);
+    RegisterNetTypes();
+    Engine::Application::setPersistentDataPath(dir);
+    Engine::HttpTransport::Install({});
+    DownloadManager& m = DownloadManager::Instance();
+    bool ok = false, failed = false;
+    m.DownloadSuccess.Add([&](DownloadManager*, const DownloadSuccessEventArgs&) { ok = true; });
+    m.DownloadFailure.Add([&](DownloadManager*, const DownloadFailureEventArgs&) { failed = true; });
+    m.AddDownload(std::string(dir) + "/" + kTarget, url);
+    while (!ok && !failed) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        Engine::EngineLoop::Step();
+    }
+    std::_Exit(ok ? 0 : 1);
+}
+
+class DownloadCrashTest : public TestSupport::FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        body_ = Content();
+        server_.Get("/big", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(kSize, "application/octet-stream",
+                                     [this](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         std::this_thread::sleep_for(std::chrono::microseconds(150));
+                                         sink.write(body_.data() + offset, std::min(length, kPiece));
+                                         return true;
+                                     });
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(port_, 0);
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::filesystem::create_directories(persistentDir());
+    }
+    void TearDown() override {
+        server_.stop();
+        thread_.join();
+        FrameworkTest::TearDown();
+    }
+
+    // Starts a child that downloads the file; its output goes nowhere.
+    pid_t Spawn() {
+        const std::string url = "GF_CRASH_DOWNLOAD_URL=http://127.0.0.1:" + std::to_string(port_) + "/big";
+        const std::string dir = "GF_CRASH_DOWNLOAD_DIR=" + persistentDir();
+        std::vector<std::string> env{url, dir};
+        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
+        std::string filter = "--gtest_filter=DownloadCrashChild.DownloadsOnce";
+        char* argv[] = {exe.data(), filter.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return rc == 0 ? pid : -1;
+    }
+    // Waits for the child; its exit code, or -signal when it was killed.
+    static int Reap(pid_t pid) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    }
+    std::filesystem::path Target() const { return std::filesystem::path(persistentDir()) / kTarget; }
+
+    std::string body_;
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+TEST_F(DownloadCrashTest, AKilledDownloadLeavesTheTargetAbsentOrWhole) {
+    // A first run to the end sets how long a whole download takes here.
+    const auto begin = std::chrono::steady_clock::now();
+    pid_t pid = Spawn();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(Reap(pid), 0);
+    const auto whole = std::chrono::steady_clock::now() - begin;
+    ASSERT_EQ(ReadTarget(Target(), body_), Target::Whole);
+
+    // Kills spread over the whole run and a little past it, so that some land
+    // in the move onto the target and some after it. Every other child starts
+    // with the target removed; the rest replace a whole one.
+    std::mt19937 rng(20261231);
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(whole * 1.1).count();
+    std::uniform_int_distribution<long long> waitUs(0, span);
+    // A child that finished before its kill counts as a run, not a kill: runs go
+    // on until 100 kills have landed.
+    int killed = 0, finished = 0;
+    for (int kill = 0; killed < 100 && kill < 400; ++kill) {
+        if (kill % 2 == 0) std::filesystem::remove(Target());
+        pid = Spawn();
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(waitUs(rng)));
+        ::kill(pid, SIGKILL);
+        const int end = Reap(pid);
+        if (end == -SIGKILL) ++killed;
+        else if (end == 0) ++finished;
+        else ADD_FAILURE() << "kill " << kill << ": the child failed (" << end << ")";
+        const DownloadCrash::Target t = ReadTarget(Target(), body_);
+        ASSERT_NE(t, Target::Torn) << "kill " << kill << ": a torn target";
+        if (end == 0) {
+            EXPECT_EQ(t, Target::Whole) << "kill " << kill;
+        }
+    }
+    EXPECT_EQ(killed, 100);
+
+    // The last run goes to the end: the server's bytes, no temporary file left.
+    std::filesystem::remove(Target());
+    pid = Spawn();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(Reap(pid), 0);
+    const std::string last = TestSupport::ReadFile(Target().string());
+    EXPECT_EQ(Md5Digest::Hex(last.data(), last.size()), Md5Digest::Hex(body_.data(), body_.size()));
+    EXPECT_FALSE(std::filesystem::exists(Target().string() + ".download"));
+    RecordProperty("killed", killed);
+    RecordProperty("finished", finished);
+}
+
+}  // namespace DownloadCrash
