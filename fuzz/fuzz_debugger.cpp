@@ -21,6 +21,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/Resources.h"
 
 namespace {
 
@@ -52,7 +53,9 @@ void SetUp() {
         Engine::Application::setPersistentDataPath((dir / "persistent").string());
         RegisterAllTypes();
         Engine::Screen::resolution = {1080, 1920, 400};
-        return true;
+        // The skin's built-in font, held so that every run shares one copy.
+        static const auto font = Engine::Resources::LoadFont("Arial.ttf");
+        return font != nullptr;
     }();
     (void)done;
 }

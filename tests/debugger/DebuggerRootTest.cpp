@@ -4,6 +4,7 @@
 // debugger gate of a release build, "ExitGame" and the UI-automation hook.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,22 @@ TEST_F(DebuggerRootTest, ADebugBuildShowsTheIconAndRegistersTheBuiltInWindowsInO
     Engine::EngineLoop::RunFrames(3);
     EXPECT_EQ(Icon()->m_Content->text.rfind("FPS: ", 0), 0u) << Icon()->m_Content->text;
     EXPECT_EQ(Icon()->m_Content->color, Engine::Color::white());
+}
+
+TEST_F(DebuggerRootTest, TheSettingsAssetReachesTheLogUploadAndAMissingOneKeepsTheScenesSkin) {
+    std::vector<std::string> groups;
+    DebuggerSystemKalm::InitLogUpload = [&groups](const DebuggerSystemSetting& s) { groups.push_back(s.chatGroupId); };
+    Place();
+    EXPECT_EQ(groups, std::vector<std::string>{""}) << "the built-in asset: no chat group";
+    EXPECT_NE(Root()->Skin(), nullptr);
+    Engine::Object::Destroy(Root()->gameObject());
+    Engine::EngineLoop::Step();
+    std::filesystem::remove(dataDir() + "/Resources/DebuggerSystemSetting.json");
+    Place();
+    EXPECT_EQ(groups.size(), 1u) << "no asset: the upload is not set up";
+    EXPECT_EQ(Root()->Skin(), nullptr) << "the scene's skin field (none in the packed tree) stays";
+    EXPECT_FALSE(DebuggerSystemSetting::Read(R"({"type":"Other","fields":{}})"));
+    EXPECT_FALSE(DebuggerSystemSetting::Read("not json"));
 }
 
 TEST_F(DebuggerRootTest, TheSeamPlacesAddedWindowsByTheirOrder) {
