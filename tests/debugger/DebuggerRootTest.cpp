@@ -67,6 +67,10 @@ TEST_F(DebuggerRootTest, ADebugBuildShowsTheIconAndRegistersTheBuiltInWindowsInO
     Engine::EngineLoop::RunFrames(3);
     EXPECT_EQ(Icon()->m_Content->text.rfind("FPS: ", 0), 0u) << Icon()->m_Content->text;
     EXPECT_EQ(Icon()->m_Content->color, Engine::Color::white());
+    // Red while the console holds errors.
+    DebuggerSystemKalm::ConsoleHasErrors = [] { return true; };
+    Engine::EngineLoop::Step();
+    EXPECT_EQ(Icon()->m_Content->color, (Engine::Color{1, 0, 0, 1}));
 }
 
 TEST_F(DebuggerRootTest, TheSettingsAssetReachesTheLogUploadAndAMissingOneKeepsTheScenesSkin) {
