@@ -24,6 +24,7 @@
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/HttpTransport.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace DownloadBench {
 
@@ -34,27 +35,19 @@ constexpr size_t kPiece = 64u << 10;
 
 struct FileServer {
     std::string body;
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
+    TestSupport::LoopbackServer<> server;
     FileServer() : body(kSize, '\0') {
         for (size_t i = 0; i < kSize; ++i) body[i] = static_cast<char>((i * 31 + 7) & 0xff);
-        server.Get("/big", [this](const httplib::Request&, httplib::Response& res) {
+        server.server().Get("/big", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content_provider(kSize, "application/octet-stream",
                                      [this](size_t offset, size_t length, httplib::DataSink& sink) {
                                          sink.write(body.data() + offset, std::min(length, kPiece));
                                          return true;
                                      });
         });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server.Start();
     }
-    ~FileServer() {
-        server.stop();
-        thread.join();
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/big"; }
+    std::string Url() const { return server.Url("/big"); }
 };
 
 // The server and the folder both sides write into (under the system's temporary
@@ -72,13 +65,16 @@ struct Setup {
     }
 };
 
+// Made on first use and ended at exit (the folder removed with it).
 Setup& Shared() {
-    static Setup* setup = [] {
+    static const bool ready = [] {
         CLog::SetIsShowLog(false);
         curl_global_init(CURL_GLOBAL_DEFAULT);
-        return new Setup();
+        return true;
     }();
-    return *setup;
+    (void)ready;
+    static Setup setup;
+    return setup;
 }
 
 bool HoldsTheBody(const std::filesystem::path& path, const std::string& body) {

@@ -19,6 +19,8 @@ struct BridgeState {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<const AndroidClassEntry>, std::less<>> classes;
     std::map<std::string, int, std::less<>> instances;
+    // "<class>.<field>" -> the class of the object the field holds.
+    std::map<std::string, std::string, std::less<>> staticObjects;
 };
 
 BridgeState& Bridge() {
@@ -88,6 +90,13 @@ bool AndroidBridge::HasClass(const std::string& className) {
     return s.classes.count(className) != 0;
 }
 
+void AndroidBridge::RegisterStaticObject(const std::string& className, const std::string& field,
+                                         const std::string& objectClassName) {
+    auto& s = Bridge();
+    std::lock_guard lock(s.mutex);
+    s.staticObjects[className + "." + field] = objectClassName;
+}
+
 int AndroidBridge::InstancesMade(const std::string& className) {
     auto& s = Bridge();
     std::lock_guard lock(s.mutex);
@@ -100,6 +109,7 @@ void AndroidBridge::ResetForTests() {
     std::lock_guard lock(s.mutex);
     s.classes.clear();
     s.instances.clear();
+    s.staticObjects.clear();
 }
 
 AndroidObject::AndroidObject(const std::string& className) {
@@ -134,6 +144,21 @@ AndroidValue AndroidObject::CallStatic(std::string_view method, AndroidKind resu
         }
     }
     throw AndroidException("NoSuchMethodError: " + entry_->name + "." + Signature(method, args, result));
+}
+
+AndroidObject AndroidObject::GetStaticObject(std::string_view field) const {
+    auto& s = Bridge();
+    std::lock_guard lock(s.mutex);
+    const std::string key = entry_->name + "." + std::string(field);
+    auto it = s.staticObjects.find(key);
+    if (it == s.staticObjects.end()) throw AndroidException("NoSuchFieldError: " + key);
+    auto cls = s.classes.find(it->second);
+    if (cls == s.classes.end()) throw AndroidException("ClassNotFoundException: " + it->second);
+    return AndroidObject(cls->second);
+}
+
+AndroidValue AndroidObject::Call(std::string_view method, AndroidKind result, std::span<const AndroidValue> args) const {
+    return CallStatic(method, result, args);
 }
 
 }  // namespace Engine

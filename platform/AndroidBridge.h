@@ -61,13 +61,21 @@ public:
     static void RegisterClass(const std::string& className, std::shared_ptr<const std::vector<AndroidMethod>> methods,
                               Handler handler, std::function<void()> constructor = {});
     static bool HasClass(const std::string& className);
+    // A static field of a class that holds an object of another registered class;
+    // calls on that object are served by the object class's handler.
+    static void RegisterStaticObject(const std::string& className, const std::string& field,
+                                     const std::string& objectClassName);
     // How many handles of the class have been made.
     static int InstancesMade(const std::string& className);
     // Forgets every class (tests).
     static void ResetForTests();
 };
 
-// A handle of one Android class.
+// The engine's Android player class, whose static field "currentActivity" holds the
+// running activity.
+inline constexpr const char* kAndroidPlayerClass = "com.vantor.engine.VantorPlayer";
+
+// A handle of one Android class, or of an object a static field holds.
 class AndroidObject {
 public:
     // Loads the class and makes its instance; raises when no such class exists.
@@ -78,8 +86,14 @@ public:
     // A static call by name; raises when the class has no method of that name,
     // the arguments' kinds and the result kind, or when the method fails.
     AndroidValue CallStatic(std::string_view method, AndroidKind result, std::span<const AndroidValue> args) const;
+    // The object a static field of the class holds; raises NoSuchFieldError when the
+    // class has no such field. Reading the field makes no instance.
+    AndroidObject GetStaticObject(std::string_view field) const;
+    // A call on this object; raises as CallStatic.
+    AndroidValue Call(std::string_view method, AndroidKind result, std::span<const AndroidValue> args) const;
 
 private:
+    explicit AndroidObject(std::shared_ptr<const struct AndroidClassEntry> entry) : entry_(std::move(entry)) {}
     std::shared_ptr<const struct AndroidClassEntry> entry_;
 };
 

@@ -337,8 +337,35 @@ void CopyMember(const boost::json::object* from, const char* key, const char* me
 
 const std::vector<AndroidMethod>& AndroidLibrary::Methods() { return *S().methods; }
 
+namespace AndroidLibraryActivity {
+
+// The activity's own method: whether the packaged app holds the streaming asset.
+AndroidValue ServeActivity(const std::string&, const AndroidMethod& m, std::span<const AndroidValue> args) {
+    const auto& path = std::get<AndroidText>(args[0]);
+    if (m.name != "CheckAssetExist" || !path) throw AndroidException("java.lang.NullPointerException");
+    const std::string data = Application::dataPath();
+    const std::string entry = "assets/" + *path;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(data, ec)) {
+        std::string error;
+        auto archive = Zip::Archive::FromFile(data, error);
+        return archive && archive->Has(entry);
+    }
+    return std::filesystem::is_regular_file(std::filesystem::path(data) / entry, ec);
+}
+
+}  // namespace AndroidLibraryActivity
+
 void AndroidLibrary::Install() {
     Register(kClassName);
+    static const auto activityMethods = std::make_shared<const std::vector<AndroidMethod>>(
+        std::vector<AndroidMethod>{{"CheckAssetExist", {AndroidKind::Text}, AndroidKind::Bool}});
+    AndroidBridge::RegisterClass(kActivityClass, activityMethods, AndroidLibraryActivity::ServeActivity);
+    AndroidBridge::RegisterClass(kAndroidPlayerClass, std::make_shared<const std::vector<AndroidMethod>>(),
+                                 [](const std::string&, const AndroidMethod&, std::span<const AndroidValue>) -> AndroidValue {
+                                     return std::monostate{};
+                                 });
+    AndroidBridge::RegisterStaticObject(kAndroidPlayerClass, "currentActivity", kActivityClass);
     for (const auto& name : S().served) Register(name);
 }
 

@@ -54,6 +54,10 @@ class AndroidLibrary {
 public:
     static constexpr const char* kClassName = "com.common.game.GameActHelper";
     static constexpr const char* kSdkObject = "ZelSDKManager";
+    // The running activity (the player class's "currentActivity"): its
+    // "CheckAssetExist"(text) -> bool answers whether the packaged app holds the
+    // streaming asset (the app's data as a ZIP file or as a folder).
+    static constexpr const char* kActivityClass = "com.vantor.engine.VantorActivity";
 
     // Every method the library provides, in table order (one per overload).
     static const std::vector<AndroidMethod>& Methods();

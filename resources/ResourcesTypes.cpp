@@ -4,6 +4,7 @@
 #include "platform/TypeRegistry.h"
 #include "resources/bundles/AssetBundleManager.h"
 #include "resources/bundles/VersionMondule.h"
+#include "resources/package/StreamingAssetsHelper2.h"
 #include "resources/pools/GameObjectPool.h"
 #include "resources/pools/ObjectPoolTypes.h"
 #include "resources/queued/AtlasLoader.h"
@@ -34,6 +35,7 @@ void ResourcesTypes::ResetForTests() {
     VersionMondule::ResetForTests();
     GameObjectPool::ResetForTests();
     LoadHelper::ResetForTests();
+    StreamingAssetsHelper2::ResetForTests();
 }
 
 }  // namespace GameFramework
