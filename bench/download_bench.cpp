@@ -1,6 +1,6 @@
 // 64 MiB downloaded from a loopback cpp-httplib server through the download
-// queue (frames back to back; the temporary file flushed every MiB, then every
-// 64 KiB), beside libcurl's easy interface writing the same reply to a FILE* on
+// queue (frames back to back on the real clock; the temporary file written every
+// MiB, then every 64 KiB), beside libcurl's easy interface writing the same reply to a FILE* on
 // the same disk (asked: at least half its MB/s). Before timing, both files must
 // hold the server's bytes; otherwise the program ends with status 1.
 #include <benchmark/benchmark.h>
@@ -87,17 +87,28 @@ bool HoldsTheBody(const std::filesystem::path& path, const std::string& body) {
 struct Ends {
     bool ok = false;
     bool failed = false;
+    std::string error;
     void Listen(DownloadManager& m) {
         m.DownloadSuccess.Add([this](DownloadManager*, const DownloadSuccessEventArgs&) { ok = true; });
-        m.DownloadFailure.Add([this](DownloadManager*, const DownloadFailureEventArgs&) { failed = true; });
+        m.DownloadFailure.Add([this](DownloadManager*, const DownloadFailureEventArgs& e) {
+            failed = true;
+            error = e.ErrorMessage();
+        });
     }
 };
 
-// One download through the queue, frames back to back; true when it succeeded.
+// One download through the queue, frames back to back, each stepped by the real
+// time since the last (the task's time-out runs on that clock); true when it
+// succeeded.
 bool DownloadThroughQueue(DownloadManager& m, Ends& ends, const std::string& path, const std::string& url) {
     ends = {};
     m.AddDownload(path, url);
-    while (!ends.ok && !ends.failed) Engine::EngineLoop::Step(0.001f);
+    auto last = std::chrono::steady_clock::now();
+    while (!ends.ok && !ends.failed) {
+        const auto now = std::chrono::steady_clock::now();
+        Engine::EngineLoop::Step(std::max(1e-6f, std::chrono::duration<float>(now - last).count()));
+        last = now;
+    }
     return ends.ok;
 }
 
@@ -140,12 +151,12 @@ void BM_DownloadManager64MiB(benchmark::State& state) {
         if (!BenchSupport::Check(state,
                                  DownloadThroughQueue(m, ends, ours.string(), setup.server.Url()) &&
                                      HoldsTheBody(ours, setup.server.body),
-                                 "our file differs from the server's bytes"))
+                                 "our download failed or differs from the server's bytes: " + ends.error))
             return;
     }
     for (auto _ : state) {
         if (!DownloadThroughQueue(m, ends, ours.string(), setup.server.Url())) {
-            state.SkipWithError("a download failed");
+            state.SkipWithError(("a download failed: " + ends.error).c_str());
             break;
         }
     }

@@ -43,6 +43,7 @@
 #include "platform/Engine.h"
 #include "platform/HttpTransport.h"
 #include "platform/Log.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace NetBench {
 
@@ -60,25 +61,18 @@ std::string BodyOf(int i) {
 
 // The echoing server, started once.
 struct EchoServer {
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
+    TestSupport::LoopbackServer<> loopback;
     EchoServer() {
+        httplib::Server& server = loopback.server();
         server.new_task_queue = [] { return new httplib::ThreadPool(32); };
         // Replies leave at once (no waiting on the peer's delayed acknowledgement).
         server.set_tcp_nodelay(true);
         // Connections stay for the next request (each new one meets a short listen backlog).
         server.set_keep_alive_max_count(1000000);
         server.Post("/p", [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "text/plain"); });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        loopback.Start();
     }
-    ~EchoServer() {
-        server.stop();
-        thread.join();
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/p"; }
+    std::string Url() const { return loopback.Url("/p"); }
 };
 
 EchoServer& Server() {
