@@ -1,3 +1,5 @@
+#include "debugger/console/ConsoleWindowKalm.h"
+#include "debugger/feishu/FeiShuTools.h"
 #include "debugger/DebuggerSystemKalm.h"
 
 #include <any>
@@ -75,7 +77,7 @@ void DebuggerSystemKalm::Awake() {
     MsgDispatcher::AddEventListener("ExitGame", exitGame);
 
     if (const std::optional<DebuggerSystemSetting> setting = DebuggerSystemSetting::Load()) {
-        if (InitLogUpload) InitLogUpload(*setting);
+        FeiShuTools::Init(setting->chatGroupId);
         if (setting->defaultSkin) m_Skin = setting->defaultSkin;
     }
     state_->skin = state_->pendingSkin = m_Skin;
@@ -124,7 +126,7 @@ void DebuggerSystemKalm::Update() {
         return;
     }
     if (DebuggerWindowIcon* icon = m_WindowIcon.get()) {
-        const bool errors = ConsoleHasErrors && ConsoleHasErrors();
+        const bool errors = ConsoleWindowKalm::HasLogsError();
         icon->Refresh("FPS: " + DebuggerRootDetail::F2(state_->fps ? state_->fps->CurrentFps() : 0),
                       errors ? Engine::Color{1, 0, 0, 1} : Engine::Color{1, 1, 1, 1});
     }
@@ -132,7 +134,7 @@ void DebuggerSystemKalm::Update() {
 
 void DebuggerSystemKalm::Activate(bool on) {
     if (on) {
-        if (InstallConsoleCapture) InstallConsoleCapture();
+        ConsoleWindowKalm::InitStaticMember();
         if (GlobalData::IsReleaseVersion()) {
             if (SDKToolManager* tools = SDKToolManager::Instance()) tools->ShowToast(std::string(kReleaseWarning));
             if (ReportManager* report = ReportManager::Instance()) report->ReportGMToolOpen();
@@ -259,9 +261,6 @@ void DebuggerSystemKalm::ResetForTests() {
     instance_ = nullptr;
     instanceExists_ = false;
     OnFirstShowFullWindow = {};
-    InstallConsoleCapture = nullptr;
-    ConsoleHasErrors = nullptr;
-    InitLogUpload = nullptr;
 }
 
 }  // namespace GameFramework

@@ -54,13 +54,6 @@ public:
     static DebuggerSystemKalm* I() { return instance_; }
     // Raised once, at the first showing of the full window.
     static inline DelegateList<void()> OnFirstShowFullWindow;
-    // Hooks of the console and the log upload (set by the folders that bring them):
-    // installing the console's log capture at switching on, whether the console
-    // holds errors (the icon's text turns red), and the log upload's set-up with
-    // the settings asset.
-    static inline std::function<void()> InstallConsoleCapture;
-    static inline std::function<bool()> ConsoleHasErrors;
-    static inline std::function<void(const DebuggerSystemSetting&)> InitLogUpload;
 
     // Makes a bare root on an object of its own (kept across scene loads) unless one
     // exists; the root. The packed debugger tree is placed with PlaceTree.

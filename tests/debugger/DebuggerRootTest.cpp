@@ -10,6 +10,8 @@
 
 #include "core/events/MsgDispatcher.h"
 #include "data/userdata/GlobalData.h"
+#include "debugger/console/ConsoleWindowKalm.h"
+#include "debugger/feishu/FeiShuTools.h"
 #include "debugger/DebuggerFpsCounter.h"
 #include "debugger/DebuggerWindowTable.h"
 #include "debugger/PlimoInit.h"
@@ -67,23 +69,24 @@ TEST_F(DebuggerRootTest, ADebugBuildShowsTheIconAndRegistersTheBuiltInWindowsInO
     Engine::EngineLoop::RunFrames(3);
     EXPECT_EQ(Icon()->m_Content->text.rfind("FPS: ", 0), 0u) << Icon()->m_Content->text;
     EXPECT_EQ(Icon()->m_Content->color, Engine::Color::white());
-    // Red while the console holds errors.
-    DebuggerSystemKalm::ConsoleHasErrors = [] { return true; };
+    // Red while the console holds errors (its capture runs from the switching on).
+    ASSERT_NE(ConsoleWindowKalm::logHandler(), nullptr);
+    Engine::Debug::LogError("a line the console files as an error");
     Engine::EngineLoop::Step();
     EXPECT_EQ(Icon()->m_Content->color, (Engine::Color{1, 0, 0, 1}));
 }
 
 TEST_F(DebuggerRootTest, TheSettingsAssetReachesTheLogUploadAndAMissingOneKeepsTheScenesSkin) {
-    std::vector<std::string> groups;
-    DebuggerSystemKalm::InitLogUpload = [&groups](const DebuggerSystemSetting& s) { groups.push_back(s.chatGroupId); };
+    FeiShuTools::Init("stale");
     Place();
-    EXPECT_EQ(groups, std::vector<std::string>{""}) << "the built-in asset: no chat group";
+    EXPECT_EQ(FeiShuTools::encipheredChatId(), "") << "the built-in asset: no chat group";
     EXPECT_NE(Root()->Skin(), nullptr);
     Engine::Object::Destroy(Root()->gameObject());
     Engine::EngineLoop::Step();
     std::filesystem::remove(dataDir() + "/Resources/DebuggerSystemSetting.json");
+    FeiShuTools::Init("kept");
     Place();
-    EXPECT_EQ(groups.size(), 1u) << "no asset: the upload is not set up";
+    EXPECT_EQ(FeiShuTools::encipheredChatId(), "kept") << "no asset: the upload is not set up";
     EXPECT_EQ(Root()->Skin(), nullptr) << "the scene's skin field (none in the packed tree) stays";
     EXPECT_FALSE(DebuggerSystemSetting::Read(R"({"type":"Other","fields":{}})"));
     EXPECT_FALSE(DebuggerSystemSetting::Read("not json"));
