@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <cstdio>
 #include <exception>
@@ -68,6 +69,29 @@ std::string ReadFile(const std::string& path, std::vector<uint8_t>& out) {
         return e.what();
     }
 }
+
+// A package stream as libzip reads it: through a buffer of the managed read size.
+class BufferedStream : public Zip::SourceStream {
+public:
+    BufferedStream(std::unique_ptr<IPackageStream> stream, uint32_t bufferSize)
+        : stream_(std::move(stream)), buffer_(std::max<uint32_t>(1, bufferSize)) {}
+    uint64_t Length() const override { return stream_->Length(); }
+    void Seek(uint64_t position) override { stream_->Seek(position); }
+    size_t Read(uint8_t* out, size_t count) override {
+        size_t got = 0;
+        while (got < count) {
+            const size_t n = stream_->Read(buffer_.data(), std::min(buffer_.size(), count - got));
+            if (n == 0) break;
+            std::copy_n(buffer_.begin(), n, out + got);
+            got += n;
+        }
+        return got;
+    }
+
+private:
+    std::unique_ptr<IPackageStream> stream_;
+    std::vector<uint8_t> buffer_;
+};
 
 // The Android streaming-assets address "jar:file://<data>!/<path>" as the folder it
 // names in the stand-in's packaged content; any other path as it is.
@@ -345,19 +369,8 @@ std::string ResourcePackage::OpenBundle(const PackageBundle& bundle, std::shared
         default: {
             auto stream = hook->LoadFromStream(info);
             if (!stream) return "bundle \"" + bundle.name + "\": no stream";
-            const uint64_t length = stream->Length();
-            if (length > FileIO::DefaultMaxReadBytes) return "bundle \"" + bundle.name + "\": stream too long";
-            const size_t chunk = std::max<uint32_t>(1, hook->GetManagedReadBufferSize());
-            std::vector<uint8_t> buffer(chunk);
-            std::vector<uint8_t> plain;
-            plain.reserve(static_cast<size_t>(length));
-            while (plain.size() < length) {
-                const size_t got = stream->Read(buffer.data(), std::min<uint64_t>(chunk, length - plain.size()));
-                if (got == 0) break;
-                plain.insert(plain.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got));
-            }
-            if (plain.size() != length) return "bundle \"" + bundle.name + "\": short stream";
-            out = AssetBundle::LoadFromMemory(std::move(plain));
+            out = AssetBundle::LoadFromStream(
+                std::make_unique<AssetPackageDetail::BufferedStream>(std::move(stream), hook->GetManagedReadBufferSize()));
             break;
         }
         }

@@ -14,7 +14,8 @@
 //    "assets":[{"location":L,"type":T,"bundle":N}]}
 // A bundle file is an engine bundle (platform/AssetBundle.h) stored in the form its
 // load method names: 0 plain, 1 at the offset the decryption hook gives, 2 the bytes
-// the hook deciphers, 3 the hook's deciphering stream. Size and MD5 are those of
+// the hook deciphers, 3 the hook's deciphering stream (libzip reads it as it needs,
+// through a buffer of the hook's managed read size). Size and MD5 are those of
 // the stored file and are checked before it opens.
 //
 // Play modes: editor simulation (1) reads the package folder that the simulated
@@ -105,6 +106,8 @@ public:
     // Up to count bytes; 0 at the end.
     virtual size_t Read(uint8_t* out, size_t count) = 0;
     virtual uint64_t Length() const = 0;
+    // Moves to a byte position from the start.
+    virtual void Seek(uint64_t position) = 0;
 };
 
 class IDecryptionServices {

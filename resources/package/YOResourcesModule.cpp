@@ -40,6 +40,7 @@ public:
     explicit XorStream(const std::string& path) : stream_(path) {}
     size_t Read(uint8_t* out, size_t count) override { return stream_.Read(out, count); }
     uint64_t Length() const override { return stream_.Length(); }
+    void Seek(uint64_t position) override { stream_.Seek(position); }
 
 private:
     BundleStoredForm::XorReadStream stream_;
