@@ -563,7 +563,8 @@ std::shared_ptr<ResourcePackage> AssetPackageManager::DefaultPackage() { return 
 void AssetPackageManager::Destroy() { AssetPackageDetail::M() = AssetPackageDetail::ManagerState{}; }
 
 std::string EditorSimulateModeHelper::SimulateBuild(const std::string& packageName) {
-    const std::string folder = Application::streamingAssetsPath() + "/PackageSimulate/" + packageName;
+    const std::string folder =
+        AssetPackageDetail::LocalFolder(Application::streamingAssetsPath()) + "/PackageSimulate/" + packageName;
     std::vector<uint8_t> bytes;
     if (!AssetPackageDetail::ReadFile(folder + "/" + PackageFiles::VersionFileName(packageName), bytes).empty())
         return {};

@@ -287,7 +287,8 @@ public:
 class EditorSimulateModeHelper {
 public:
     // The manifest path of the package's simulation build: the version file's manifest
-    // in "<streaming assets>/PackageSimulate/<package>"; empty when the version file
+    // in "<streaming assets>/PackageSimulate/<package>"
+    // (the packer's "none" service writes such a build); empty when the version file
     // does not read.
     static std::string SimulateBuild(const std::string& packageName);
 };

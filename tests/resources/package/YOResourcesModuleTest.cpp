@@ -242,6 +242,58 @@ TEST_F(YOResourcesModuleTest, SpoiledBundleFailsItsLoadWithAReason) {
     }
 }
 
+// The decryption hook over each stored form the encryption services write.
+TEST_F(YOResourcesModuleTest, DecryptionHookReadsEachStoredForm) {
+    YOResourcesModule::DecryptionServices hook;
+    const struct {
+        std::string name;
+        uint64_t offset;
+    } offsets[] = {{"abc", 3}, {"", 0}, {"界面_主", 4}};
+    for (const auto& c : offsets) EXPECT_EQ(hook.LoadFromFileOffset({c.name, ""}), c.offset) << c.name;
+    EXPECT_EQ(hook.GetManagedReadBufferSize(), 1024u);
+
+    std::vector<uint8_t> plain(5000);
+    for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<uint8_t>(i * 7 + 1);
+    const std::string plainPath = persistentDir() + "/plain.bin";
+    TestSupport::WriteFile(plainPath, std::string(plain.begin(), plain.end()));
+    const auto stored = [&](BundleEncryptResult r) {
+        const std::string path = persistentDir() + "/stored.bin";
+        TestSupport::WriteFile(path, std::string(r.EncryptedData.begin(), r.EncryptedData.end()));
+        return path;
+    };
+    EXPECT_EQ(hook.LoadFromMemory({"data_config_main", stored(MemoryEncryption().Encrypt({"x", plainPath}))}), plain);
+    const std::string streamPath = stored(FileStreamEncryption().Encrypt({"x", plainPath}));
+    for (size_t step : {1u, 7u, 1024u, 4096u}) {
+        auto stream = hook.LoadFromStream({"x", streamPath});
+        ASSERT_EQ(stream->Length(), plain.size());
+        std::vector<uint8_t> out, buffer(step);
+        while (const size_t n = stream->Read(buffer.data(), step)) out.insert(out.end(), buffer.begin(), buffer.begin() + n);
+        EXPECT_EQ(out, plain) << step;
+    }
+}
+
+// An awaitable load asked of a module with no package faults the task; the awaiter
+// sees the fault.
+TEST_F(YOResourcesModuleTest, FaultReachesTheAwaiter) {
+    YOResourcesModule module;
+    auto task = module.LoadAssetAsync<Engine::TextAsset>("data/a");
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_TRUE(task.IsFaulted());
+    EXPECT_THROW(task.Result(), std::runtime_error);
+}
+
+// Editor simulation reads the plain build the simulation helper names.
+TEST_F(YOResourcesModuleTest, EditorSimulationReadsTheSimulatedBuild) {
+    std::string error;
+    ASSERT_TRUE(Packer::PackPackage(description_, "none", streamingDir() + "/PackageSimulate/DefaultPackage", error))
+        << error;
+    int calls = 0;
+    ASSERT_TRUE(InitModule(1, &calls));
+    ASSERT_TRUE(module_->IsInitialized);
+    auto handle = module_->LoadAssetSync<Engine::TextAsset>("data/a");
+    ASSERT_EQ(handle->Status, Engine::EOperationStatus::Succeed) << handle->Error;
+}
+
 TEST(PackageManifestTest, RefusesWhatDoesNotRead) {
     const struct {
         const char* text;
