@@ -20,6 +20,7 @@
 #include "platform/Log.h"
 #include "resources/package/BundleEncryption.h"
 #include "resources/package/YOResourcesModule.h"
+#include "resources/pools/NormalPool.h"
 #include "tests/support/FrameworkTest.h"
 #include "tools/packer/PackagePacker.h"
 
@@ -31,7 +32,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kDescription = R"({"package":"DefaultPackage","version":"1.0.0","bundles":[
  {"name":"ui_main","assets":[{"location":"ui/uiroot.prefab","type":"prefab",
-   "text":"{\"name\":\"UIRoot\",\"components\":[],\"children\":[]}"}]},
+   "text":"{\"name\":\"UIRoot\",\"components\":[],\"children\":[]}"},
+   {"location":"coin.prefab","type":"prefab","text":"{\"name\":\"Coin\",\"components\":[],\"children\":[]}"}]},
  {"name":"data_config_main","assets":[{"location":"data/a","type":"text","text":"alpha"}]},
  {"name":"Data_Level","dependencies":["data_config_main"],
   "assets":[{"location":"data/level1","type":"text","text":"level one"}]}]})";
@@ -292,6 +294,35 @@ TEST_F(YOResourcesModuleTest, EditorSimulationReadsTheSimulatedBuild) {
     ASSERT_TRUE(module_->IsInitialized);
     auto handle = module_->LoadAssetSync<Engine::TextAsset>("data/a");
     ASSERT_EQ(handle->Status, Engine::EOperationStatus::Succeed) << handle->Error;
+}
+
+// The object-template pool's package path over the module: spawn, give back, spawn
+// the same object again, destroy the pool; the template's bundle goes with the
+// unload of unused assets once the pool has let go.
+TEST_F(YOResourcesModuleTest, ObjectTemplatePoolRunsOverThePackage) {
+    Pack("zel");
+    int calls = 0;
+    ASSERT_TRUE(InitModule(2, &calls));
+    AppSetting::SetUseNewRes(true);
+    Engine::GameObject* root = Engine::GameObject::Create("PoolRoot");
+    {
+        NormalPool pool;
+        pool.CreateObjectPool("Coins", 10, 60, root->transform(), true);
+        auto first = pool.Spawn(std::string("Coin"));
+        ASSERT_TRUE(Engine::EngineLoop::RunUntil([&first] { return first.IsCompleted(); }, 10));
+        Engine::GameObject* coin = first.Result();
+        ASSERT_NE(coin, nullptr);
+        EXPECT_EQ(coin->name().rfind("Coin", 0), 0u) << coin->name();
+        pool.UnSpawn(coin);
+        auto second = pool.Spawn(std::string("Coin"));
+        ASSERT_TRUE(Engine::EngineLoop::RunUntil([&second] { return second.IsCompleted(); }, 10));
+        EXPECT_EQ(second.Result(), coin);
+        pool.DestroyObjectPool();
+    }
+    Engine::EngineLoop::RunFrames(1);
+    PackageLoading::Current().UnloadUnusedAssets();
+    EXPECT_TRUE(module_->Package()->LoadedBundleNames().empty());
+    AppSetting::SetUseNewRes(false);
 }
 
 TEST(PackageManifestTest, RefusesWhatDoesNotRead) {
