@@ -1,6 +1,6 @@
 // 64 MiB downloaded from a loopback cpp-httplib server through the download
-// queue (frames back to back; the temporary file flushed every MiB, then every
-// 64 KiB), beside libcurl's easy interface writing the same reply to a FILE* on
+// queue (frames back to back on the real clock; the temporary file written every
+// MiB, then every 64 KiB), beside libcurl's easy interface writing the same reply to a FILE* on
 // the same disk (asked: at least half its MB/s). Before timing, both files must
 // hold the server's bytes; otherwise the program ends with status 1.
 #include <benchmark/benchmark.h>
@@ -24,6 +24,7 @@
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/HttpTransport.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace DownloadBench {
 
@@ -34,27 +35,19 @@ constexpr size_t kPiece = 64u << 10;
 
 struct FileServer {
     std::string body;
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
+    TestSupport::LoopbackServer<> server;
     FileServer() : body(kSize, '\0') {
         for (size_t i = 0; i < kSize; ++i) body[i] = static_cast<char>((i * 31 + 7) & 0xff);
-        server.Get("/big", [this](const httplib::Request&, httplib::Response& res) {
+        server.server().Get("/big", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content_provider(kSize, "application/octet-stream",
                                      [this](size_t offset, size_t length, httplib::DataSink& sink) {
                                          sink.write(body.data() + offset, std::min(length, kPiece));
                                          return true;
                                      });
         });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server.Start();
     }
-    ~FileServer() {
-        server.stop();
-        thread.join();
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/big"; }
+    std::string Url() const { return server.Url("/big"); }
 };
 
 // The server and the folder both sides write into (under the system's temporary
@@ -94,17 +87,28 @@ bool HoldsTheBody(const std::filesystem::path& path, const std::string& body) {
 struct Ends {
     bool ok = false;
     bool failed = false;
+    std::string error;
     void Listen(DownloadManager& m) {
         m.DownloadSuccess.Add([this](DownloadManager*, const DownloadSuccessEventArgs&) { ok = true; });
-        m.DownloadFailure.Add([this](DownloadManager*, const DownloadFailureEventArgs&) { failed = true; });
+        m.DownloadFailure.Add([this](DownloadManager*, const DownloadFailureEventArgs& e) {
+            failed = true;
+            error = e.ErrorMessage();
+        });
     }
 };
 
-// One download through the queue, frames back to back; true when it succeeded.
+// One download through the queue, frames back to back, each stepped by the real
+// time since the last (the task's time-out runs on that clock); true when it
+// succeeded.
 bool DownloadThroughQueue(DownloadManager& m, Ends& ends, const std::string& path, const std::string& url) {
     ends = {};
     m.AddDownload(path, url);
-    while (!ends.ok && !ends.failed) Engine::EngineLoop::Step(0.001f);
+    auto last = std::chrono::steady_clock::now();
+    while (!ends.ok && !ends.failed) {
+        const auto now = std::chrono::steady_clock::now();
+        Engine::EngineLoop::Step(std::max(1e-6f, std::chrono::duration<float>(now - last).count()));
+        last = now;
+    }
     return ends.ok;
 }
 
@@ -147,12 +151,12 @@ void BM_DownloadManager64MiB(benchmark::State& state) {
         if (!BenchSupport::Check(state,
                                  DownloadThroughQueue(m, ends, ours.string(), setup.server.Url()) &&
                                      HoldsTheBody(ours, setup.server.body),
-                                 "our file differs from the server's bytes"))
+                                 "our download failed or differs from the server's bytes: " + ends.error))
             return;
     }
     for (auto _ : state) {
         if (!DownloadThroughQueue(m, ends, ours.string(), setup.server.Url())) {
-            state.SkipWithError("a download failed");
+            state.SkipWithError(("a download failed: " + ends.error).c_str());
             break;
         }
     }

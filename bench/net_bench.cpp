@@ -7,14 +7,21 @@
 //   beside a std::multimap scheduler that runs them in the same order;
 // - churn of the node-caching linked list (add at the back, take from the front)
 //   beside std::list.
+// - a player-data reply (protocol 6) of 50 keys of 10 KB model texts each read into
+//   its reply record by the framework's JSON, beside nlohmann-json parsing it and
+//   taking the two maps out (asked: at most 1.5x its time).
 // Before timing, each pair must give the same result: the same replies by
-// request, the same order of run tasks, the same values left; otherwise the
+// request, the same order of run tasks, the same values left, the same record;
+// otherwise the
 // program ends with status 1. Frames of the web request run step on the real
 // clock, as the executable drives them, each frame giving way to the other threads
 // (the transport's worker, the server) before the next.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
+
+#include <boost/json.hpp>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <list>
@@ -30,11 +37,13 @@
 #include "net/NetTypes.h"
 #include "net/pool/GameFrameworkLinkedList.h"
 #include "net/pool/TaskPool.h"
+#include "net/server/HttpResponseData.h"
 #include "net/web/VantorWebRequestAgentHelper.h"
 #include "net/web/WebRequestManager.h"
 #include "platform/Engine.h"
 #include "platform/HttpTransport.h"
 #include "platform/Log.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace NetBench {
 
@@ -52,25 +61,18 @@ std::string BodyOf(int i) {
 
 // The echoing server, started once.
 struct EchoServer {
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
+    TestSupport::LoopbackServer<> loopback;
     EchoServer() {
+        httplib::Server& server = loopback.server();
         server.new_task_queue = [] { return new httplib::ThreadPool(32); };
         // Replies leave at once (no waiting on the peer's delayed acknowledgement).
         server.set_tcp_nodelay(true);
         // Connections stay for the next request (each new one meets a short listen backlog).
         server.set_keep_alive_max_count(1000000);
         server.Post("/p", [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "text/plain"); });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        loopback.Start();
     }
-    ~EchoServer() {
-        server.stop();
-        thread.join();
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/p"; }
+    std::string Url() const { return loopback.Url("/p"); }
 };
 
 EchoServer& Server() {
@@ -346,6 +348,91 @@ void BM_StdListChurn(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kChurn);
 }
 BENCHMARK(BM_StdListChurn)->Unit(benchmark::kMicrosecond);
+
+// ---- a player-data reply
+
+constexpr int kDataKeys = 50;
+constexpr size_t kModelBytes = 10 * 1024;
+
+// The reply text: 50 model texts of 10 KB (JSON, so every quote is escaped in the
+// reply), each with its version, written by Boost.JSON.
+const std::string& PlayerDataReply() {
+    static const std::string text = [] {
+        boost::json::object data, version;
+        for (int k = 0; k < kDataKeys; ++k) {
+            const std::string key = "Model" + std::to_string(100 + k);
+            std::string model = "{\"items\":[";
+            for (int i = 0; model.size() < kModelBytes - 40; ++i)
+                model += (i ? "," : "") + std::string("{\"id\":") + std::to_string(i) + ",\"name\":\"item-" +
+                         std::to_string(i) + "\",\"n\":" + std::to_string(i * 7 % 100) + "}";
+            model += "],\"k\":\"" + key + "\"}";
+            model.resize(kModelBytes - 2, ' ');
+            model += "  ";
+            data[key] = model;
+            version[key] = k + 1;
+        }
+        boost::json::object reply{{"code", 0}, {"msg", "ok"}};
+        reply["data"] = boost::json::object{{"data", data}, {"version", version}};
+        return boost::json::serialize(reply);
+    }();
+    return text;
+}
+
+struct PlayerDataRecord {
+    int32_t code = -1;
+    std::string msg;
+    std::map<std::string, std::string> data;
+    std::map<std::string, int32_t> version;
+    bool operator==(const PlayerDataRecord&) const = default;
+};
+
+PlayerDataRecord Ours(const std::string& text) {
+    PlayerDataRecord r;
+    if (const auto reply = HttpResponse::Read<ResponsePlayerData>(text)) {
+        r.code = reply->code;
+        r.msg = reply->msg;
+        r.data = reply->data.data;
+        r.version = reply->data.version;
+    }
+    return r;
+}
+
+// As a user of nlohmann-json reads the reply.
+PlayerDataRecord Nlohmann(const std::string& text) {
+    PlayerDataRecord r;
+    const nlohmann::json j = nlohmann::json::parse(text);
+    r.code = j.at("code").get<int32_t>();
+    r.msg = j.at("msg").get<std::string>();
+    const nlohmann::json& d = j.at("data");
+    r.data = d.at("data").get<std::map<std::string, std::string>>();
+    r.version = d.at("version").get<std::map<std::string, int32_t>>();
+    return r;
+}
+
+bool SameRecord(benchmark::State& state) {
+    const PlayerDataRecord ours = Ours(PlayerDataReply());
+    const PlayerDataRecord peer = Nlohmann(PlayerDataReply());
+    return BenchSupport::Check(state, ours.data.size() == kDataKeys && ours.data.begin()->second.size() == kModelBytes,
+                               "the reply holds 50 texts of 10 KB") &&
+           BenchSupport::Check(state, ours == peer, "the player-data record (nlohmann-json)");
+}
+
+void BM_ResponsePlayerDataRead(benchmark::State& state) {
+    if (!SameRecord(state)) return;
+    BenchSupport::Versus(state, "BM_ResponsePlayerDataNlohmann", 1.5);
+    const std::string& text = PlayerDataReply();
+    for (auto _ : state) benchmark::DoNotOptimize(HttpResponse::Read<ResponsePlayerData>(text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ResponsePlayerDataRead)->Unit(benchmark::kMicrosecond);
+
+void BM_ResponsePlayerDataNlohmann(benchmark::State& state) {
+    if (!SameRecord(state)) return;
+    const std::string& text = PlayerDataReply();
+    for (auto _ : state) benchmark::DoNotOptimize(Nlohmann(text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ResponsePlayerDataNlohmann)->Unit(benchmark::kMicrosecond);
 
 }  // namespace NetBench
 

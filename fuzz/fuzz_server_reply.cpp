@@ -1,11 +1,18 @@
-// Fuzz target: arbitrary reply bytes for every protocol id through the game-server
-// transmitter's reply path and the reply records' readers. The first byte picks
-// the protocol id (0 to 20, so ids outside the table are met too); the rest is the
-// reply. The bytes arrive once as a reply and once as a failure's error text.
-// Whatever the bytes: a start is silent; every end is exactly one of the three
-// messages; a reply that is not the envelope is a failure and calls no handler,
-// any other reply calls the handler once; the protocol's reply record reads only
-// from an envelope, with the envelope's code and msg.
+// Fuzz target: arbitrary reply bytes for every protocol id through both reply
+// paths of the game-server client (a transmitter's and the manager's own, whose
+// actions come from the reply-action table) and the reply records' readers. The
+// first byte picks the protocol id (0 to 20, so ids outside the table are met
+// too); the rest is the reply. The bytes arrive once as a reply and once as a
+// failure's error text on each path. Whatever the bytes:
+// - a start is silent;
+// - the transmitter ends every request with exactly one of its three messages; a
+//   reply that is not the envelope is a failure and calls no handler, any other
+//   reply calls the handler once;
+// - the manager ends every request with exactly one outcome: a failure message
+//   (not the envelope: no action), or its actions once, after the error-code
+//   message when the code is not 0 (its success sends no message);
+// - the protocol's reply record reads only from an envelope, with the envelope's
+//   code and msg.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +26,8 @@
 #include "core/events/MsgDispatcher.h"
 #include "core/util/Utility.h"
 #include "net/server/BaseHttpNetTransmitter.h"
+#include "net/server/HttpManager.h"
+#include "net/server/HttpNetAcion.h"
 #include "net/server/HttpResponseData.h"
 #include "net/web/WebRequestEventArgs.h"
 #include "platform/Log.h"
@@ -82,6 +91,16 @@ BaseHttpNetTransmitter& Transmitter() {
     return t;
 }
 
+HttpManager& Manager() {
+    static HttpManager& m = [] () -> HttpManager& {
+        (void)Transmitter();  // the listeners
+        for (int32_t id = 0; id <= 20; ++id)
+            HttpNetAcion::SetResponseActcion(id, HttpNetAcion::ResponseAction([](const std::string&) { ++handled; }));
+        return HttpManager::Instance();
+    }();
+    return m;
+}
+
 }  // namespace FuzzServerReply
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -108,6 +127,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     failures = errorCodes = successes = handled = 0;
     auto failure = WebRequestFailureEventArgs::Create(7, url, text, std::any(protocolId));
     transmitter.OnWebRequestResponse(2, *failure);
+    Check(failures == 1 && errorCodes + successes + handled == 0);
+
+    // The manager's own path.
+    HttpManager& manager = Manager();
+    failures = errorCodes = successes = handled = 0;
+    manager.OnWebRequestResponse(0, *start);
+    Check(failures + errorCodes + successes + handled == 0);
+    manager.OnWebRequestResponse(1, *reply);
+    const std::optional<IResponseData> envelope = HttpResponse::ReadEnvelope(decoded);
+    Check(successes == 0 && failures + handled == 1);
+    Check(failures == (envelope ? 0 : 1));
+    Check(errorCodes == (envelope && envelope->code != 0 ? 1 : 0));
+    failures = errorCodes = successes = handled = 0;
+    manager.OnWebRequestResponse(2, *failure);
     Check(failures == 1 && errorCodes + successes + handled == 0);
 
     CheckRecords(protocolId, text);

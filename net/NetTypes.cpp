@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "ads_analytics/ReportManager.h"
 #include "core/lifecycle/GameFrameWorkQorv.h"
+#include "data/sync/GameDataSyncReporter.h"
 #include "data/sync/PlayerDataServer.h"
 #include "net/DomainIsolationMgr.h"
 #include "net/DomainTable.h"
@@ -22,6 +24,51 @@
 
 namespace GameFramework {
 
+namespace NetSyncReports {
+
+// Fills the cached record of the class with the sync's fields and sends it.
+template <class Record, class Forward>
+void Fill(ReportManager& report, const GameDataSyncReport& fields, Forward forward) {
+    auto record = report.GetNewReportJsonData<Record>(true);
+    record->login_uid = fields.login_uid;
+    if constexpr (requires { record->login_lastuid; }) {
+        if (fields.login_lastuid) record->login_lastuid = *fields.login_lastuid;
+    }
+    if constexpr (requires { record->login_keys; }) {
+        if (fields.login_keys) record->login_keys = *fields.login_keys;
+    }
+    if constexpr (requires { record->login_isfocusupdate; }) {
+        if (fields.login_isfocusupdate) record->login_isfocusupdate = *fields.login_isfocusupdate;
+    }
+    if constexpr (requires { record->login_isnewplayer; }) {
+        if (fields.login_isnewplayer) record->login_isnewplayer = *fields.login_isnewplayer;
+    }
+    (report.*forward)(record.get());
+}
+
+void Send(const GameDataSyncReport& fields) {
+    ReportManager* report = ReportManager::Instance();
+    if (!report) return;
+    using namespace JsonProperties;
+    const std::string& name = fields.record;
+    if (name == "login_startsyndata")
+        Fill<login_startsyndata>(*report, fields, &ReportManager::NewReport_login_startsyndata);
+    else if (name == "login_SynDatachangeuser")
+        Fill<login_SynDatachangeuser>(*report, fields, &ReportManager::NewReport_login_SynDatachangeuser);
+    else if (name == "login_focusupdate")
+        Fill<login_focusupdate>(*report, fields, &ReportManager::NewReport_login_focusupdate);
+    else if (name == "login_focusupload")
+        Fill<login_focusupload>(*report, fields, &ReportManager::NewReport_login_focusupload);
+    else if (name == "login_synData_needUpdateData")
+        Fill<login_synData_needUpdateData>(*report, fields, &ReportManager::NewReport_login_synData_needUpdateData);
+    else if (name == "login_syndata_needuploaddata")
+        Fill<login_syndata_needuploaddata>(*report, fields, &ReportManager::NewReport_login_syndata_needuploaddata);
+    else if (name == "login_syndata_actionsuccess")
+        Fill<login_syndata_actionsuccess>(*report, fields, &ReportManager::NewReport_login_syndata_actionsuccess);
+}
+
+}  // namespace NetSyncReports
+
 void RegisterNetTypes() {
     Engine::TypeRegistry::Register<DownloadManager, Engine::Component>("GameFramework.DownloadManager");
     Engine::TypeRegistry::Register<WebRequestManager, Engine::Component>("GameFramework.WebRequestManager");
@@ -40,6 +87,7 @@ void RegisterNetTypes() {
         HttpManager::Instance().AddUpLoadPlayerData(dataKey, json);
     };
     PlayerDataServer::RequestGameDataVersionRoute = [] { HttpManager::Instance().RequestGameDataVersion(); };
+    GameDataSyncReporter::Sink = &NetSyncReports::Send;
     SdkNetHooks::GetGameDonmain = [](const std::string& gameKey, const std::string& bizKey) {
         return DomainIsolationMgr::GetGameDonmain(gameKey, bizKey);
     };

@@ -34,9 +34,12 @@ std::string DataManagerBase::LocalFilePath() const {
 
 void DataManagerBase::SaveLocalData(const std::string& text) {
     const bool loggingIn = LoginInProgress();
+    // A save from memory for the pool's UploadKeys: the sync waits for this text,
+    // so it is queued even when it has not changed since the last save.
+    const bool uploadOnly = !IsSaveLocal;
     std::string digest;
     // While a login is in progress every save goes through and the digest stays.
-    if (!loggingIn) {
+    if (!loggingIn && !uploadOnly) {
         digest = MD5Utils::MD5(text);
         if (digest == lastSaveMd5) {
             CLog::Log(LogTAG::GameTAG1, "[" + DataKey() + "]数据没有发生变化，不存储");
@@ -52,7 +55,7 @@ void DataManagerBase::SaveLocalData(const std::string& text) {
             if (serverMode && AutoSyn) GameDataVersionMgr::Instance().AddGameVer(DataKey());
         }
     }
-    if (serverMode && AutoSyn) DataManagerPool::Instance().QueueServerData(DataKey(), text);
+    if ((serverMode || uploadOnly) && AutoSyn) DataManagerPool::Instance().QueueServerData(DataKey(), text);
 }
 
 bool DataManagerBase::WriteLocalFile(const std::string& text) {

@@ -16,6 +16,8 @@ DataManagerPool::DataManagerPool() = default;
 DataManagerPool::~DataManagerPool() = default;
 
 void DataManagerPool::ResetForTests() {
+    // The upload queue's handle and listeners go with it.
+    if (InstanceSlot<DataManagerPool>::Has() && Instance().networkData) Instance().networkData->Dispose();
     InstanceSlot<DataManagerPool>::ResetForTests();
     IsGlobalSaveDisabled = false;
     localDataCleared_ = false;

@@ -64,7 +64,7 @@ public:
     void PushDataToServer();
     void SetAutoSaveToServer(bool autoUpload);
     // Saves the named models from memory without writing their files, so that
-    // their texts are queued for upload.
+    // their texts are queued for upload, also a text that has not changed.
     void UploadKeys(const std::vector<std::string>& keys);
     // Hands server data to every model of that key.
     void ReceiveServerData(const std::string& dataKey, const std::string& text);

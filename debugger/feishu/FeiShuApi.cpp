@@ -64,6 +64,19 @@ void Call(const F& f, const A&... args) {
     if (f) f(args...);
 }
 
+// The base address for a request; none (the error called with the reason) when an
+// upload's token is empty or the base is unset or refused.
+std::optional<std::string> BaseFor(const FeiShuApi::TextCallback& error, const std::string* uploadToken = nullptr) {
+    if (uploadToken && uploadToken->empty()) {
+        Call(error, std::string(FeiShuApi::kEmptyToken));
+        return std::nullopt;
+    }
+    std::string why;
+    auto base = BaseAddress(why);
+    if (!base) Call(error, why);
+    return base;
+}
+
 // Aborts a request still running when its routine ends early (its host destroyed).
 struct RequestHold {
     std::shared_ptr<Engine::WebRequest> request;
@@ -194,12 +207,8 @@ void FeiShuApi::RequestFeishuRobot(const std::string& robot_url, const std::stri
 
 Engine::Routine FeiShuApi::RequestTokenRoutine(std::string appId, std::string appSecret, TextCallback success,
                                                TextCallback error) {
-    std::string why;
-    const auto base = BaseAddress(why);
-    if (!base) {
-        Call(error, why);
-        co_return;
-    }
+    const auto base = BaseFor(error);
+    if (!base) co_return;
     // Neither the body nor the reply is written to the log.
     RequestHold hold{JsonPost(*base + kTokenPath, TokenBody(appId, appSecret))};
     co_await hold.request->SendWebRequest();
@@ -240,19 +249,11 @@ Engine::Routine UploadArchive(std::string base, std::string token, std::string e
 
 Engine::Routine FeiShuApi::RequestUploadFileRoutine(std::string token, std::string path, std::string rename,
                                                     TextCallback success, TextCallback error) {
-    if (token.empty()) {
-        Call(error, std::string(kEmptyToken));
-        co_return;
-    }
-    std::string why;
-    const auto base = BaseAddress(why);
-    if (!base) {
-        Call(error, why);
-        co_return;
-    }
+    const auto base = BaseFor(error, &token);
+    if (!base) co_return;
     const std::filesystem::path file(path);
     const std::string uploadName = (rename.empty() ? file.stem().string() : rename) + ".zip";
-    std::string text;
+    std::string text, why;
     if (!ReadText(path, text, why)) {
         Call(error, why);
         co_return;
@@ -264,28 +265,16 @@ Engine::Routine FeiShuApi::RequestUploadFileRoutine(std::string token, std::stri
 
 Engine::Routine FeiShuApi::RequestUploadTextFileRoutine(std::string token, std::string text, std::string rename,
                                                         TextCallback success, TextCallback error) {
-    if (token.empty()) {
-        Call(error, std::string(kEmptyToken));
-        co_return;
-    }
-    std::string why;
-    const auto base = BaseAddress(why);
-    if (!base) {
-        Call(error, why);
-        co_return;
-    }
+    const auto base = BaseFor(error, &token);
+    if (!base) co_return;
     co_await UploadArchive(*base, token, rename + ".txt", rename + ".zip", std::move(text), "",
                            "飞书：请求上传文本文件返回: ", std::move(success), std::move(error));
 }
 
 Engine::Routine FeiShuApi::RequestChatIDRoutine(std::string token, std::string groupName, std::string pageToken,
                                                 TextCallback success, TextCallback error) {
-    std::string why;
-    const auto base = BaseAddress(why);
-    if (!base) {
-        Call(error, why);
-        co_return;
-    }
+    const auto base = BaseFor(error);
+    if (!base) co_return;
     const std::string address = ChatsAddress(pageToken);
     CLog::Log("飞书：请求获取群聊: " + address);
     RequestHold hold{Engine::WebRequest::Get(*base + address)};
@@ -308,12 +297,8 @@ Engine::Routine FeiShuApi::RequestChatIDRoutine(std::string token, std::string g
 
 Engine::Routine FeiShuApi::RequestSendChatRoutine(std::string token, std::string body, DoneCallback success,
                                                   TextCallback error) {
-    std::string why;
-    const auto base = BaseAddress(why);
-    if (!base) {
-        Call(error, why);
-        co_return;
-    }
+    const auto base = BaseFor(error);
+    if (!base) co_return;
     CLog::Log("飞书：请求发送消息: " + body);
     RequestHold hold{JsonPost(*base + kMessagesPath, body)};
     Bearer(*hold.request, token);

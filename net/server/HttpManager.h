@@ -109,10 +109,13 @@ public:
 
     void Update() override;
 
+    // The callback of every request of the manager's own path (the web request
+    // codes 0 started, 1 success, 2 failure; the protocol id is the user data).
+    void OnWebRequestResponse(int32_t code, GameFrameworkEventArgs& args);
+
 private:
     std::optional<std::string> SendAddress(int32_t protocolId, const IRequesData* request);
     TaskResultCallBack ResponseCallBack();
-    void OnWebRequestResponse(int32_t code, GameFrameworkEventArgs& args);
     void OnFailure(const std::string& errorMessage, const std::string& url, int32_t protocolId);
     void OnReply(const std::string& text, size_t byteCount, int32_t protocolId);
     // The LoginTransmitter when initialised, else null after the refusal's line.

@@ -170,7 +170,13 @@ void HttpNetAcion::GetOtherPlayerDataNetAction(const std::string& text) {
 void HttpNetAcion::ReceiveGameDataVersion(const std::string& text) {
     const auto reply = Success<ResponseDataVersion>(text, "ReceiveGameDataVersion错误");
     if (!reply) return;
-    const std::map<std::string, int> versions(reply->data.version.begin(), reply->data.version.end());
+    // In the reply's order, a key given twice standing twice (the sync keeps the
+    // later number); a reply only the lenient reader takes gives the record's map.
+    GameDataVersionMgr::VersionPairs versions;
+    if (const auto pairs = HttpResponse::VersionPairs(text))
+        versions.assign(pairs->begin(), pairs->end());
+    else
+        versions.assign(reply->data.version.begin(), reply->data.version.end());
     GameDataVersionMgr::Instance().ReceiveServerVersion(versions);
 }
 

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "serialization/json/Json.h"
@@ -169,6 +170,11 @@ std::optional<IResponseData> ReadEnvelope(std::string_view text);
 namespace Detail {
 JsonDataPtr EnvelopeTree(std::string_view text, IResponseData& envelope);
 }  // namespace Detail
+
+// The members of the reply's "data"."version" object in the order the text gives
+// them, a key given twice standing twice; none when the text is not strict JSON
+// or a version is not an integer (the record's reader decides such replies).
+std::optional<std::vector<std::pair<std::string, int32_t>>> VersionPairs(std::string_view text);
 
 // The reply record of the text, or none when the text is not the envelope or its
 // data does not map onto the record. Its code and msg are the envelope's.

@@ -25,6 +25,7 @@
 #include "platform/Log.h"
 #include "platform/ZipArchive.h"
 #include "tests/support/FrameworkTest.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace FeiShuApiTests {
 namespace {
@@ -68,17 +69,13 @@ public:
             res.status = answer.status;
             res.set_content(answer.body, "application/json");
         };
-        server_.Get(".*", handle);
-        server_.Post(".*", handle);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server_.server().Get(".*", handle);
+        server_.server().Post(".*", handle);
+        server_.Start();
     }
-    ~FakeChatService() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    // Stopped before the records its handler writes go.
+    ~FakeChatService() { server_.Stop(); }
+    std::string Base() const { return server_.Url(); }
     void Script(const std::string& path, Answer answer) {
         std::lock_guard lock(mutex_);
         script_[path].push_back(std::move(answer));
@@ -89,9 +86,7 @@ public:
     }
 
 private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    TestSupport::LoopbackServer<> server_;
     std::mutex mutex_;
     std::vector<Seen> seen_;
     std::map<std::string, std::deque<Answer>> script_;

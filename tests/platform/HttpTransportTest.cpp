@@ -19,6 +19,7 @@
 #include "platform/Engine.h"
 #include "platform/HttpTransport.h"
 #include "platform/WebRequest.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/platform/PlatformTestUtil.h"
 #include "tests/support/RawHttpServer.h"
 
@@ -30,24 +31,21 @@ class HttpTransportTest : public PlatformTest::PlatformFixture {
 protected:
     void SetUp() override {
         PlatformFixture::SetUp();
-        server_.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
-        server_.Get("/big", [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(4096, 'x'), "text/plain"); });
-        server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+        server_.server().Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+        server_.server().Get("/big", [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(4096, 'x'), "text/plain"); });
+        server_.server().Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
             for (int i = 0; i < 100 && !release_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
             res.set_content("late", "text/plain");
         });
-        server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "text/plain"); });
+        server_.server().Post("/echo", [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "text/plain"); });
         // Any status, with a body and a place to go to (never followed).
-        server_.Get(R"(/status/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+        server_.server().Get(R"(/status/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
             res.status = std::stoi(req.matches[1]);
             res.set_header("Location", Url("/ok"));
             // 204 and 304 carry no body.
             if (res.status != 204 && res.status != 304) res.set_content("body of " + std::string(req.matches[1]), "text/plain");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(server_.Start());
         HttpTransportOptions options;
         options.maxBodyBytes = 1024;
         options.connectTimeoutSeconds = 2;
@@ -56,11 +54,10 @@ protected:
     void TearDown() override {
         release_ = true;
         HttpTransport::Uninstall();
-        server_.stop();
-        thread_.join();
+        server_.Stop();
         PlatformFixture::TearDown();
     }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const { return server_.Url(path); }
     // Steps frames until the request is done (at most about five seconds).
     static bool Await(const std::shared_ptr<WebRequest>& r) {
         auto op = r->SendWebRequest();
@@ -70,9 +67,7 @@ protected:
         }
         return r->isDone();
     }
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    TestSupport::LoopbackServer<> server_;
     std::atomic<bool> release_{false};
 };
 

@@ -19,6 +19,7 @@
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "tests/support/FrameworkTest.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace AIChatTests {
 
@@ -40,14 +41,14 @@ protected:
                 res.set_content(body, "application/json");
             };
         };
-        server_.Get("/reply", reply(kReply));
-        server_.Get("/empty", reply(R"({"id":"c2","choices":[]})"));
-        server_.Get("/nochoices", reply(R"({"id":"c3"})"));
-        server_.Get("/nomessage", reply(R"({"choices":[{"index":0}]})"));
-        server_.Get("/text", reply("not json"));
-        server_.Get("/array", reply("[1]"));
-        server_.Get("/fail", reply("{}", 500));
-        server_.Post("/chat", [this](const httplib::Request& req, httplib::Response& res) {
+        server_.server().Get("/reply", reply(kReply));
+        server_.server().Get("/empty", reply(R"({"id":"c2","choices":[]})"));
+        server_.server().Get("/nochoices", reply(R"({"id":"c3"})"));
+        server_.server().Get("/nomessage", reply(R"({"choices":[{"index":0}]})"));
+        server_.server().Get("/text", reply("not json"));
+        server_.server().Get("/array", reply("[1]"));
+        server_.server().Get("/fail", reply("{}", 500));
+        server_.server().Post("/chat", [this](const httplib::Request& req, httplib::Response& res) {
             {
                 std::lock_guard lock(mutex_);
                 posted_ = req.body;
@@ -55,22 +56,18 @@ protected:
             }
             res.set_content(kReply, "application/json");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(server_.Start());
         Engine::HttpTransportOptions options;
         options.connectTimeoutSeconds = 2;
         Engine::HttpTransport::Install(options);
     }
     void TearDown() override {
         Engine::HttpTransport::Uninstall();
-        server_.stop();
-        thread_.join();
+        server_.Stop();
         FrameworkSettings::ResetForTests();
         FrameworkTest::TearDown();
     }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const { return server_.Url(path); }
     // A started request whose checks give 0 until frames bring its result.
     static std::shared_ptr<Engine::WebRequest> Started(std::shared_ptr<Engine::WebRequest> request) {
         request->SendWebRequest();
@@ -83,9 +80,7 @@ protected:
         }
         return request.isDone();
     }
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    TestSupport::LoopbackServer<> server_;
     std::mutex mutex_;
     std::string posted_, authorization_;
 };

@@ -1,4 +1,4 @@
-// A downloading process killed with SIGKILL at random moments leaves its target
+// A downloading process killed with SIGKILL at random points leaves its target
 // either absent or whole, never a torn file. The parent serves 32 MiB at a pace
 // from 127.0.0.1; each child is this test binary run again in child mode
 // (GF_CRASH_DOWNLOAD_URL and GF_CRASH_DOWNLOAD_DIR set), which downloads through
@@ -27,6 +27,7 @@
 #include "platform/HttpTransport.h"
 #include "platform/Log.h"
 #include "tests/support/FrameworkTest.h"
+#include "tests/support/LoopbackServer.h"
 
 extern char** environ;
 
@@ -81,7 +82,7 @@ protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         body_ = Content();
-        server_.Get("/big", [this](const httplib::Request&, httplib::Response& res) {
+        server_.server().Get("/big", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content_provider(kSize, "application/octet-stream",
                                      [this](size_t offset, size_t length, httplib::DataSink& sink) {
                                          std::this_thread::sleep_for(std::chrono::microseconds(150));
@@ -89,21 +90,17 @@ protected:
                                          return true;
                                      });
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(server_.Start());
         std::filesystem::create_directories(persistentDir());
     }
     void TearDown() override {
-        server_.stop();
-        thread_.join();
+        server_.Stop();
         FrameworkTest::TearDown();
     }
 
     // Starts a child that downloads the file; its output goes nowhere.
     pid_t Spawn() {
-        const std::string url = "GF_CRASH_DOWNLOAD_URL=http://127.0.0.1:" + std::to_string(port_) + "/big";
+        const std::string url = "GF_CRASH_DOWNLOAD_URL=" + server_.Url("/big");
         const std::string dir = "GF_CRASH_DOWNLOAD_DIR=" + persistentDir();
         std::vector<std::string> env{url, dir};
         for (char** e = environ; *e; ++e) env.emplace_back(*e);
@@ -131,39 +128,52 @@ protected:
     std::filesystem::path Target() const { return std::filesystem::path(persistentDir()) / kTarget; }
 
     std::string body_;
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    TestSupport::LoopbackServer<> server_;
 };
 
 TEST_F(DownloadCrashTest, AKilledDownloadLeavesTheTargetAbsentOrWhole) {
-    // A first run to the end sets how long a whole download takes here.
-    const auto begin = std::chrono::steady_clock::now();
-    pid_t pid = Spawn();
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(Reap(pid), 0);
-    const auto whole = std::chrono::steady_clock::now() - begin;
-    ASSERT_EQ(ReadTarget(Target(), body_), Target::Whole);
-
-    // Kills spread over the whole run and a little past it, so that some land
-    // in the move onto the target and some after it. Every other child starts
-    // with the target removed; the rest replace a whole one.
+    // Each kill lands at a random point of the download, by its progress rather
+    // than by time (so the machine's speed does not matter): once the temporary
+    // file has reached a random size, or, for one kill in eight, a random moment
+    // of up to 3 ms after it is whole (the flush and the move onto the target).
+    // Every other child starts with the target removed; the rest replace a whole
+    // one. A child that finished before its kill counts as a run, not a kill: runs
+    // go on until 100 kills have landed.
     std::mt19937 rng(20261231);
-    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(whole * 1.1).count();
-    std::uniform_int_distribution<long long> waitUs(0, span);
-    // A child that finished before its kill counts as a run, not a kill: runs go
-    // on until 100 kills have landed.
+    std::uniform_int_distribution<uint64_t> bytesAt(0, kSize);
+    std::uniform_int_distribution<int> lateUs(0, 3000);
+    const std::string temp = Target().string() + ".download";
     int killed = 0, finished = 0;
-    for (int kill = 0; killed < 100 && kill < 400; ++kill) {
+    for (int kill = 0; killed < 100 && kill < 300; ++kill) {
         if (kill % 2 == 0) std::filesystem::remove(Target());
-        pid = Spawn();
+        // The child deletes an earlier attempt's temporary file when it starts; it
+        // goes here first so that its size is not taken for the new child's.
+        std::filesystem::remove(temp);
+        const bool late = kill % 8 == 7;
+        const uint64_t threshold = late ? kSize : bytesAt(rng);
+        const pid_t pid = Spawn();
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(waitUs(rng)));
-        ::kill(pid, SIGKILL);
-        const int end = Reap(pid);
-        if (end == -SIGKILL) ++killed;
-        else if (end == 0) ++finished;
-        else ADD_FAILURE() << "kill " << kill << ": the child failed (" << end << ")";
+        int status = 0;
+        for (;;) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) break;  // ended by itself
+            std::error_code ec;
+            const uintmax_t size = std::filesystem::file_size(temp, ec);
+            if (!ec && size >= threshold) {
+                if (late) std::this_thread::sleep_for(std::chrono::microseconds(lateUs(rng)));
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        const int end = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+        if (end == -SIGKILL) {
+            ++killed;
+        } else if (end == 0) {
+            ++finished;
+        } else {
+            ADD_FAILURE() << "kill " << kill << ": the child failed (" << end << ")";
+        }
         const DownloadCrash::Target t = ReadTarget(Target(), body_);
         ASSERT_NE(t, Target::Torn) << "kill " << kill << ": a torn target";
         if (end == 0) {
@@ -171,17 +181,16 @@ TEST_F(DownloadCrashTest, AKilledDownloadLeavesTheTargetAbsentOrWhole) {
         }
     }
     EXPECT_EQ(killed, 100);
+    RecordProperty("finished", finished);
 
     // The last run goes to the end: the server's bytes, no temporary file left.
     std::filesystem::remove(Target());
-    pid = Spawn();
+    const pid_t pid = Spawn();
     ASSERT_GT(pid, 0);
     ASSERT_EQ(Reap(pid), 0);
     const std::string last = TestSupport::ReadFile(Target().string());
     EXPECT_EQ(Md5Digest::Hex(last.data(), last.size()), Md5Digest::Hex(body_.data(), body_.size()));
     EXPECT_FALSE(std::filesystem::exists(Target().string() + ".download"));
-    RecordProperty("killed", killed);
-    RecordProperty("finished", finished);
 }
 
 }  // namespace DownloadCrash

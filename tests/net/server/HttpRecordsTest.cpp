@@ -291,6 +291,33 @@ TEST(HttpReplyRecordTest, DataThatDoesNotMapReadsAsNone) {
     }
 }
 
+// The version pairs of a reply in its order, a key given twice standing twice;
+// none where the strict reading fails or a version is no integer.
+TEST(HttpReplyRecordTest, VersionPairsInTheReplysOrder) {
+    using Pairs = std::vector<std::pair<std::string, int32_t>>;
+    struct Case {
+        const char* text;
+        std::optional<Pairs> pairs;
+    };
+    const std::vector<Case> cases = {
+        {R"({"code":0,"data":{"version":{"b":2,"a":1,"b":3}}})", Pairs{{"b", 2}, {"a", 1}, {"b", 3}}},
+        {R"({"code":0,"data":{"version":{}}})", Pairs{}},
+        {R"({"code":0,"data":{}})", Pairs{}},
+        {R"({"version":{"a":1},"data":{"x":{"version":{"b":1}}}})", Pairs{}},  // only data.version counts
+        {R"({"data":{"version":{"a":1}},"data":{"version":{"b":2}}})", Pairs{{"b", 2}}},  // the later data
+        {R"({"data":{"version":{"a":1.5}}})", std::nullopt},
+        {R"({"data":{"version":{"a":"1"}}})", std::nullopt},
+        {R"({"data":{"version":{"a":2147483648}}})", std::nullopt},
+        {R"({"data":{"version":{"a":{"n":1}}}})", std::nullopt},
+        {R"({"data":{"version":{"a":1})", std::nullopt},  // cut short
+        {"not json", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(HttpResponse::VersionPairs(c.text), c.pairs);
+    }
+}
+
 TEST(HttpProtocolTest, NamesAndPaths) {
     ASSERT_EQ(HttpProtocol::Table().size(), 19u);
     for (size_t i = 0; i < HttpProtocol::Table().size(); ++i)

@@ -24,6 +24,7 @@
 #include "net/web/VantorWebRequestAgentHelper.h"
 #include "net/web/WebFormInfo.h"
 #include "platform/HttpTransport.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/ads_analytics/ReportFixture.h"
 #include "tests/support/RawHttpServer.h"
 
@@ -76,20 +77,17 @@ protected:
             }
             res.set_content("reply" + req.path, "text/plain");
         };
-        server_.Get(R"(/r/.*)", record);
-        server_.Post(R"(/r/.*)", record);
-        server_.Get("/status500", [](const httplib::Request&, httplib::Response& res) {
+        server_.server().Get(R"(/r/.*)", record);
+        server_.server().Post(R"(/r/.*)", record);
+        server_.server().Get("/status500", [](const httplib::Request&, httplib::Response& res) {
             res.status = 500;
             res.set_content("broken", "text/plain");
         });
-        server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        server_.server().Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(kByteLimit + 1, 'b'), "text/plain");
         });
-        server_.new_task_queue = [] { return new httplib::ThreadPool(24); };
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server_.server().new_task_queue = [] { return new httplib::ThreadPool(24); };
+        ASSERT_TRUE(server_.Start());
         Engine::HttpTransportOptions options;
         options.connectTimeoutSeconds = 2;
         options.maxBodyBytes = kByteLimit;
@@ -99,12 +97,11 @@ protected:
     void TearDown() override {
         if (WebRequestManager::HasInstance()) WebRequestManager::Instance().Shutdown();
         Engine::HttpTransport::Uninstall();
-        server_.stop();
-        thread_.join();
+        server_.Stop();
         GameFrameWorkQorv::IsSkipNetReport = true;
         ReportFixture::TearDown();
     }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const { return server_.Url(path); }
     std::vector<Seen> SeenRequests() {
         std::lock_guard lock(mutex_);
         return seen_;
@@ -155,9 +152,7 @@ protected:
         return out;
     }
 
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    TestSupport::LoopbackServer<> server_;
     std::mutex mutex_;
     std::vector<Seen> seen_;
     std::vector<Heard> heard;
