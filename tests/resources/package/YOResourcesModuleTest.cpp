@@ -325,6 +325,20 @@ TEST_F(YOResourcesModuleTest, ObjectTemplatePoolRunsOverThePackage) {
     AppSetting::SetUseNewRes(false);
 }
 
+// The package description in content/ packs and loads.
+TEST_F(YOResourcesModuleTest, TheContentPackageLoads) {
+    std::string error;
+    ASSERT_TRUE(Packer::PackPackage(TestSupport::SourceDir() + "/content/package/package.json", "stream", PackageRoot(),
+                                    error))
+        << error;
+    int calls = 0;
+    ASSERT_TRUE(InitModule(2, &calls));
+    auto handle = module_->LoadAssetSync<Engine::TextAsset>("data/hello.txt");
+    ASSERT_EQ(handle->Status, Engine::EOperationStatus::Succeed) << handle->Error;
+    EXPECT_EQ(std::dynamic_pointer_cast<Engine::TextAsset>(handle->AssetObject)->text(),
+              "package loading sample text\n");
+}
+
 TEST(PackageManifestTest, RefusesWhatDoesNotRead) {
     const struct {
         const char* text;
