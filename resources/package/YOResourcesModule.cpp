@@ -5,6 +5,7 @@
 #include "core/log/CLog.h"
 #include "core/settings/AppSetting.h"
 #include "core/util/Utils.h"
+#include "data/config/ConfigRead.h"
 #include "platform/Application.h"
 #include "platform/AsciiText.h"
 #include "platform/GameObject.h"
@@ -123,10 +124,19 @@ std::string AddressWithoutUserInfo(const std::string& url) {
 YOResourcesModule::YOResourcesModule() {
     generation_ = std::make_shared<YOResourcesDetail::ModuleGeneration>(this);
     PackageLoading::Install(generation_);
+    // Configuration tables read through the package while package loading is on.
+    ConfigRead::PackageTextLoader = [this](const std::string& name) -> std::shared_ptr<Engine::TextAsset> {
+        auto handle = LoadAssetSync<Engine::TextAsset>(name);
+        if (!handle || handle->Status != Engine::EOperationStatus::Succeed) return nullptr;
+        return std::dynamic_pointer_cast<Engine::TextAsset>(handle->AssetObject);
+    };
 }
 
 YOResourcesModule::~YOResourcesModule() {
-    if (&PackageLoading::Current() == generation_.get()) PackageLoading::Install(nullptr);
+    if (&PackageLoading::Current() == generation_.get()) {
+        PackageLoading::Install(nullptr);
+        ConfigRead::PackageTextLoader = nullptr;
+    }
 }
 
 void YOResourcesModule::Init(const ObjectArray& args) {

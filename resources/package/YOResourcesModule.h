@@ -4,7 +4,8 @@
 // simulation, 2 offline, 3 host), with the package's four service hooks, and loads
 // of assets, templates, scenes, atlases and textures in callback, awaitable and
 // synchronous form. Installs itself as the package loading generation the other
-// resource parts call (PackageLoading.h) while it exists.
+// resource parts call (PackageLoading.h) and as the configuration reader's package
+// text loader while it exists.
 #include <functional>
 #include <memory>
 #include <string>

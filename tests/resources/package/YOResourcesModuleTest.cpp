@@ -15,6 +15,7 @@
 #include "core/settings/AppSetting.h"
 #include "core/settings/FrameworkSettings.h"
 #include "core/settings/GameConst.h"
+#include "data/config/ConfigRead.h"
 #include "platform/AssetPackage.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -337,6 +338,11 @@ TEST_F(YOResourcesModuleTest, TheContentPackageLoads) {
     ASSERT_EQ(handle->Status, Engine::EOperationStatus::Succeed) << handle->Error;
     EXPECT_EQ(std::dynamic_pointer_cast<Engine::TextAsset>(handle->AssetObject)->text(),
               "package loading sample text\n");
+    // The configuration reader takes its tables from the package while package loading is on.
+    AppSetting::SetUseNewRes(true);
+    EXPECT_EQ(ConfigRead::FetchText("Data/Hello.txt").value_or(""), "package loading sample text\n");
+    EXPECT_FALSE(ConfigRead::FetchText("data/none.txt"));
+    AppSetting::SetUseNewRes(false);
 }
 
 TEST(PackageManifestTest, RefusesWhatDoesNotRead) {
