@@ -78,6 +78,7 @@
 #include "core/startup/AppStartup.h"
 #include "core/startup/FrameworkTypes.h"
 #include "core/startup/GameFrameworkLoad.h"
+#include "debugger/PlimoInit.h"
 #include "data/userdata/UserDataPrefs.h"
 #include "platform/AndroidLibrary.h"
 #include "platform/Application.h"
@@ -325,6 +326,7 @@ void AddStartupHooks() {
         APPInfo::InitializeApp();
     });
     Engine::EngineLoop::AddStartupHook(Engine::StartupHook::AfterSceneLoad, [] { AppBuildVersion::ShowAppBuildVersion(); });
+    Engine::EngineLoop::AddStartupHook(Engine::StartupHook::AfterSceneLoad, [] { PlimoInit::Run(); });
     GameFrameworkLoad::RegisterScene();
 }
 

@@ -1,19 +1,69 @@
 #include "debugger/DebuggerTypes.h"
 
+#include "core/util/ReferencePool.h"
 #include "debugger/DebuggerSystemKalm.h"
+#include "debugger/DebuggerWindowIcon.h"
+#include "debugger/DebuggerWindowTable.h"
+#include "debugger/PlimoInit.h"
 #include "debugger/feishu/FeishuSender.h"
 #include "debugger/gm/GMWindowKalm.h"
+#include "debugger/setting/SettingWindowKalm.h"
+#include "debugger/window/DebuggerLayout.h"
+#include "debugger/window/DebuggerPlaceholderWindow.h"
+#include "debugger/window/DebuggerSystemSkinKalm.h"
+#include "debugger/window/DebuggerWindowFull.h"
+#include "debugger/window/DebuggerWindowNavigationBar.h"
+#include "debugger/window/ForXYXInput.h"
+#include "debugger/window/ToggleBtn.h"
+#include "platform/Controls.h"
+#include "platform/Fields.h"
 #include "platform/TypeRegistry.h"
 
 namespace GameFramework {
 
+namespace DebuggerTypesDetail {
+// A scene component with its described fields, under its full name.
+template <class T>
+void RegisterComponent(const char* fullName) {
+    Engine::TypeRegistry::Register<T, Engine::Behaviour, Engine::Component, Engine::Object>(fullName);
+    Engine::RegisterFields<T>();
+}
+}  // namespace DebuggerTypesDetail
+
 void RegisterDebuggerTypes() {
-    Engine::TypeRegistry::Register<DebuggerSystemKalm, Engine::Behaviour, Engine::Component, Engine::Object>(
-        "GameFramework.DebuggerSystemKalm");
     Engine::TypeRegistry::Register<FeishuSender, Engine::Behaviour, Engine::Component, Engine::Object>(
         "GameFramework.FeishuSender");
+    // ---- the debugger's root, windows, icon, layouts and settings window.
+    using DebuggerTypesDetail::RegisterComponent;
+    RegisterComponent<DebuggerSystemKalm>("GameFramework.DebuggerSystemKalm");
+    RegisterComponent<DebuggerWindowIcon>("GameFramework.DebuggerWindowIcon");
+    RegisterComponent<DebuggerWindowIconBtn>("GameFramework.DebuggerWindowIconBtn");
+    RegisterComponent<DebuggerWindowFull>("GameFramework.DebuggerWindowFull");
+    RegisterComponent<DebuggerWindowNavigationBar>("GameFramework.DebuggerWindowNavigationBar");
+    RegisterComponent<DebuggerVerticalLayout>("GameFramework.DebuggerVerticalLayout");
+    RegisterComponent<DebuggerGridLayout>("GameFramework.DebuggerGridLayout");
+    RegisterComponent<GMWindowKalm>("GameFramework.GMWindowKalm");
+    RegisterComponent<SettingWindowKalm>("GameFramework.SettingWindowKalm");
+    RegisterComponent<DebuggerPlaceholderWindow>("GameFramework.DebuggerPlaceholderWindow");
+    Engine::TypeRegistry::Register<ForXYXInput, Engine::Behaviour, Engine::Component, Engine::Object>(
+        "GameFramework.ForXYXInput");
+    Engine::TypeRegistry::Register<PlimoAgent, Engine::Behaviour, Engine::Component, Engine::Object>(
+        "GameFramework.PlimoAgent");
+    Engine::TypeRegistry::Register<DebuggerSystemSkinKalm, Engine::Object>(DebuggerSystemSkinKalm::kTypeName);
+    // The GM window's scroll view names its content in the template.
+    Engine::RegisterFields<Engine::ScrollRect>();
+    // ---- end of the debugger's root, windows, icon, layouts and settings window.
 }
 
-void DebuggerTypes::ResetForTests() { GMWindowKalm::ResetForTests(); }
+void DebuggerTypes::ResetForTests() {
+    GMWindowKalm::ResetForTests();
+    // ---- the debugger's root, windows and agent.
+    DebuggerSystemKalm::ResetForTests();
+    DebuggerWindowTable::ResetForTests();
+    ToggleBtn::ResetForTests();
+    PlimoAgent::ResetForTests();
+    ReferencePool::RemoveAll<NavigationBarBtnItem>();
+    // ---- end of the debugger's root, windows and agent.
+}
 
 }  // namespace GameFramework

@@ -1,10 +1,12 @@
 #include "core/startup/GameFrameworkLoad.h"
 
+
 #include "core/log/CLog.h"
 #include "core/registry/GameFrameEntry.h"
 #include "core/settings/AppSetting.h"
 #include "core/settings/PathComponent.h"
 #include "data/userdata/GlobalData.h"
+#include "debugger/DebuggerSystemKalm.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "sdk/SdkRoute.h"
@@ -15,6 +17,9 @@ namespace GameFramework {
 void GameFrameworkLoad::RegisterScene() {
     Engine::SceneManager::RegisterScene(kSceneName, [](Engine::Scene&) {
         Engine::GameObject::Create(kSceneName)->AddComponent<GameFrameworkLoad>();
+        // The debugger's canvas tree, kept across scene loads (off in a release
+        // build until the debugger gate opens it).
+        DebuggerSystemKalm::PlaceTree();
     });
 }
 

@@ -713,20 +713,23 @@ TEST_F(RemoteLogCollectTest, FourThreadsLogWhileFramesRun) {
     EXPECT_LE(mostBytes, 51 * maxBytes);
     EXPECT_LE(mostRetries, 20u);
     EXPECT_LE(mostInFlight, 21);
-    int last = 0;
-    size_t posted = 0;
+    // Posts run side by side, so batches may arrive in any order; the running
+    // numbers of the kept lines, put in order, are 1, 2, ... with none lost or twice.
+    std::vector<int> seqs;
     for (const Post& post : endpoint->Posts()) {
         const ordered batch = ordered::parse(post.body);
+        int last = 0;
         for (const ordered& line : batch["data"]) {
             const int seq = line["seq"].get<int>();
-            EXPECT_GT(seq, last);
+            EXPECT_GT(seq, last) << "in one batch the lines keep their order";
             last = seq;
             EXPECT_LE(line["message"].get<std::string>().size(), maxBytes);
-            ++posted;
+            seqs.push_back(seq);
         }
     }
-    // Running numbers count the kept lines only: none lost between them.
-    EXPECT_EQ(static_cast<int>(posted), last);
+    std::sort(seqs.begin(), seqs.end());
+    for (size_t i = 0; i < seqs.size(); ++i) ASSERT_EQ(seqs[i], static_cast<int>(i) + 1) << "at " << i;
+    const size_t posted = seqs.size();
     EXPECT_GT(posted, 0u);
 }
 
