@@ -228,6 +228,12 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<uint8_t> by
     return Open(std::move(bytes), "<memory>");
 }
 
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromStream(std::unique_ptr<Zip::SourceStream> stream) {
+    std::string error;
+    auto archive = Zip::Archive::FromStream(std::move(stream), error);
+    return Open(std::move(archive), error, "<stream>");
+}
+
 std::shared_ptr<AssetBundle::CreateRequest> AssetBundle::LoadFromFileAsync(const std::string& path, uint64_t offset) {
     auto req = std::make_shared<CreateRequest>();
     EngineLoop::Post([req, path, offset] {

@@ -94,6 +94,8 @@ public:
     // same name is loaded already.
     static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path, uint64_t offset = 0);
     static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<uint8_t> bytes);
+    // Read through the stream while loaded (directory at open, entries as they load).
+    static std::shared_ptr<AssetBundle> LoadFromStream(std::unique_ptr<Zip::SourceStream> stream);
 
     class CreateRequest : public AsyncOperation {
     public:

@@ -2,8 +2,10 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 
 #include "platform/Log.h"
@@ -71,9 +73,78 @@ Limits GetLimits() { return Limits{g_maxEntryBytes.load(), g_maxBundleBytes.load
 struct Archive::Impl {
     std::vector<uint8_t> bytes;  // the archive when held in memory
     uint64_t archiveBytes = 0;
+    // The archive read through a stream, where libzip stands in it, and its last error.
+    std::unique_ptr<SourceStream> stream;
+    uint64_t position = 0;
+    zip_error_t streamError{};
     zip_t* za = nullptr;
     ~Impl() {
         if (za) zip_discard(za);
+        zip_error_fini(&streamError);
+    }
+
+    static zip_int64_t StreamCommand(void* user, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+        auto* self = static_cast<Impl*>(user);
+        try {
+            switch (cmd) {
+            case ZIP_SOURCE_OPEN:
+                self->position = 0;
+                self->stream->Seek(0);
+                return 0;
+            case ZIP_SOURCE_READ: {
+                const uint64_t left = self->archiveBytes - self->position;
+                const size_t want = static_cast<size_t>(std::min<uint64_t>(len, left));
+                size_t got = 0;
+                while (got < want) {
+                    const size_t n = self->stream->Read(static_cast<uint8_t*>(data) + got, want - got);
+                    if (n == 0) break;
+                    got += n;
+                }
+                if (got < want) {
+                    zip_error_set(&self->streamError, ZIP_ER_EOF, 0);
+                    return -1;
+                }
+                self->position += got;
+                return static_cast<zip_int64_t>(got);
+            }
+            case ZIP_SOURCE_CLOSE:
+                return 0;
+            case ZIP_SOURCE_STAT: {
+                auto* st = static_cast<zip_stat_t*>(data);
+                zip_stat_init(st);
+                st->size = self->archiveBytes;
+                st->comp_size = self->archiveBytes;
+                st->comp_method = ZIP_CM_STORE;
+                st->encryption_method = ZIP_EM_NONE;
+                st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+                return sizeof(*st);
+            }
+            case ZIP_SOURCE_ERROR:
+                return zip_error_to_data(&self->streamError, data, len);
+            case ZIP_SOURCE_FREE:
+                return 0;
+            case ZIP_SOURCE_SEEK: {
+                const zip_int64_t to = zip_source_seek_compute_offset(
+                    self->position, self->archiveBytes, data, len, &self->streamError);
+                if (to < 0) return -1;
+                self->position = static_cast<uint64_t>(to);
+                self->stream->Seek(self->position);
+                return 0;
+            }
+            case ZIP_SOURCE_TELL:
+                return static_cast<zip_int64_t>(self->position);
+            case ZIP_SOURCE_SUPPORTS:
+                return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                      ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                                      ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, -1);
+            default:
+                zip_error_set(&self->streamError, ZIP_ER_OPNOTSUPP, 0);
+                return -1;
+            }
+        } catch (const std::exception&) {
+            zip_error_set(&self->streamError, ZIP_ER_READ, 0);
+            return -1;
+        }
     }
 
     // Opens over a source; takes the source in every case.
@@ -147,6 +218,23 @@ std::unique_ptr<Archive> Archive::FromFile(const std::string& path, std::string&
     zip_error_t err;
     zip_error_init(&err);
     zip_source_t* src = zip_source_file_create(path.c_str(), offset, static_cast<zip_int64_t>(size - offset), &err);
+    impl = Impl::Open(std::move(impl), src, err, error);
+    zip_error_fini(&err);
+    return impl ? std::unique_ptr<Archive>(new Archive(std::move(impl))) : nullptr;
+}
+
+std::unique_ptr<Archive> Archive::FromStream(std::unique_ptr<SourceStream> stream, std::string& error) {
+    if (!stream) {
+        error = "no stream";
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->archiveBytes = stream->Length();
+    impl->stream = std::move(stream);
+    zip_error_init(&impl->streamError);
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* src = zip_source_function_create(&Impl::StreamCommand, impl.get(), &err);
     impl = Impl::Open(std::move(impl), src, err, error);
     zip_error_fini(&err);
     return impl ? std::unique_ptr<Archive>(new Archive(std::move(impl))) : nullptr;

@@ -32,6 +32,16 @@ struct Limits {
 void SetLimits(const Limits& limits);
 Limits GetLimits();
 
+// A seekable stream of archive bytes (a deciphering stream, for one).
+class SourceStream {
+public:
+    virtual ~SourceStream() = default;
+    virtual uint64_t Length() const = 0;
+    virtual void Seek(uint64_t position) = 0;
+    // Up to count bytes; 0 at the end. Raises on a read error.
+    virtual size_t Read(uint8_t* out, size_t count) = 0;
+};
+
 class Archive {
 public:
     // The archive held in memory (kept by the archive) or a file; null and the
@@ -40,6 +50,9 @@ public:
     // A file is read from the byte offset on (a header in front of the archive);
     // the file stays open while the archive lives.
     static std::unique_ptr<Archive> FromFile(const std::string& path, std::string& error, uint64_t offset = 0);
+    // An archive read through a stream (kept by the archive); libzip seeks and reads
+    // it as it needs. A stream that ends before its length fails the read.
+    static std::unique_ptr<Archive> FromStream(std::unique_ptr<SourceStream> stream, std::string& error);
     ~Archive();
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;

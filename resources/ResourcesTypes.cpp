@@ -5,6 +5,7 @@
 #include "resources/bundles/AssetBundleManager.h"
 #include "resources/bundles/VersionMondule.h"
 #include "resources/package/StreamingAssetsHelper2.h"
+#include "resources/package/YOResourcesModule.h"
 #include "resources/pools/GameObjectPool.h"
 #include "resources/pools/ObjectPoolTypes.h"
 #include "resources/queued/AtlasLoader.h"
@@ -19,6 +20,7 @@ void RegisterResourcesTypes() {
     Engine::TypeRegistry::Register<ResourcesModule, GameFrameModule>("GameFramework.ResourcesModule");
     Engine::TypeRegistry::Register<VersionMondule, GameFrameModule>("GameFramework.VersionMondule");
     Engine::TypeRegistry::Register<AssetbundleModule, GameFrameModule>("GameFramework.AssetbundleModule");
+    Engine::TypeRegistry::Register<YOResourcesModule, GameFrameModule>("GameFramework.YOResourcesModule");
     Engine::TypeRegistry::Register<AssetBundleManager, Engine::Component>("GameFramework.AssetBundleManager");
     Engine::TypeRegistry::Register<ResourcesQorv, Engine::Component>("GameFramework.ResourcesQorv");
     Engine::TypeRegistry::Register<AtlasLoader, Engine::Component>("GameFramework.AtlasLoader");
@@ -36,6 +38,7 @@ void ResourcesTypes::ResetForTests() {
     GameObjectPool::ResetForTests();
     LoadHelper::ResetForTests();
     StreamingAssetsHelper2::ResetForTests();
+    Engine::AssetPackageManager::Destroy();
 }
 
 }  // namespace GameFramework

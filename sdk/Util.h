@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
-namespace GameFramework {
+#include "core/base/TeamType.h"
 
-enum class TeamType { Team2 = 0, Team3 = 1, Team4 = 2, Team5 = 3, Team6 = 4, Team_wb = 5 };
+namespace GameFramework {
 
 struct Plugin {
     std::string appId;

@@ -17,8 +17,10 @@
 #include "platform/Fields.h"
 #include "platform/TypeRegistry.h"
 #include "resources/ResourcesTypes.h"
+#include "resources/package/YOResourcesModule.h"
 #include "resources/queued/ResLoadHelper.h"
 #include "resources/queued/ResourcesModule.h"
+#include "sdk/SDKToolManager.h"
 #include "sdk/SdkTypes.h"
 #include "serialization/SerializationTypes.h"
 #include "ui/UiTypes.h"
@@ -58,6 +60,11 @@ void RegisterAllTypes() {
         if (auto ui = GameFrameEntry::HaveModule<UIModule>()) ui->CloseAllNow();
     };
     GameFrameHooks::FadeToBlack = [](std::function<void()> done) { TransitionAnima::I()->Hide(std::move(done)); };
+    // The package module's host address starts with the team's content-delivery base.
+    YOResourcesModule::CdnDomainByTeam = [](TeamType team) {
+        const SDKToolManager* tools = SDKToolManager::Instance();
+        return tools ? tools->GetGameNewCDNDomainByTeam(team) : std::string();
+    };
     // The video buttons' click sound.
     VideoBtnAudio::PlayParallel = [](int32_t audioId) {
         UIAudioManager::Instance().Play(AudioCompositeType::Parallel, UIAudioManager::IdList{audioId});

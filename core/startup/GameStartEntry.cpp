@@ -1,5 +1,7 @@
 #include "core/startup/GameStartEntry.h"
 
+#include "core/base/TeamType.h"
+
 #include "ads_analytics/ReportManager.h"
 #include "core/events/GlobalEventType.h"
 #include "core/events/MsgDispatcher.h"
@@ -67,7 +69,7 @@ void GameStartEntry::OnVersionModuleInitOver() {
         Initialize("AssetbundleModule", [this] { OnAssetModuleInitOver(); });
     else
         Initialize("YOResourcesModule", [this] { OnAssetModuleInitOver(); },
-                   ObjectArray{std::string("HostPlayMode"), std::string("Team3")});
+                   ObjectArray{3, TeamType::Team3});
 }
 
 void GameStartEntry::OnAssetModuleInitOver() {

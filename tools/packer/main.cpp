@@ -3,6 +3,8 @@
 //
 //   gf_pack --name NAME [--prefix PATH] --out FILE FOLDER
 //   gf_pack --game DESCRIPTION --settings FILE --out APP_DATA_FOLDER
+//   gf_pack --package DESCRIPTION --service zel|stream|memory|none --settings FILE
+//           --streaming FOLDER [--platform NAME]   (into FOLDER/NAME/ResPackage)
 //
 // Every regular file below FOLDER (in name order) becomes one asset whose path is
 // PREFIX + "/" + its path inside FOLDER, lower-cased; ".bytes" files are bytes
@@ -16,14 +18,20 @@
 #include <vector>
 
 #include "platform/AssetBundle.h"
+#include "core/settings/FrameworkSettings.h"
 #include "tools/packer/GamePacker.h"
+#include "tools/packer/PackagePacker.h"
 
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-    std::string name, prefix, out, folder, game, settings;
+    std::string name, prefix, out, folder, game, settings, package, service, streaming, platform = "Android";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--package" && i + 1 < argc) { package = argv[++i]; continue; }
+        if (a == "--service" && i + 1 < argc) { service = argv[++i]; continue; }
+        if (a == "--streaming" && i + 1 < argc) { streaming = argv[++i]; continue; }
+        if (a == "--platform" && i + 1 < argc) { platform = argv[++i]; continue; }
         if (a == "--game" && i + 1 < argc) game = argv[++i];
         else if (a == "--settings" && i + 1 < argc) settings = argv[++i];
         else if (a == "--name" && i + 1 < argc) name = argv[++i];
@@ -34,6 +42,20 @@ int main(int argc, char** argv) {
             std::cerr << "usage: gf_pack --name NAME [--prefix PATH] --out FILE FOLDER\n";
             return 2;
         }
+    }
+    if (!package.empty()) {
+        if (service.empty() || settings.empty() || streaming.empty()) {
+            std::cerr << "usage: gf_pack --package DESCRIPTION --service S --settings FILE --streaming FOLDER\n";
+            return 2;
+        }
+        std::string error;
+        if ((!GameFramework::FrameworkSettings::Load(settings) && (error = "cannot read the settings " + settings, true)) ||
+            !GameFramework::Packer::PackPackage(package, service, streaming + "/" + platform + "/ResPackage", error)) {
+            std::cerr << "gf_pack: " << error << "\n";
+            return 1;
+        }
+        std::cout << "gf_pack: " << package << " -> " << streaming << "/" << platform << "/ResPackage\n";
+        return 0;
     }
     if (!game.empty()) {
         if (settings.empty() || out.empty()) {

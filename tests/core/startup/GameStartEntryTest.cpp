@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/TeamType.h"
 #include "core/events/GlobalEventType.h"
 #include "core/events/MsgDispatcher.h"
 #include "core/log/CLog.h"
@@ -100,7 +101,9 @@ public:
     const char* Name() const override { return "YOResourcesModule"; }
     void Init(const ObjectArray& args) override {
         std::string call = std::string("init YOResourcesModule@") + std::to_string(Rec().step);
-        for (const std::any& a : args) call += " " + std::any_cast<std::string>(a);
+        // A boxed play mode and a boxed team.
+        if (args.size() == 2) call += " " + std::to_string(std::any_cast<int>(args[0])) + " " +
+                                      std::to_string(static_cast<int>(std::any_cast<TeamType>(args[1])));
         Rec().calls.push_back(call);
         CompleteInit();
     }
@@ -225,7 +228,7 @@ TEST_F(GameStartEntryTest, PackageLoadingReplacesTheAssetModulesAndTheBundleLoad
     AppSetting::SetUseNewRes(true);
     Create();
     const std::vector<std::string> chain = {
-        "init VersionMondule@0", "init YOResourcesModule@0 HostPlayMode Team3", "init UIModule@0",
+        "init VersionMondule@0", "init YOResourcesModule@0 3 1", "init UIModule@0",
         "init LangModule@0", "init FsmManager@0", "init MineGameLogicModule@0", "init TimeModule@0",
         "init EffectModule@0", "init ObjectPoolManager@0", "init ProcedureManager@0", "InitPatchManager"};
     EXPECT_EQ(Rec().calls, chain);
