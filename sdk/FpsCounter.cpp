@@ -4,7 +4,9 @@
 
 namespace GameFramework {
 
-FpsCounter::FpsCounter(float updateInterval) {
+FpsCounter::FpsCounter(float updateInterval) : FpsCounter(updateInterval, false) {}
+
+FpsCounter::FpsCounter(float updateInterval, bool ratesWhenRefused) : m_RatesWhenRefused(ratesWhenRefused) {
     if (updateInterval <= 0) {
         CLog::Error("FpsCounter:Update interval is invalid.");
         return;
@@ -13,7 +15,7 @@ FpsCounter::FpsCounter(float updateInterval) {
 }
 
 void FpsCounter::Update(float /*elapseSeconds*/, float realElapseSeconds) {
-    if (m_UpdateInterval <= 0) return;  // a refused interval: the rate stays 0
+    if (m_UpdateInterval <= 0 && !m_RatesWhenRefused) return;  // a refused interval: the rate stays 0
     m_Frames++;
     m_Accumulator += realElapseSeconds;
     m_TimeLeft -= realElapseSeconds;

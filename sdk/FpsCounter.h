@@ -15,7 +15,12 @@ public:
     float UpdateInterval() const { return m_UpdateInterval; }
     float CurrentFps() const { return m_CurrentFps; }
 
+protected:
+    // With ratesWhenRefused a refused interval still works out a rate at every frame.
+    FpsCounter(float updateInterval, bool ratesWhenRefused);
+
 private:
+    bool m_RatesWhenRefused = false;
     float m_UpdateInterval = 0;
     float m_CurrentFps = 0;
     int m_Frames = 0;
