@@ -102,7 +102,8 @@ std::unique_ptr<Engine::IPackageStream> YOResourcesModule::DecryptionServices::L
 
 bool GameQueryServices::Query(const std::string& /*packageName*/, const std::string& fileName,
                               const std::string& bundleName) {
-    return Package && Package->IsBuildinBundle(fileName, bundleName);
+    const std::shared_ptr<Engine::ResourcePackage> package = Package.lock();
+    return package && package->IsBuildinBundle(fileName, bundleName);
 }
 
 Engine::DeliveryFileInfo DefaultDeliveryQueryServices::GetDeliveryFileInfo(const std::string&, const std::string&) {

@@ -135,9 +135,10 @@ private:
 // exactly that file name.
 class GameQueryServices : public Engine::IBuildinQueryServices {
 public:
-    explicit GameQueryServices(std::shared_ptr<Engine::ResourcePackage> package) : Package(std::move(package)) {}
+    explicit GameQueryServices(const std::shared_ptr<Engine::ResourcePackage>& package) : Package(package) {}
     bool Query(const std::string& packageName, const std::string& fileName, const std::string& bundleName) override;
-    std::shared_ptr<Engine::ResourcePackage> Package;
+    // Held weakly: the package holds this query among its parameters.
+    std::weak_ptr<Engine::ResourcePackage> Package;
 };
 
 class DefaultDeliveryQueryServices : public Engine::IDeliveryQueryServices {
