@@ -27,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const GameFrameworkException&) {
     }
     if (const auto bytes = Base64::Decode(text); bytes && Base64::Encode(*bytes) != text) std::abort();
-    if (Encryption::Decrypt(Encryption::Encrypt(text)) != text) std::abort();
+    // The reader drops a leading byte-order mark of the plain text.
+    const std::string_view back = text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
+    if (Encryption::Decrypt(Encryption::Encrypt(text)) != back) std::abort();
     return 0;
 }

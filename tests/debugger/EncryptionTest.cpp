@@ -52,6 +52,11 @@ TEST_F(EncryptionTest, KnownTextsAndRoundTrips) {
     }
 }
 
+TEST_F(EncryptionTest, ALeadingByteOrderMarkOfThePlainTextIsDropped) {
+    EXPECT_EQ(Encryption::Decrypt(Encryption::Encrypt("\xEF\xBB\xBF" "abc")), "abc");
+    EXPECT_EQ(Encryption::Decrypt(Encryption::Encrypt("a\xEF\xBB\xBF")), "a\xEF\xBB\xBF");
+}
+
 TEST_F(EncryptionTest, FailuresAreErrorsNeverPartialTexts) {
     const std::string good = Encryption::Encrypt("hello world");
     std::string badPadding = Base64::Encode(std::string(8, 'x'));  // one block that deciphers to no padding
