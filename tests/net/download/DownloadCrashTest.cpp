@@ -6,10 +6,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -26,10 +22,9 @@
 #include "platform/Engine.h"
 #include "platform/HttpTransport.h"
 #include "platform/Log.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/LoopbackServer.h"
-
-extern char** environ;
 
 namespace DownloadCrash {
 
@@ -100,31 +95,11 @@ protected:
 
     // Starts a child that downloads the file; its output goes nowhere.
     pid_t Spawn() {
-        const std::string url = "GF_CRASH_DOWNLOAD_URL=" + server_.Url("/big");
-        const std::string dir = "GF_CRASH_DOWNLOAD_DIR=" + persistentDir();
-        std::vector<std::string> env{url, dir};
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
-        std::string filter = "--gtest_filter=DownloadCrashChild.DownloadsOnce";
-        char* argv[] = {exe.data(), filter.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        return rc == 0 ? pid : -1;
+        return TestSupport::SpawnSelf("DownloadCrashChild.DownloadsOnce",
+                                      {"GF_CRASH_DOWNLOAD_URL=" + server_.Url("/big"),
+                                       "GF_CRASH_DOWNLOAD_DIR=" + persistentDir()});
     }
-    // Waits for the child; its exit code, or -signal when it was killed.
-    static int Reap(pid_t pid) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    }
+    static int Reap(pid_t pid) { return TestSupport::Reap(pid); }
     std::filesystem::path Target() const { return std::filesystem::path(persistentDir()) / kTarget; }
 
     std::string body_;
@@ -166,7 +141,7 @@ TEST_F(DownloadCrashTest, AKilledDownloadLeavesTheTargetAbsentOrWhole) {
             }
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
-        const int end = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+        const int end = TestSupport::ChildEnd(status);
         if (end == -SIGKILL) {
             ++killed;
         } else if (end == 0) {
