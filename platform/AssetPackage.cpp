@@ -19,13 +19,6 @@
 
 namespace Engine {
 
-// A bundle opened by a package, shared by the handles that hold it.
-struct PackageProvider {
-    std::string name;
-    std::shared_ptr<AssetBundle> bundle;
-    int refs = 0;
-};
-
 namespace AssetPackageDetail {
 
 constexpr int kMaxDependencyDepth = 32;
@@ -310,12 +303,29 @@ std::string ResourcePackage::ReadManifest(const InitializeParameters& parameters
         PackageManifest::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
     if (!manifest) return error;
     if (manifest->package != name_) return "manifest is of package \"" + manifest->package + "\"";
+    buildinManifest_ = *manifest;
     if (parameters.playMode == EPlayMode::HostPlayMode) {
         cacheRoot_ = Application::persistentDataPath() + "/PackageCache/" + name_;
         try {
-            FileIO::MakeFolders(cacheRoot_);
+            FileIO::MakeFolders(CacheBundleFolder());
+            // What a download left behind when the app ended under it.
+            std::error_code ec;
+            std::filesystem::remove_all(DownloadTempFolder(), ec);
+            FileIO::MakeFolders(DownloadTempFolder());
         } catch (const std::exception& e) {
+            buildinManifest_.reset();
             return std::string("cache folder: ") + e.what();
+        }
+        // A version saved by an update starts from its cached manifest.
+        std::vector<uint8_t> saved;
+        if (ReadFile(cacheRoot_ + "/" + PackageFiles::VersionFileName(name_), saved).empty()) {
+            std::string why;
+            auto version = PackageFiles::ParseVersion(
+                std::string_view(reinterpret_cast<const char*>(saved.data()), saved.size()), why);
+            std::optional<PackageManifest> cached;
+            if (version) cached = ReadCachedManifest(*version, why);
+            if (cached) manifest = std::move(cached);
+            else Debug::LogError("package \"" + name_ + "\": the saved version is not used: " + why);
         }
     }
     manifest_ = std::move(*manifest);
@@ -341,7 +351,7 @@ std::shared_ptr<InitializationOperation> ResourcePackage::InitializeAsync(Initia
 std::string ResourcePackage::BundleFolder() const { return manifestFolder_; }
 
 std::string ResourcePackage::OpenBundle(const PackageBundle& bundle, std::shared_ptr<AssetBundle>& out) const {
-    const std::string path = BundleFolder() + "/" + bundle.fileName;
+    const std::string path = BundlePath(bundle);
     std::vector<uint8_t> stored;
     if (std::string err = AssetPackageDetail::ReadFile(path, stored); !err.empty())
         return "bundle \"" + bundle.name + "\": " + err;
@@ -506,8 +516,8 @@ std::string ResourcePackage::GetBundleName(const std::string& location) const {
 }
 
 bool ResourcePackage::IsBuildinBundle(const std::string& fileName, const std::string& bundleName) const {
-    if (!manifest_) return false;
-    const PackageBundle* bundle = manifest_->FindBundle(bundleName);
+    if (!buildinManifest_) return false;
+    const PackageBundle* bundle = buildinManifest_->FindBundle(bundleName);
     return bundle && bundle->fileName == fileName;
 }
 
@@ -560,7 +570,10 @@ void AssetPackageManager::SetDefaultPackage(std::shared_ptr<ResourcePackage> pac
 }
 std::shared_ptr<ResourcePackage> AssetPackageManager::DefaultPackage() { return AssetPackageDetail::M().defaultPackage; }
 
-void AssetPackageManager::Destroy() { AssetPackageDetail::M() = AssetPackageDetail::ManagerState{}; }
+void AssetPackageManager::Destroy() {
+    ResourceDownloaderOperation::StopAll();
+    AssetPackageDetail::M() = AssetPackageDetail::ManagerState{};
+}
 
 std::string EditorSimulateModeHelper::SimulateBuild(const std::string& packageName) {
     const std::string folder =

@@ -21,8 +21,9 @@
 // Play modes: editor simulation (1) reads the package folder that the simulated
 // manifest path names, plain bundles only; offline (2) the built-in root; host (3)
 // the built-in root with the built-in and delivery queries and the remote hook,
-// and keeps a cache folder under the persistent-data folder (nothing is downloaded
-// by the stand-in). Any other mode fails the initialisation.
+// and keeps a cache folder under the persistent-data folder, filled from the
+// content server by the host operations below (AssetPackageHost.cpp). Any other
+// mode fails the initialisation.
 //
 // Handles are async operations that complete in the message phase of a later frame
 // (a synchronous load completes at once). A handle holds its bundle and the bundle's
@@ -30,6 +31,7 @@
 // bundles no handle holds. Every location asked is recorded.
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -165,7 +167,14 @@ public:
 using InitializationOperation = PackageOperation;
 
 class ResourcePackage;
-struct PackageProvider;
+class ResourceDownloaderOperation;
+
+// A bundle opened by a package, shared by the handles that hold it.
+struct PackageProvider {
+    std::string name;
+    std::shared_ptr<AssetBundle> bundle;
+    int refs = 0;
+};
 
 // What every handle has: the outcome, the user-argument slot, the bundles it holds.
 class PackageHandle : public PackageOperation {
@@ -204,6 +213,107 @@ struct AskedLocation {
     std::string location;
     std::string type;  // the type name asked ("Object" untyped)
 };
+
+// ---- host operations: the content server's version, manifests and bundles ----
+//
+// The content server (the remote hook's main address, its fallback after a failure
+// of the main one; https, or http to this machine only) serves one folder:
+//   "<package>.version"           the newest version text
+//   "<package>_<version>.json"    that version's manifest
+//   "<package>_<version>.hash"    lower-case hex MD5 of the manifest's bytes
+//   the bundle files by their file names.
+// The cache (under the persistent-data folder) keeps the same names:
+//   PackageCache/<package>/<package>.version, _<version>.json, _<version>.hash
+//   PackageCache/<package>/Bundles/<file name>
+// and downloads go to PackageTemp/<package>/<file name>.download first: a file moves
+// into Bundles/ only once its size and MD5 are those of its manifest entry, so the
+// cache never holds a partial or unchecked file.
+
+class RequestPackageVersionOperation : public PackageOperation {
+public:
+    std::string PackageVersion;
+};
+
+class UpdatePackageManifestOperation : public PackageOperation {};
+
+class PreDownloadContentOperation : public PackageOperation {
+public:
+    // A downloader of the version's bundles that carry no tag and are neither
+    // built-in nor cached (tagged bundles come through tag downloaders). When the
+    // pre-download did not succeed, a downloader with no file that fails at once.
+    std::shared_ptr<ResourceDownloaderOperation> CreateResourceDownloader(int downloadingMaxNumber,
+                                                                          int failedTryAgain, int timeoutSeconds);
+    const PackageManifest* Manifest() const { return manifest_ ? &*manifest_ : nullptr; }
+
+private:
+    friend class ResourcePackage;
+    std::weak_ptr<ResourcePackage> package_;
+    std::optional<PackageManifest> manifest_;
+};
+
+// Downloads files into the cache, at most a number at once, each retried a number
+// of times after a failure; the first file that fails after its retries fails the
+// download (the others are stopped). Stays alive while it downloads.
+class ResourceDownloaderOperation : public PackageOperation {
+public:
+    using DownloadProgress = std::function<void(int totalDownloadCount, int currentDownloadCount,
+                                                int64_t totalDownloadBytes, int64_t currentDownloadBytes)>;
+    using DownloadFileBegin = std::function<void(const std::string& fileName, int64_t sizeBytes)>;
+    using DownloadOver = std::function<void(bool isSucceed)>;
+
+    // Progress after each file that lands; the start of each file's first try;
+    // the end of the download.
+    DownloadProgress OnDownloadProgressCallback;
+    DownloadFileBegin OnStartDownloadFileCallback;
+    DownloadOver OnDownloadOverCallback;
+
+    int TotalDownloadCount() const { return static_cast<int>(files_.size()); }
+    int64_t TotalDownloadBytes() const { return totalBytes_; }
+    int CurrentDownloadCount() const { return doneCount_; }
+    int64_t CurrentDownloadBytes() const { return doneBytes_; }
+    // Every try of every file, in order (main and fallback addresses alike).
+    int RequestCount() const { return requests_; }
+    // Starts the download once; with no file it succeeds at once.
+    void BeginDownload();
+
+    struct Job;
+    ~ResourceDownloaderOperation() override;
+    // Stops every download that is running, without its end callback (tests, through
+    // AssetPackageManager::Destroy).
+    static void StopAll();
+
+private:
+    friend class ResourcePackage;
+    friend class PreDownloadContentOperation;
+    void StartNext();
+    void StartTry(const std::shared_ptr<Job>& job, bool fallback);
+    void EndTry(const std::shared_ptr<Job>& job, std::string error);
+    void End(std::string error);
+
+    std::vector<PackageBundle> files_;
+    std::shared_ptr<IRemoteServices> remote_;
+    std::string cacheFolder_, tempFolder_;
+    int maxNumber_ = 10, failedTryAgain_ = 3, timeoutSeconds_ = 60;
+    int64_t totalBytes_ = 0, doneBytes_ = 0;
+    int doneCount_ = 0, requests_ = 0;
+    size_t next_ = 0;
+    bool begun_ = false, ended_ = false;
+    std::vector<std::shared_ptr<Job>> running_;
+    std::string failOnBegin_;
+};
+
+namespace PackageFiles {
+std::string ManifestHashFileName(const std::string& package, const std::string& version);
+// A downloaded manifest as the pre-download takes it: its bytes must have the
+// published MD5 (the hash file's text, white space around it dropped), read as a
+// manifest (every file name one safe path component) of that package and version.
+std::optional<PackageManifest> CheckDownloadedManifest(std::string_view bytes, std::string_view publishedHash,
+                                                       const std::string& package, const std::string& version,
+                                                       std::string& error);
+// Whether an address may be asked for content: https, or http to 127.0.0.1,
+// localhost or [::1]; no user information, blanks or control characters.
+bool IsContentAddress(std::string_view url);
+}  // namespace PackageFiles
 
 class ResourcePackage : public std::enable_shared_from_this<ResourcePackage> {
 public:
@@ -248,7 +358,45 @@ public:
     const std::vector<AskedLocation>& AskedLocations() const { return asked_; }
     void ClearAskedLocations() { asked_.clear(); }
 
+    // ---- host play mode (AssetPackageHost.cpp) ----
+    // The version of the active manifest (empty before initialisation).
+    std::string GetPackageVersion() const;
+    // The manifest the built-in root holds (in offline mode the active one).
+    const PackageManifest* BuildinManifest() const;
+    // The content server's package version (its version file, main address first).
+    std::shared_ptr<RequestPackageVersionOperation> RequestPackageVersionAsync(int timeoutSeconds);
+    // Fetches and checks the manifest of a version and keeps it in the cache.
+    std::shared_ptr<PreDownloadContentOperation> PreDownloadContentAsync(const std::string& packageVersion,
+                                                                         int timeoutSeconds);
+    // A downloader of the active manifest's bundles that carry one of the tags and
+    // are neither built-in nor cached.
+    std::shared_ptr<ResourceDownloaderOperation> CreateResourceDownloader(const std::vector<std::string>& tags,
+                                                                          int downloadingMaxNumber,
+                                                                          int failedTryAgain, int timeoutSeconds);
+    // Makes the cached manifest of the version the active one; with autoSaveVersion
+    // the next initialisation starts from it.
+    std::shared_ptr<UpdatePackageManifestOperation> UpdatePackageManifestAsync(const std::string& packageVersion,
+                                                                               bool autoSaveVersion,
+                                                                               int timeoutSeconds);
+    // Host mode's folders: the downloaded bundles, and the temporary files of
+    // downloads in progress (emptied by every initialisation).
+    std::string CacheBundleFolder() const;
+    std::string DownloadTempFolder() const;
+
 private:
+    friend class PreDownloadContentOperation;
+    // The bundles of a manifest that are neither built-in nor cached, in manifest order.
+    std::vector<PackageBundle> MissingBundles(const PackageManifest& manifest,
+                                              const std::vector<std::string>* tags) const;
+    bool HasBuildinFile(const PackageBundle& bundle) const;
+    bool HasCachedFile(const PackageBundle& bundle) const;
+    std::string BundlePath(const PackageBundle& bundle) const;
+    // The cached manifest of the version; none, with the reason, when it does not
+    // read or does not match its hash.
+    std::optional<PackageManifest> ReadCachedManifest(const std::string& version, std::string& error) const;
+    std::shared_ptr<ResourceDownloaderOperation> MakeDownloader(std::vector<PackageBundle> files, int maxNumber,
+                                                                int failedTryAgain, int timeoutSeconds);
+
     // Opens the bundle and its dependencies (dependencies first); the providers are
     // added to held. Empty error on success.
     std::string Acquire(const std::string& bundleName, std::vector<std::shared_ptr<PackageProvider>>& held,
@@ -263,6 +411,7 @@ private:
     std::string name_;
     InitializeParameters params_;
     std::optional<PackageManifest> manifest_;
+    std::optional<PackageManifest> buildinManifest_;
     std::string manifestFolder_;
     std::string cacheRoot_;
     std::map<std::string, std::shared_ptr<PackageProvider>> providers_;

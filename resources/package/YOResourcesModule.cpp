@@ -183,13 +183,17 @@ std::shared_ptr<Engine::InitializationOperation> YOResourcesModule::InitPackage(
         params.decryptionServices = std::make_shared<DecryptionServices>();
         params.buildinRootDirectory = root;
         break;
-    case 3:
+    case 3: {
         params.decryptionServices = std::make_shared<DecryptionServices>();
         params.buildinRootDirectory = root;
         params.buildinQueryServices = std::make_shared<GameQueryServices>(package_);
         params.deliveryQueryServices = std::make_shared<DefaultDeliveryQueryServices>();
-        params.remoteServices = std::make_shared<RemoteServices>(GetHostServerURL(team), GetHostServerURL(team));
+        // Main first, then the fallback (argument order is unspecified).
+        std::string mainUrl = GetHostServerURL(team);
+        std::string fallbackUrl = GetHostServerURL(team);
+        params.remoteServices = std::make_shared<RemoteServices>(std::move(mainUrl), std::move(fallbackUrl));
         break;
+    }
     default:
         // The package refuses the mode and the initialisation fails.
         break;
