@@ -127,8 +127,11 @@ bool PackPackage(const std::string& descriptionFile, const std::string& service,
     const std::string json = manifest.ToJson();
     if (!Engine::PackageManifest::Parse(json, error)) return false;
     const fs::path root(outFolder);
-    if (!WriteFile(root / Engine::PackageFiles::ManifestFileName(manifest.package, manifest.version),
-                   std::vector<uint8_t>(json.begin(), json.end())) ||
+    const std::vector<uint8_t> jsonBytes(json.begin(), json.end());
+    const std::string hash = Engine::PackageFiles::Md5Hex(jsonBytes);
+    if (!WriteFile(root / Engine::PackageFiles::ManifestFileName(manifest.package, manifest.version), jsonBytes) ||
+        !WriteFile(root / Engine::PackageFiles::ManifestHashFileName(manifest.package, manifest.version),
+                   std::vector<uint8_t>(hash.begin(), hash.end())) ||
         !WriteFile(root / Engine::PackageFiles::VersionFileName(manifest.package),
                    std::vector<uint8_t>(manifest.version.begin(), manifest.version.end())))
         return error = "cannot write the manifest", false;

@@ -1,8 +1,11 @@
 #pragma once
 // Packs a resource package from its description (a JSON file in content/) with one
 // of the bundle encryption services into "<streaming>/<platform>/ResPackage":
-//   <package>.version, <package>_<version>.json (the manifest, platform/AssetPackage.h)
-//   and one stored file per bundle, "<bundle name>.bundle".
+//   <package>.version, <package>_<version>.json (the manifest, platform/AssetPackage.h),
+//   <package>_<version>.hash (the manifest's MD5) and one stored file per bundle,
+//   "<bundle name>.bundle". The same layout is what a content server serves for a
+//   version (gf_pack --server FOLDER writes it there), so a newer version of a
+//   package, with its tagged bundles, packs for the server the same way.
 // The description:
 //   {"package": NAME, "version": TEXT, "source": FOLDER (relative to the description),
 //    "bundles": [{"name": N, "tags": [..], "dependencies": [..],

@@ -5,6 +5,8 @@
 //   gf_pack --game DESCRIPTION --settings FILE --out APP_DATA_FOLDER
 //   gf_pack --package DESCRIPTION --service zel|stream|memory|none --settings FILE
 //           --streaming FOLDER [--platform NAME]   (into FOLDER/NAME/ResPackage)
+//   gf_pack --package DESCRIPTION --service S --settings FILE --server FOLDER
+//           (a content server's folder for that version: the same files in FOLDER)
 //
 // Every regular file below FOLDER (in name order) becomes one asset whose path is
 // PREFIX + "/" + its path inside FOLDER, lower-cased; ".bytes" files are bytes
@@ -25,12 +27,14 @@
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-    std::string name, prefix, out, folder, game, settings, package, service, streaming, platform = "Android";
+    std::string name, prefix, out, folder, game, settings, package, service, streaming, serverFolder,
+        platform = "Android";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--package" && i + 1 < argc) { package = argv[++i]; continue; }
         if (a == "--service" && i + 1 < argc) { service = argv[++i]; continue; }
         if (a == "--streaming" && i + 1 < argc) { streaming = argv[++i]; continue; }
+        if (a == "--server" && i + 1 < argc) { serverFolder = argv[++i]; continue; }
         if (a == "--platform" && i + 1 < argc) { platform = argv[++i]; continue; }
         if (a == "--game" && i + 1 < argc) game = argv[++i];
         else if (a == "--settings" && i + 1 < argc) settings = argv[++i];
@@ -44,17 +48,19 @@ int main(int argc, char** argv) {
         }
     }
     if (!package.empty()) {
-        if (service.empty() || settings.empty() || streaming.empty()) {
-            std::cerr << "usage: gf_pack --package DESCRIPTION --service S --settings FILE --streaming FOLDER\n";
+        if (service.empty() || settings.empty() || streaming.empty() == serverFolder.empty()) {
+            std::cerr << "usage: gf_pack --package DESCRIPTION --service S --settings FILE"
+                         " (--streaming FOLDER | --server FOLDER)\n";
             return 2;
         }
+        const std::string target = serverFolder.empty() ? streaming + "/" + platform + "/ResPackage" : serverFolder;
         std::string error;
         if ((!GameFramework::FrameworkSettings::Load(settings) && (error = "cannot read the settings " + settings, true)) ||
-            !GameFramework::Packer::PackPackage(package, service, streaming + "/" + platform + "/ResPackage", error)) {
+            !GameFramework::Packer::PackPackage(package, service, target, error)) {
             std::cerr << "gf_pack: " << error << "\n";
             return 1;
         }
-        std::cout << "gf_pack: " << package << " -> " << streaming << "/" << platform << "/ResPackage\n";
+        std::cout << "gf_pack: " << package << " -> " << target << "\n";
         return 0;
     }
     if (!game.empty()) {
