@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <charconv>
 #include <boost/json.hpp>
 #include <cstdio>
 #include <exception>
@@ -85,6 +86,19 @@ private:
     std::unique_ptr<IPackageStream> stream_;
     std::vector<uint8_t> buffer_;
 };
+
+// Whether a version is older than another, both read as decimal numbers (an app
+// installed over an older one brings a newer built-in root than its cache holds);
+// false when either is no number.
+bool OlderVersion(const std::string& version, const std::string& than) {
+    int64_t a = 0, b = 0;
+    const auto ra = std::from_chars(version.data(), version.data() + version.size(), a);
+    const auto rb = std::from_chars(than.data(), than.data() + than.size(), b);
+    if (ra.ec != std::errc() || ra.ptr != version.data() + version.size() || rb.ec != std::errc() ||
+        rb.ptr != than.data() + than.size())
+        return false;
+    return a < b;
+}
 
 // The Android streaming-assets address "jar:file://<data>!/<path>" as the folder it
 // names in the stand-in's packaged content; any other path as it is.
@@ -323,7 +337,10 @@ std::string ResourcePackage::ReadManifest(const InitializeParameters& parameters
             auto version = PackageFiles::ParseVersion(
                 std::string_view(reinterpret_cast<const char*>(saved.data()), saved.size()), why);
             std::optional<PackageManifest> cached;
-            if (version) cached = ReadCachedManifest(*version, why);
+            if (version && OlderVersion(*version, manifest->version))
+                why = "version " + *version + " is older than the built-in " + manifest->version;
+            else if (version)
+                cached = ReadCachedManifest(*version, why);
             if (cached) manifest = std::move(cached);
             else Debug::LogError("package \"" + name_ + "\": the saved version is not used: " + why);
         }

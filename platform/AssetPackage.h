@@ -225,9 +225,14 @@ struct AskedLocation {
 // The cache (under the persistent-data folder) keeps the same names:
 //   PackageCache/<package>/<package>.version, _<version>.json, _<version>.hash
 //   PackageCache/<package>/Bundles/<file name>
-// and downloads go to PackageTemp/<package>/<file name>.download first: a file moves
-// into Bundles/ only once its size and MD5 are those of its manifest entry, so the
-// cache never holds a partial or unchecked file.
+// and downloads go to PackageTemp/<package>/<file name>.<n>.download first: a file
+// moves into Bundles/ only once its size and MD5 are those of its manifest entry, so
+// the cache never holds a partial or unchecked file (the manifests and the saved
+// version are written through that folder too). Host mode starts from the saved
+// version's cached manifest when it reads, matches its hash and is not older than
+// the built-in version (both decimal numbers); a bundle is read from the built-in
+// root when the built-in manifest lists it with the same file name, size and MD5
+// and the built-in query agrees, else from Bundles/.
 
 class RequestPackageVersionOperation : public PackageOperation {
 public:

@@ -81,6 +81,17 @@ TEST_F(PatchManagerTest, V2DownloadsUpdatesAndTheNextStartLoadsFromTheCache) {
     Engine::LogCapture log;
     EXPECT_EQ(RunPatch(PatchProcess::V2), 1);
     EXPECT_TRUE(log.Contains(PatchManager::kUpToDateLine));
+
+    // An app installed over it brings version 3 built in: the older cache gives way.
+    std::string v3 = PatchTestSupport::kVersion1;
+    v3.replace(v3.find("\"version\":\"1\""), 13, "\"version\":\"3\"");
+    fs::remove_all(PackageRoot());
+    Pack(v3.c_str(), PackageRoot());
+    log.Clear();
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(module->Package()->GetPackageVersion(), "3");
+    EXPECT_TRUE(log.Contains("the saved version is not used: version 2 is older than the built-in 3"));
+    EXPECT_EQ(LoadText("data/a"), "alpha");
 }
 
 // V1: the callback comes once the download has begun; the download goes on by
