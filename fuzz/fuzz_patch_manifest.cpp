@@ -3,7 +3,8 @@
 // and once against a published hash taken from the first line of the input.
 // Whatever the bytes: no crash; an accepted manifest is of the asked package and
 // version, names each file once and only by one safe path component, and written
-// back it is accepted again under its new MD5.
+// back it is accepted again under its new MD5; a refusal's reason is printable
+// ASCII (it goes to the log).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -34,6 +35,11 @@ void CheckAccepted(const Engine::PackageManifest& m) {
     Check(again.has_value() && again->bundles.size() == m.bundles.size() && again->assets.size() == m.assets.size());
 }
 
+void CheckReason(const std::string& error) {
+    Check(!error.empty());
+    for (char c : error) Check(c >= 0x20 && c < 0x7f);
+}
+
 }  // namespace FuzzPatchManifest
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -44,12 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (const auto m = Engine::PackageFiles::CheckDownloadedManifest(bytes, own, "DefaultPackage", "2", error))
         CheckAccepted(*m);
     else
-        Check(!error.empty());
+        CheckReason(error);
     const size_t line = bytes.find('\n');
     if (line != std::string_view::npos) {
         const auto m = Engine::PackageFiles::CheckDownloadedManifest(bytes.substr(line + 1), bytes.substr(0, line),
                                                                      "DefaultPackage", "2", error);
         if (m) CheckAccepted(*m);
+        else CheckReason(error);
     }
     return 0;
 }

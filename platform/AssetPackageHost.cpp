@@ -36,6 +36,18 @@ std::string_view View(const std::vector<uint8_t>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+// A reason that may quote names from a downloaded file, as a log line may carry it:
+// printable ASCII only, at most 200 characters.
+std::string SafeText(std::string_view text) {
+    std::string out;
+    for (char c : text.substr(0, 200)) {
+        const auto u = static_cast<unsigned char>(c);
+        out += u < 0x20 || u >= 0x7f ? '?' : c;
+    }
+    if (text.size() > 200) out += "...";
+    return out;
+}
+
 constexpr const char* kRefusedAddress = "the address is refused (https, or http to this machine only)";
 
 // One GET of a small file into memory.
@@ -175,7 +187,7 @@ std::optional<PackageManifest> CheckDownloadedManifest(std::string_view bytes, s
     if (Md5Hex(std::vector<uint8_t>(bytes.begin(), bytes.end())) != AsciiLower(hash))
         return error = "the manifest does not match its published MD5", std::nullopt;
     auto manifest = PackageManifest::Parse(bytes, error);
-    if (!manifest) return error = "manifest: " + error, std::nullopt;
+    if (!manifest) return error = "manifest: " + AssetPackageHostDetail::SafeText(error), std::nullopt;
     if (manifest->package != package || manifest->version != version)
         return error = "the manifest is not of version \"" + version + "\" of package \"" + package + "\"",
                std::nullopt;
