@@ -225,9 +225,10 @@ TEST_F(PatchManagerTest, FailuresLogTheirErrorAndCallBack) {
 // The main address refuses: every file comes from the fallback address.
 TEST_F(PatchManagerTest, TheFallbackAddressServesWhenTheMainOneRefuses) {
     int asked = 0;
+    const std::string refusing = "http://127.0.0.1:" + std::to_string(TestSupport::ClosedPort());
     // The module asks for the main base address first, then for the fallback.
-    YOResourcesModule::CdnDomainByTeam = [this, &asked](TeamType) {
-        return asked++ == 0 ? std::string("http://127.0.0.1:1") : server.BaseUrl();
+    YOResourcesModule::CdnDomainByTeam = [this, &asked, refusing](TeamType) {
+        return asked++ == 0 ? refusing : server.BaseUrl();
     };
     ASSERT_TRUE(InitModule(3));
     EXPECT_EQ(RunPatch(PatchProcess::V2), 1);
