@@ -9,6 +9,9 @@
 #include "debugger/feishu/FeiShuTools.h"
 #include "debugger/feishu/FeishuSender.h"
 #include "debugger/gm/GMWindowKalm.h"
+#include "debugger/info/GameInfoWindow.h"
+#include "debugger/info/InformationRegistration.h"
+#include "debugger/info/InformationWindowKalm.h"
 #include "debugger/setting/SettingWindowKalm.h"
 #include "debugger/window/DebuggerLayout.h"
 #include "debugger/window/DebuggerPlaceholderWindow.h"
@@ -55,6 +58,13 @@ void RegisterDebuggerTypes() {
     // The GM window's scroll view names its content in the template.
     Engine::RegisterFields<Engine::ScrollRect>();
     // ---- end of the debugger's root, windows, icon, layouts and settings window.
+    // ---- the game information window and the information pages.
+    RegisterComponent<GameInfoWindow>("GameFramework.GameInfoWindow");
+    RegisterComponent<InformationWindowKalm>("GameFramework.InformationWindowKalm");
+    RegisterInformationWindows();
+    // ---- end of the game information window and the information pages.
+    // The window table keeps what the folders added so far.
+    DebuggerWindowTable::Seal();
 }
 
 void DebuggerTypes::ResetForTests() {

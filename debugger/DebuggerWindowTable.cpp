@@ -46,13 +46,27 @@ void DebuggerWindowTable::Add(int order, std::string path, Maker make) {
     added_.push_back({order, std::move(path), std::move(make)});
 }
 
+void DebuggerWindowTable::Seal() {
+    // A registration run again replaces its entries rather than listing them twice.
+    for (Entry& e : added_) {
+        auto same = std::find_if(sealed_.begin(), sealed_.end(), [&](const Entry& s) { return s.path == e.path; });
+        if (same != sealed_.end()) *same = std::move(e);
+        else sealed_.push_back(std::move(e));
+    }
+    added_.clear();
+}
+
 std::vector<DebuggerWindowTable::Entry> DebuggerWindowTable::Ordered() {
     std::vector<Entry> all = DebuggerWindowTableDetail::BuiltIn();
+    if (useSealed_) all.insert(all.end(), sealed_.begin(), sealed_.end());
     all.insert(all.end(), added_.begin(), added_.end());
     std::stable_sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
     return all;
 }
 
-void DebuggerWindowTable::ResetForTests() { added_.clear(); }
+void DebuggerWindowTable::ResetForTests() {
+    added_.clear();
+    useSealed_ = true;
+}
 
 }  // namespace GameFramework

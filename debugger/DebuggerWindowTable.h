@@ -4,7 +4,8 @@
 // with Add (at type registration), each under an order number; equal numbers keep
 // the order of adding. The built-in numbers leave room between them:
 //   GM 100, Log 200, (the game information window 300), Other/Setting 400,
-//   the information and memory pages from 500 on, in their listed order.
+//   the information and memory pages from 500 on, ten apart in their listed order
+//   (page k at 500 + 10 k).
 #include <functional>
 #include <map>
 #include <memory>
@@ -55,13 +56,21 @@ public:
     static constexpr int kPages = 500;
 
     static void Add(int order, std::string path, Maker make);
-    // The built-in entries and the added ones, by order.
+    // Keeps the entries added so far (the folders' type registration) through
+    // ResetForTests; an entry of a path kept already takes its place.
+    static void Seal();
+    // The built-in entries, the sealed ones and those added since, by order.
     static std::vector<Entry> Ordered();
-    // Forgets the added entries (tests).
+    // Forgets the entries added after Seal (tests).
     static void ResetForTests();
+    // Until the next ResetForTests, only the built-in entries and those added since
+    // take part (tests of the table itself).
+    static void LeaveOutSealedForTests() { useSealed_ = false; }
 
 private:
+    static inline std::vector<Entry> sealed_;
     static inline std::vector<Entry> added_;
+    static inline bool useSealed_ = true;
 };
 
 }  // namespace GameFramework

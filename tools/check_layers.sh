@@ -37,7 +37,7 @@ debugger: platform core serialization data resources ui sdk ads_analytics
 game: platform core serialization data resources ui media sdk ads_analytics net debugger
 core/startup: platform core serialization data resources ui media sdk ads_analytics net debugger game
 app: platform core serialization data resources ui media sdk ads_analytics net debugger game core/startup
-tools: platform core serialization data resources
+tools: platform core serialization data resources debugger
 TABLE
 
 # Reads the file list (paths relative to the root) on standard input and each file

@@ -54,7 +54,13 @@ TEST_F(DebuggerRootTest, ADebugBuildShowsTheIconAndRegistersTheBuiltInWindowsInO
     EXPECT_FALSE(root->ShowFullWindow());
     EXPECT_TRUE(Icon()->gameObject()->activeInHierarchy());
     EXPECT_FALSE(Full()->gameObject()->activeSelf());
-    EXPECT_EQ(TablePaths(), (std::vector<std::string>{"GM", "Log", "Other/Setting"}));
+    // The built-in windows in their order; the folders' pages sit between and after
+    // them (their own tests list them).
+    std::vector<std::string> builtIn;
+    for (const std::string& path : TablePaths())
+        if (path == "GM" || path == "Log" || path == "Other/Setting") builtIn.push_back(path);
+    EXPECT_EQ(builtIn, (std::vector<std::string>{"GM", "Log", "Other/Setting"}));
+    EXPECT_EQ(TablePaths().front(), "GM");
     EXPECT_NE(dynamic_cast<DebuggerPlaceholderWindow*>(root->ConsoleWindow()), nullptr);
     EXPECT_EQ(Icon()->m_Title->text, "<b>DebugSystem</b>");
     EXPECT_EQ(Icon()->m_AppBuildTestApkVer->text, "0") << "no build stamp before its hook";
@@ -94,7 +100,9 @@ TEST_F(DebuggerRootTest, TheSettingsAssetReachesTheLogUploadAndAMissingOneKeepsT
 
 TEST_F(DebuggerRootTest, TheSeamPlacesAddedWindowsByTheirOrder) {
     // A page added at the game information window's number lands between "Log" and
-    // "Other/Setting"; pages after the settings window, in the order of adding.
+    // "Other/Setting"; pages after the settings window, in the order of adding. The
+    // windows the folders registered are left out here.
+    DebuggerWindowTable::LeaveOutSealedForTests();
     auto make = [](DebuggerWindowBuild& b) {
         return b.Shared("page", b.root().m_ConsoleWindowPrefab.get())->GetComponent<IDebuggerWindowKalm>();
     };

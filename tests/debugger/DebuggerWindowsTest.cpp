@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/DebuggerWindowTable.h"
 #include "debugger/gm/GMWindowKalm.h"
 #include "debugger/setting/SettingWindowKalm.h"
 #include "debugger/window/DebuggerLayout.h"
@@ -48,6 +49,12 @@ private:
 
 class DebuggerWindowsTest : public DebuggerFixture {
 protected:
+    // The full window's own rules over the built-in windows and the test's own; the
+    // folders' pages are left out.
+    void SetUp() override {
+        DebuggerFixture::SetUp();
+        GameFramework::DebuggerWindowTable::LeaveOutSealedForTests();
+    }
     JournalWindow* Window(const std::string& name, bool clickThrough = true) {
         Engine::GameObject* go = Engine::GameObject::CreateWith<Engine::RectTransform>(name);
         auto* w = go->AddComponent<JournalWindow>();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/DebuggerWindowTable.h"
 #include "debugger/setting/SettingWindowKalm.h"
 #include "debugger/window/DebuggerLayout.h"
 #include "platform/Input.h"
@@ -21,6 +22,11 @@ using Prefs = Engine::PlayerPrefs;
 
 class SettingWindowTest : public DebuggerFixture {
 protected:
+    // The built-in windows only: the navigation rows stay as the positions expect.
+    void SetUp() override {
+        DebuggerFixture::SetUp();
+        DebuggerWindowTable::LeaveOutSealedForTests();
+    }
     void TearDown() override {
         Engine::Input::setMultiTouchEnabled(true);
         DebuggerFixture::TearDown();

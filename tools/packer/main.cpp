@@ -7,6 +7,8 @@
 //           --streaming FOLDER [--platform NAME]   (into FOLDER/NAME/ResPackage)
 //   gf_pack --package DESCRIPTION --service S --settings FILE --server FOLDER
 //           (a content server's folder for that version: the same files in FOLDER)
+//   gf_pack --define-symbols FILE --settings FILE [SYMBOL ...]
+//           (the build's define symbols, enciphered, tools/packer/DefineSymbols.h)
 //
 // Every regular file below FOLDER (in name order) becomes one asset whose path is
 // PREFIX + "/" + its path inside FOLDER, lower-cased; ".bytes" files are bytes
@@ -21,6 +23,7 @@
 
 #include "platform/AssetBundle.h"
 #include "core/settings/FrameworkSettings.h"
+#include "tools/packer/DefineSymbols.h"
 #include "tools/packer/GamePacker.h"
 #include "tools/packer/PackagePacker.h"
 
@@ -29,8 +32,15 @@ namespace fs = std::filesystem;
 int main(int argc, char** argv) {
     std::string name, prefix, out, folder, game, settings, package, service, streaming, serverFolder,
         platform = "Android";
+    std::string defineSymbols;
+    std::vector<std::string> symbols;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--define-symbols" && i + 1 < argc) { defineSymbols = argv[++i]; continue; }
+        if (!defineSymbols.empty() && a != "--settings") {
+            symbols.push_back(a);
+            continue;
+        }
         if (a == "--package" && i + 1 < argc) { package = argv[++i]; continue; }
         if (a == "--service" && i + 1 < argc) { service = argv[++i]; continue; }
         if (a == "--streaming" && i + 1 < argc) { streaming = argv[++i]; continue; }
@@ -46,6 +56,19 @@ int main(int argc, char** argv) {
             std::cerr << "usage: gf_pack --name NAME [--prefix PATH] --out FILE FOLDER\n";
             return 2;
         }
+    }
+    if (!defineSymbols.empty()) {
+        std::string error;
+        if (settings.empty()) {
+            std::cerr << "usage: gf_pack --define-symbols FILE --settings FILE [SYMBOL ...]\n";
+            return 2;
+        }
+        if (!GameFramework::Packer::WriteDefineSymbols(symbols, settings, defineSymbols, error)) {
+            std::cerr << "gf_pack: " << error << "\n";
+            return 1;
+        }
+        std::cout << "gf_pack: " << symbols.size() << " define symbols -> " << defineSymbols << "\n";
+        return 0;
     }
     if (!package.empty()) {
         if (service.empty() || settings.empty() || streaming.empty() == serverFolder.empty()) {
