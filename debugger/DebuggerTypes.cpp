@@ -9,6 +9,7 @@
 #include "debugger/feishu/FeiShuTools.h"
 #include "debugger/feishu/FeishuSender.h"
 #include "debugger/gm/GMWindowKalm.h"
+#include "debugger/memory/RuntimeMemoryWindows.h"
 #include "debugger/setting/SettingWindowKalm.h"
 #include "debugger/window/DebuggerLayout.h"
 #include "debugger/window/DebuggerPlaceholderWindow.h"
@@ -55,6 +56,9 @@ void RegisterDebuggerTypes() {
     // The GM window's scroll view names its content in the template.
     Engine::RegisterFields<Engine::ScrollRect>();
     // ---- end of the debugger's root, windows, icon, layouts and settings window.
+    // ---- the memory pages' window paths.
+    RegisterMemoryPages();
+    // ---- end of the memory pages.
 }
 
 void DebuggerTypes::ResetForTests() {

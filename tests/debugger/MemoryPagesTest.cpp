@@ -1,0 +1,430 @@
+// The memory pages over the stand-in's loaded objects: duplicates, the row limit,
+// the plural in the title, the summary's order, the kept sample, and the pages'
+// paths in the debugger tree on the shared information window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/util/UtilityText.h"
+#include "debugger/DebuggerWindowTable.h"
+#include "debugger/memory/RuntimeMemoryWindows.h"
+#include "platform/AnimationClip.h"
+#include "platform/AssetBundle.h"
+#include "platform/AudioClip.h"
+#include "platform/Engine.h"
+#include "platform/Font.h"
+#include "platform/Material.h"
+#include "platform/Mesh.h"
+#include "platform/ScriptableObject.h"
+#include "platform/Shader.h"
+#include "platform/Texture.h"
+#include "platform/Time.h"
+#include "tests/debugger/DebuggerFixture.h"
+
+namespace MemoryPagesTests {
+
+using namespace GameFramework;
+
+// What the pages draw: the title, the buttons with their actions, the columns.
+class RecordingWindow : public MemoryPageWindow {
+public:
+    Engine::RectTransform* Root() override { return nullptr; }
+    int TextCount() const override { return 3; }
+    void SetTitle(const std::string& text) override { title = text; }
+    void AddButton(const std::string& label, std::function<void()> action) override {
+        buttons.push_back(label);
+        actions.push_back(std::move(action));
+    }
+    void Reset() override {
+        title.clear();
+        buttons.clear();
+        actions.clear();
+        columns.assign(3, "");
+    }
+    void SetText(const std::vector<std::string>& texts) override { columns = texts; }
+    void OnRefreshSize(const Engine::Vector2&, bool) override {}
+
+    // The lines of a column (each line ends with a line feed).
+    std::vector<std::string> Lines(size_t column) const {
+        std::vector<std::string> out;
+        if (column >= columns.size()) return out;
+        std::string line;
+        for (char c : columns[column]) {
+            if (c == '\n') {
+                out.push_back(line);
+                line.clear();
+            } else {
+                line += c;
+            }
+        }
+        return out;
+    }
+    void Press(size_t button) { actions.at(button)(); }
+
+    std::string title;
+    std::vector<std::string> buttons;
+    std::vector<std::function<void()>> actions;
+    std::vector<std::string> columns = std::vector<std::string>(3);
+};
+
+// Types that exist in these tests only, each with its own short name and text bytes for a size.
+class TenMegabytes : public Engine::TextAsset {
+public:
+    using TextAsset::TextAsset;
+};
+class SmallMany : public Engine::TextAsset {
+public:
+    using TextAsset::TextAsset;
+};
+class SmallFew : public Engine::TextAsset {
+public:
+    using TextAsset::TextAsset;
+};
+class EvenA : public Engine::TextAsset {
+public:
+    using TextAsset::TextAsset;
+};
+class EvenB : public Engine::TextAsset {
+public:
+    using TextAsset::TextAsset;
+};
+class GameSettingsData : public Engine::ScriptableObject {};
+
+template <class T = Engine::TextAsset>
+std::shared_ptr<T> Bytes(const std::string& name, size_t count) {
+    return std::make_shared<T>(name, std::vector<uint8_t>(count, 'x'));
+}
+
+std::shared_ptr<Engine::Texture2D> Texture(const std::string& name, int w, int h) {
+    auto t = std::make_shared<Engine::Texture2D>(w, h);
+    t->setName(name);
+    return t;
+}
+
+class MemoryPagesTest : public DebuggerTests::DebuggerFixture {
+protected:
+    void SetUp() override {
+        DebuggerFixture::SetUp();
+        Engine::Clock::SetLocalNow({2026, 12, 25, 16, 5, 9});
+    }
+    // Enters the page and lets a frame pass so that its next update refreshes.
+    static void Enter(MemoryPageBase& page) {
+        page.OnEnter();
+        Engine::EngineLoop::Step();
+    }
+    // Runs past the refresh interval, then updates the page.
+    static void Refresh(MemoryPageBase& page) {
+        Engine::EngineLoop::RunFrames(13);
+        page.OnUpdate(0, 0);
+    }
+    RecordingWindow window;
+};
+
+TEST_F(MemoryPagesTest, EqualNeighboursAreMarkedAfterTheFirstOfTheirRun) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> sizes;  // width, height of textures all named "Same"
+        int marked;                              // rows marked
+        int64_t duplicateBytes;
+    };
+    const std::vector<Case> cases = {
+        {"two equal", {{16, 16}, {16, 16}}, 1, 1024},
+        {"three equal", {{16, 16}, {16, 16}, {16, 16}}, 2, 2048},
+        {"same name and type, sizes differ", {{16, 16}, {16, 32}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::shared_ptr<Engine::Texture2D>> held;
+        for (auto [w, h] : c.sizes) held.push_back(Texture("Same", w, h));
+        RecordingWindow view;
+        RuntimeMemoryInformationWindowKalm<Engine::Texture> page(view);
+        Enter(page);
+        view.Press(0);
+        page.OnUpdate(0, 0);
+
+        int marked = 0;
+        int64_t markedBytes = 0;
+        for (const auto& r : page.records()) {
+            if (r.Name != "Same" || !r.Highlight) continue;
+            ++marked;
+            markedBytes += r.Size;
+        }
+        EXPECT_EQ(marked, c.marked);
+        EXPECT_EQ(markedBytes, c.duplicateBytes);
+        // Marked rows are yellow in all three columns; the first of a run is not.
+        const auto col0 = view.Lines(0), col1 = view.Lines(1), col2 = view.Lines(2);
+        ASSERT_EQ(col0.size(), col1.size());
+        ASSERT_EQ(col0.size(), col2.size());
+        int yellow = 0;
+        for (size_t i = 1; i < col0.size(); ++i) {
+            if (col0[i] == "<color=yellow>Same</color>") {
+                ++yellow;
+                EXPECT_EQ(col1[i], "<color=yellow>Texture2D</color>");
+                EXPECT_EQ(col2[i].rfind("<color=yellow>", 0), 0u) << col2[i];
+                EXPECT_NE(col0[i - 1].find("Same"), std::string::npos) << "a marked row follows its equal";
+            }
+        }
+        EXPECT_EQ(yellow, c.marked);
+        if (page.duplicateCount() > 0) {
+            EXPECT_NE(view.title.find(Utility::Text::Format(", while {0} Textures ({1}) might be duplicated.</b>",
+                                                            page.duplicateCount(),
+                                                            MemoryPageBase::FormatBytes(page.duplicateSize()))),
+                      std::string::npos)
+                << view.title;
+        } else {
+            EXPECT_EQ(view.title.find("might be duplicated"), std::string::npos) << view.title;
+        }
+    }
+}
+
+TEST_F(MemoryPagesTest, AManyObjectSampleCountsAllButShowsTheThreeHundredLargest) {
+    std::vector<std::shared_ptr<Engine::Shader>> held;
+    for (int i = 0; i < 450; ++i) held.push_back(std::make_shared<Engine::Shader>("S" + std::to_string(i), std::string(i + 1, ';')));
+    RuntimeMemoryInformationWindowKalm<Engine::Shader> page(window);
+    Enter(page);
+    window.Press(0);
+    page.OnUpdate(0, 0);
+    ASSERT_EQ(page.records().size(), 450u) << "no other shader is loaded";
+    EXPECT_EQ(window.title.rfind("<b>450 Shaders (", 0), 0u) << window.title;
+    const auto names = window.Lines(0);
+    ASSERT_EQ(names.size(), 301u) << "the header and 300 rows";
+    EXPECT_EQ(names[0], "<b>Shader Name</b>");
+    EXPECT_EQ(names[1], "S449") << "largest first";
+    EXPECT_EQ(names[300], "S150") << "the 300th largest is the last shown";
+    EXPECT_EQ(window.Lines(1).size(), 301u);
+    EXPECT_EQ(window.Lines(2)[1], "450 Bytes");
+}
+
+TEST_F(MemoryPagesTest, TheTitleNamesThePageTypeWithAnSWhateverItEndsWith) {
+    // With nothing of the type loaded: 0 objects, 0 bytes, no header, no rows.
+    struct Case {
+        std::function<std::unique_ptr<RuntimeMemoryInformationPage>(MemoryPageWindow&)> make;
+        const char* typeName;
+    };
+    auto page = [](auto* tag) {
+        using T = std::remove_pointer_t<decltype(tag)>;
+        return [](MemoryPageWindow& w) -> std::unique_ptr<RuntimeMemoryInformationPage> {
+            return std::make_unique<RuntimeMemoryInformationWindowKalm<T>>(w);
+        };
+    };
+    const std::vector<Case> cases = {
+        {page(static_cast<Engine::Mesh*>(nullptr)), "Mesh"},
+        {page(static_cast<Engine::AnimationClip*>(nullptr)), "AnimationClip"},
+        {page(static_cast<Engine::ScriptableObject*>(nullptr)), "ScriptableObject"},
+        {page(static_cast<GameSettingsData*>(nullptr)), "GameSettingsData"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typeName);
+        RecordingWindow view;
+        auto p = c.make(view);
+        EXPECT_EQ(p->typeName(), c.typeName);
+        Enter(*p);
+        EXPECT_EQ(view.title, Utility::Text::Format("<b>{0} Runtime Memory Information</b>", c.typeName));
+        EXPECT_EQ(view.buttons, std::vector<std::string>{Utility::Text::Format("Take Sample for {0}", c.typeName)});
+        p->OnUpdate(0, 0);
+        EXPECT_EQ(view.Lines(0), std::vector<std::string>{Utility::Text::Format("<b>Please take sample for {0} first.</b>", c.typeName)});
+        EXPECT_TRUE(view.columns[1].empty() && view.columns[2].empty()) << "no value and no third text";
+        view.Press(0);
+        Refresh(*p);
+        EXPECT_EQ(view.title, Utility::Text::Format("<b>0 {0}s (0 Bytes) obtained at 2026-12-25 16:05:09.</b>", c.typeName));
+        EXPECT_TRUE(view.columns[0].empty() && view.columns[1].empty() && view.columns[2].empty());
+    }
+    // A subtype is listed under its own type on its base's page.
+    auto settings = std::make_shared<GameSettingsData>();
+    settings->setName("Tuning");
+    RuntimeMemoryInformationWindowKalm<Engine::ScriptableObject> scriptable(window);
+    Enter(scriptable);
+    window.Press(0);
+    scriptable.OnUpdate(0, 0);
+    EXPECT_EQ(window.Lines(0), (std::vector<std::string>{"<b>ScriptableObject Name</b>", "Tuning"}));
+    EXPECT_EQ(window.Lines(1), (std::vector<std::string>{"<b>Type</b>", "GameSettingsData"}));
+    EXPECT_EQ(window.Lines(2), (std::vector<std::string>{"<b>Size</b>", "0 Bytes"}));
+}
+
+TEST_F(MemoryPagesTest, TheSummaryPutsLargerTypesFirstThenFewerObjectsThenNames) {
+    std::vector<std::shared_ptr<Engine::TextAsset>> held;
+    held.push_back(Bytes<TenMegabytes>("big", 10u * 1024 * 1024));
+    for (int i = 0; i < 4; ++i) held.push_back(Bytes<SmallMany>("many", 256u * 1024));
+    for (int i = 0; i < 2; ++i) held.push_back(Bytes<SmallFew>("few", 512u * 1024));
+    held.push_back(Bytes<EvenB>("b", 100));
+    held.push_back(Bytes<EvenA>("a", 100));
+    RuntimeMemorySummaryWindowKalm page(window);
+    Enter(page);
+    EXPECT_EQ(window.title, "<b>Runtime Memory Summary</b>");
+    EXPECT_EQ(window.buttons, std::vector<std::string>{"Take Sample"});
+    page.OnUpdate(0, 0);
+    EXPECT_EQ(window.Lines(0), std::vector<std::string>{"<b>Please take sample first.</b>"});
+    window.Press(0);
+    Refresh(page);
+
+    struct Row {
+        std::string name, count, size;
+        bool operator==(const Row&) const = default;
+    };
+    const std::vector<std::string> mine = {"TenMegabytes", "SmallMany", "SmallFew", "EvenA", "EvenB"};
+    const auto c0 = window.Lines(0), c1 = window.Lines(1), c2 = window.Lines(2);
+    ASSERT_EQ(c0.size(), c1.size());
+    ASSERT_EQ(c0.size(), c2.size());
+    ASSERT_FALSE(c0.empty());
+    EXPECT_EQ(c0[0], "<b>Type</b>");
+    EXPECT_EQ(c1[0], "<b>Count</b>");
+    EXPECT_EQ(c2[0], "<b>Size</b>");
+    std::vector<Row> rows;
+    for (size_t i = 1; i < c0.size(); ++i)
+        if (std::find(mine.begin(), mine.end(), c0[i]) != mine.end()) rows.push_back({c0[i], c1[i], c2[i]});
+    EXPECT_EQ(rows, (std::vector<Row>{{"TenMegabytes", "1", "10.00 MB"},
+                                      {"SmallFew", "2", "1.00 MB"},
+                                      {"SmallMany", "4", "1.00 MB"},
+                                      {"EvenA", "1", "100 Bytes"},
+                                      {"EvenB", "1", "100 Bytes"}}));
+    int total = 0;
+    for (const auto& r : page.typeRecords()) total += r.Count;
+    EXPECT_EQ(total, page.sampleCount());
+    EXPECT_EQ(window.title, Utility::Text::Format("<b>Runtime Memory Summary</b>\n<b>{0} Objects ({1}) obtained at "
+                                                  "2026-12-25 16:05:09.</b>",
+                                                  page.sampleCount(), MemoryPageBase::FormatBytes(page.sampleSize())));
+}
+
+TEST_F(MemoryPagesTest, ASampleStaysThroughLeavingAndShutdownUntilTheButton) {
+    auto clip = std::make_shared<Engine::AnimationClip>("Walk", 1.0f,
+                                                        std::vector<Engine::AnimationClip::Keyframe>{{0, 0}, {1, 1}});
+    RuntimeMemoryInformationWindowKalm<Engine::AnimationClip> page(window);
+    Enter(page);
+    window.Press(0);
+    Refresh(page);
+    const std::string first = "<b>1 AnimationClips (16 Bytes) obtained at 2026-12-25 16:05:09.</b>";
+    EXPECT_EQ(window.title, first);
+
+    Engine::Clock::SetLocalNow({2026, 12, 25, 17, 0, 0});
+    auto run = std::make_shared<Engine::AnimationClip>("Run", 1.0f, std::vector<Engine::AnimationClip::Keyframe>{{0, 0}});
+    page.OnLeave();
+    page.Shutdown();
+    page.OnDebuggerSystemReopen();
+    Enter(page);
+    EXPECT_EQ(window.title, "<b>AnimationClip Runtime Memory Information</b>") << "the entry title first";
+    page.OnUpdate(0, 0);
+    EXPECT_EQ(window.title, first) << "the kept sample at the first refresh";
+    EXPECT_EQ(window.Lines(0), (std::vector<std::string>{"<b>AnimationClip Name</b>", "Walk"}));
+
+    window.Press(0);
+    Refresh(page);
+    EXPECT_EQ(window.title, "<b>2 AnimationClips (24 Bytes) obtained at 2026-12-25 17:00:00.</b>");
+    EXPECT_EQ(window.Lines(0), (std::vector<std::string>{"<b>AnimationClip Name</b>", "Walk", "Run"}));
+}
+
+TEST_F(MemoryPagesTest, ARefreshWaitsForTheIntervalOfGameTime) {
+    auto text = Bytes("notes", 10);
+    RuntimeMemoryInformationWindowKalm<Engine::TextAsset> page(window);
+    Enter(page);
+    page.OnUpdate(0, 0);
+    window.Press(0);
+    page.OnUpdate(0, 0);
+    EXPECT_EQ(window.title, "<b>TextAsset Runtime Memory Information</b>") << "the sample shows at the next refresh";
+    Refresh(page);
+    EXPECT_EQ(window.title.rfind("<b>", 0), 0u);
+    EXPECT_NE(window.title.find("TextAssets ("), std::string::npos) << window.title;
+}
+
+TEST(MemoryPageBytesTest, CountsBelowAKilobyteAreBytesLargerOnesTwoDecimalsOfTheirUnit) {
+    struct Case {
+        int64_t count;
+        const char* text;
+    };
+    const int64_t k = 1024;
+    const std::vector<Case> cases = {
+        {0, "0 Bytes"},
+        {1023, "1023 Bytes"},
+        {1024, "1.00 KB"},
+        {1048575, "1024.00 KB"},  // below the megabyte, through a 32-bit float
+        {1048576, "1.00 MB"},
+        {k * k * k, "1.00 GB"},
+        {k * k * k * k, "1.00 TB"},
+        {k * k * k * k * k * 3 / 2, "1.50 PB"},
+        {k * k * k * k * k * k * 2, "2.00 EB"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MemoryPageBase::FormatBytes(c.count), c.text) << c.count;
+}
+
+// ----- the pages in the debugger tree -----
+
+// An information window component that the pages can draw into.
+class InformationWindowStandIn : public Engine::Cloneable<InformationWindowStandIn, Engine::Behaviour>,
+                                 public RecordingWindow {
+public:
+    Engine::RectTransform* Root() override { return dynamic_cast<Engine::RectTransform*>(transform()); }
+};
+
+using MemoryPagesTreeTest = DebuggerTests::DebuggerFixture;
+
+const std::vector<std::string> kMemoryPaths = {
+    "Other/Profiler/Memory/Total",     "Other/Profiler/Memory/All",       "Other/Profiler/Memory/Texture",
+    "Other/Profiler/Memory/Mesh",      "Other/Profiler/Memory/Material",  "Other/Profiler/Memory/Shader",
+    "Other/Profiler/Memory/Animation", "Other/Profiler/Memory/Audio",     "Other/Profiler/Memory/Font",
+    "Other/Profiler/Memory/Text",      "Other/Profiler/Memory/Scriptable",
+};
+
+std::vector<std::string> TablePaths() {
+    std::vector<std::string> out;
+    for (const auto& [path, window] : DebuggerSystemKalm::I()->m_WindowFull->pathTable()) out.push_back(path);
+    return out;
+}
+
+TEST_F(MemoryPagesTreeTest, ThePagesFollowInTheirOrderOnOneSharedInformationWindow) {
+    RegisterMemoryPages();
+    // A page of the information pages numbered after them (the profiler summary) lands before them.
+    auto profilerSummary = [](DebuggerWindowBuild& b) -> IDebuggerWindowKalm* {
+        MemoryPageWindow* w = SharedInformationWindow(b);
+        return w ? b.Keep(std::make_unique<RuntimeMemoryInformationWindowKalm<Engine::Font>>(*w)) : nullptr;
+    };
+    DebuggerWindowTable::Add(DebuggerWindowTable::kPages + 10 * 15, "Other/Profiler/Summary", profilerSummary);
+    Engine::GameObject* windowTemplate = Engine::GameObject::CreateWith<Engine::RectTransform>("InformationWindow");
+    windowTemplate->AddComponent<InformationWindowStandIn>();
+    windowTemplate->SetActive(false);
+    DebuggerSystemKalm* root = DebuggerSystemKalm::PlaceTree();
+    root->m_InformationWindowPrefab = windowTemplate;
+    Engine::EngineLoop::Step();
+
+    std::vector<std::string> expected = {"GM", "Log", "Other/Setting", "Other/Profiler/Summary"};
+    expected.insert(expected.end(), kMemoryPaths.begin(), kMemoryPaths.end());
+    EXPECT_EQ(TablePaths(), expected);
+    Engine::RectTransform* shared = root->GetDebuggerWindow("Other/Profiler/Summary")->Root();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_NE(shared->gameObject(), windowTemplate);
+    for (const std::string& path : kMemoryPaths) {
+        SCOPED_TRACE(path);
+        IDebuggerWindowKalm* page = root->GetDebuggerWindow(path);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->Root(), shared) << "every page draws into the one copy";
+    }
+    auto* all = dynamic_cast<RuntimeMemoryInformationPage*>(root->GetDebuggerWindow("Other/Profiler/Memory/All"));
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->typeName(), "Object");
+    auto* texture = dynamic_cast<RuntimeMemoryInformationPage*>(root->GetDebuggerWindow("Other/Profiler/Memory/Texture"));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->typeName(), "Texture");
+
+    // Selected in the full window, a page draws through the frame loop.
+    root->SetShowFullWindow(true);
+    root->SelectDebuggerWindow("Other/Profiler/Memory/All");
+    auto* view = shared->gameObject()->GetComponent<InformationWindowStandIn>();
+    Engine::EngineLoop::RunFrames(2);
+    EXPECT_EQ(view->title, "<b>Object Runtime Memory Information</b>");
+    EXPECT_EQ(view->Lines(0), std::vector<std::string>{"<b>Please take sample for Object first.</b>"});
+    view->Press(0);
+    Engine::EngineLoop::RunFrames(13);
+    const auto names = view->Lines(0);
+    EXPECT_GE(std::count(names.begin(), names.end(), root->gameObject()->name()), 1) << "scene objects are listed";
+    EXPECT_EQ(view->title.find(Utility::Text::Format("<b>{0} Objects (", all->records().size())), 0u) << view->title;
+}
+
+TEST_F(MemoryPagesTreeTest, WithoutAnInformationWindowThePathsAreLeftOut) {
+    RegisterMemoryPages();
+    Place();
+    EXPECT_EQ(TablePaths(), (std::vector<std::string>{"GM", "Log", "Other/Setting"}));
+}
+
+}  // namespace MemoryPagesTests
