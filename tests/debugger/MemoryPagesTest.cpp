@@ -181,6 +181,19 @@ TEST_F(MemoryPagesTest, EqualNeighboursAreMarkedAfterTheFirstOfTheirRun) {
     }
 }
 
+TEST_F(MemoryPagesTest, EqualNameAndSizeOfAnotherTypeIsNoDuplicate) {
+    auto text = Bytes("Twin", 1000);
+    auto font = std::make_shared<Engine::Font>("Twin", std::vector<uint8_t>(1000));
+    RuntimeMemoryInformationWindowKalm<Engine::Object> page(window);
+    Enter(page);
+    window.Press(0);
+    page.OnUpdate(0, 0);
+    std::vector<std::string> twins;
+    for (const auto& r : page.records())
+        if (r.Name == "Twin") twins.push_back(r.Type + (r.Highlight ? "*" : ""));
+    EXPECT_EQ(twins, (std::vector<std::string>{"Font", "TextAsset"})) << "by type on equal sizes, neither marked";
+}
+
 TEST_F(MemoryPagesTest, AManyObjectSampleCountsAllButShowsTheThreeHundredLargest) {
     std::vector<std::shared_ptr<Engine::Shader>> held;
     for (int i = 0; i < 450; ++i) held.push_back(std::make_shared<Engine::Shader>("S" + std::to_string(i), std::string(i + 1, ';')));
