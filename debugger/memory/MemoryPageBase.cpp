@@ -7,13 +7,13 @@
 
 namespace GameFramework {
 
-MemoryPageBase::MemoryPageBase(MemoryPageWindow& window)
-    : windowKalm(window), textBuilders(static_cast<size_t>(std::max(window.TextCount(), 0))) {}
+MemoryPageBase::MemoryPageBase(MemoryPageWindow* window)
+    : windowKalm(window), textBuilders(static_cast<size_t>(std::max(window->TextCount(), 0))) {}
 
 void MemoryPageBase::OnEnter() {
     ClearTexts();
     lastRefreshTime = -refreshInterval;
-    if (autoResetOnEnter) windowKalm.Reset();
+    if (autoResetOnEnter) windowKalm->Reset();
 }
 
 void MemoryPageBase::OnUpdate(float, float) {
@@ -29,13 +29,12 @@ void MemoryPageBase::ClearTexts() {
     for (std::string& t : textBuilders) t.clear();
 }
 
-void MemoryPageBase::AddRow(const std::optional<std::string>& name, const std::optional<std::string>& value,
-                            const std::optional<std::string>& third) {
+void MemoryPageBase::AddRow(std::string_view name, std::optional<std::string_view> value,
+                            std::optional<std::string_view> third) {
     if (textBuilders.empty()) return;
-    if (name) textBuilders[0] += *name;
-    textBuilders[0] += '\n';
-    if (value && textBuilders.size() >= 2) textBuilders[1] += *value + '\n';
-    if (third && textBuilders.size() >= 3) textBuilders[2] += *third + '\n';
+    (textBuilders[0] += name) += '\n';
+    if (value && textBuilders.size() >= 2) (textBuilders[1] += *value) += '\n';
+    if (third && textBuilders.size() >= 3) (textBuilders[2] += *third) += '\n';
 }
 
 std::string MemoryPageBase::FormatBytes(int64_t count) {

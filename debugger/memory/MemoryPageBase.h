@@ -5,14 +5,19 @@
 // column, and hands them to the window.
 //
 // The window is reached through MemoryPageWindow, the few operations the pages
-// use; the information window's component provides them.
+// use, named as the information window's component names them.
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "debugger/window/IDebuggerWindowKalm.h"
+
+namespace Engine {
+class Button;
+}
 
 namespace GameFramework {
 
@@ -21,13 +26,13 @@ class MemoryPageWindow {
 public:
     virtual ~MemoryPageWindow() = default;
     // The window's own rectangle.
-    virtual Engine::RectTransform* Root() = 0;
+    virtual Engine::RectTransform* rectTransform() const = 0;
     // The number of text columns.
     virtual int TextCount() const = 0;
     // Shows the title with that text.
     virtual void SetTitle(const std::string& text) = 0;
     // Shows a button with that label; action (none allowed) runs on its click.
-    virtual void AddButton(const std::string& label, std::function<void()> action) = 0;
+    virtual Engine::Button* AddButton(const std::string& label, std::function<void()> action) = 0;
     // Hides the title, the buttons and the columns.
     virtual void Reset() = 0;
     // Shows the columns' texts (an empty text hides its column).
@@ -40,9 +45,9 @@ class MemoryPageBase : public IDebuggerWindowKalm, public IDebuggerWindowSkinSlo
 public:
     static constexpr float kRefreshInterval = 0.2f;
 
-    explicit MemoryPageBase(MemoryPageWindow& window);
+    explicit MemoryPageBase(MemoryPageWindow* window);
 
-    Engine::RectTransform* Root() override { return windowKalm.Root(); }
+    Engine::RectTransform* Root() override { return windowKalm->rectTransform(); }
     bool SupportClickThrough() const override { return true; }
     void Initialize(const ObjectArray&) override {}
     void OnDebuggerSystemReopen() override {}
@@ -52,7 +57,7 @@ public:
     void OnLeave() override { ClearTexts(); }
     // At most once per refresh interval of game time: the rows again from nothing.
     void OnUpdate(float elapse, float realElapse) override;
-    void RefreshSize(const Engine::Vector2& size, bool) override { windowKalm.OnRefreshSize(size, false); }
+    void RefreshSize(const Engine::Vector2& size, bool) override { windowKalm->OnRefreshSize(size, false); }
     // The current texts are handed to the window again.
     void ApplySkin(DebuggerSystemSkinKalm&) override { ApplyTexts(); }
 
@@ -60,20 +65,22 @@ public:
     // reaches, two decimals: "{0} KB", "MB", "GB", "TB", "PB", "EB".
     static std::string FormatBytes(int64_t count);
 
+    MemoryPageWindow* window() const { return windowKalm; }
     // The texts of the columns as the last refresh left them.
-    const std::vector<std::string>& Texts() const { return textBuilders; }
+    const std::vector<std::string>& texts() const { return textBuilders; }
 
 protected:
     // Appends the page's rows.
     virtual void DrawInformation() = 0;
     // One line in each column that is given a text (and that the window has): the
-    // name always (empty when missing), the value in column 1, the third in column 2.
-    void AddRow(const std::optional<std::string>& name, const std::optional<std::string>& value = std::nullopt,
-                const std::optional<std::string>& third = std::nullopt);
+    // name always, the value in column 1, the third in column 2; a missing one
+    // writes nothing, not even the line feed.
+    void AddRow(std::string_view name, std::optional<std::string_view> value = std::nullopt,
+                std::optional<std::string_view> third = std::nullopt);
     void ClearTexts();
-    void ApplyTexts() { windowKalm.SetText(textBuilders); }
+    void ApplyTexts() { windowKalm->SetText(textBuilders); }
 
-    MemoryPageWindow& windowKalm;
+    MemoryPageWindow* windowKalm;
     std::vector<std::string> textBuilders;
     bool autoResetOnEnter = true;
     float refreshInterval = kRefreshInterval;

@@ -29,7 +29,7 @@ DebuggerWindowTable::Maker MakerOf() {
     return [](DebuggerWindowBuild& build) -> IDebuggerWindowKalm* {
         MemoryPageWindow* window = SharedInformationWindow(build);
         if (!window) return nullptr;
-        return build.Keep(std::make_unique<Page>(*window));
+        return build.Keep(std::make_unique<Page>(window));
     };
 }
 

@@ -27,8 +27,8 @@ std::string Yellow(const std::string& text) { return Utility::Text::Format("<col
 
 void RuntimeMemorySummaryWindowKalm::OnEnter() {
     MemoryPageBase::OnEnter();
-    windowKalm.SetTitle(kTitle);
-    windowKalm.AddButton("Take Sample", [this] { TakeSample(); });
+    windowKalm->SetTitle(kTitle);
+    windowKalm->AddButton("Take Sample", [this] { TakeSample(); });
 }
 
 void RuntimeMemorySummaryWindowKalm::TakeSample() {
@@ -67,7 +67,7 @@ void RuntimeMemorySummaryWindowKalm::DrawInformation() {
         AddRow("<b>Please take sample first.</b>");
         return;
     }
-    windowKalm.SetTitle(Utility::Text::Format("<b>Runtime Memory Summary</b>\n<b>{0} Objects ({1}) obtained at {2}.</b>",
+    windowKalm->SetTitle(Utility::Text::Format("<b>Runtime Memory Summary</b>\n<b>{0} Objects ({1}) obtained at {2}.</b>",
                                               sampleCount_, FormatBytes(sampleSize_),
                                               sampleTime_.Format(kTimeFormat)));
     AddRow("<b>Type</b>", "<b>Count</b>", "<b>Size</b>");
@@ -79,8 +79,8 @@ void RuntimeMemorySummaryWindowKalm::DrawInformation() {
 
 void RuntimeMemoryInformationPage::OnEnter() {
     MemoryPageBase::OnEnter();
-    windowKalm.SetTitle(Utility::Text::Format("<b>{0} Runtime Memory Information</b>", typeName_));
-    windowKalm.AddButton(Utility::Text::Format("Take Sample for {0}", typeName_), [this] { TakeSample(); });
+    windowKalm->SetTitle(Utility::Text::Format("<b>{0} Runtime Memory Information</b>", typeName_));
+    windowKalm->AddButton(Utility::Text::Format("Take Sample for {0}", typeName_), [this] { TakeSample(); });
 }
 
 void RuntimeMemoryInformationPage::TakeSample() {
@@ -123,10 +123,10 @@ void RuntimeMemoryInformationPage::DrawInformation() {
     const int count = static_cast<int>(records_.size());
     const std::string time = sampleTime_.Format(kTimeFormat);
     if (duplicateCount_ <= 0) {
-        windowKalm.SetTitle(Utility::Text::Format("<b>{0} {1}s ({2}) obtained at {3}.</b>", count, typeName_,
+        windowKalm->SetTitle(Utility::Text::Format("<b>{0} {1}s ({2}) obtained at {3}.</b>", count, typeName_,
                                                   FormatBytes(sampleSize_), time));
     } else {
-        windowKalm.SetTitle(Utility::Text::Format(
+        windowKalm->SetTitle(Utility::Text::Format(
             "<b>{0} {1}s ({2}) obtained at {3}, while {4} {1}s ({5}) might be duplicated.</b>", count, typeName_,
             FormatBytes(sampleSize_), time, duplicateCount_, FormatBytes(duplicateSize_)));
     }

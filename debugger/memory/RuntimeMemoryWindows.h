@@ -31,7 +31,7 @@ public:
         int64_t Size = 0;
     };
 
-    explicit RuntimeMemorySummaryWindowKalm(MemoryPageWindow& window) : MemoryPageBase(window) {}
+    explicit RuntimeMemorySummaryWindowKalm(MemoryPageWindow* window) : MemoryPageBase(window) {}
 
     void OnEnter() override;
     // The button's action: every loaded object, counted by type.
@@ -83,7 +83,7 @@ public:
     int duplicateCount() const { return duplicateCount_; }
 
 protected:
-    RuntimeMemoryInformationPage(MemoryPageWindow& window, std::string typeName)
+    RuntimeMemoryInformationPage(MemoryPageWindow* window, std::string typeName)
         : MemoryPageBase(window), typeName_(std::move(typeName)) {}
     // Every loaded object of the page's type.
     virtual std::vector<std::shared_ptr<Engine::Object>> LoadedObjectsOfType() const = 0;
@@ -101,7 +101,7 @@ private:
 template <class T>
 class RuntimeMemoryInformationWindowKalm : public RuntimeMemoryInformationPage {
 public:
-    explicit RuntimeMemoryInformationWindowKalm(MemoryPageWindow& window)
+    explicit RuntimeMemoryInformationWindowKalm(MemoryPageWindow* window)
         : RuntimeMemoryInformationPage(window, Engine::TypeRegistry::Name<T>()) {}
 
 protected:
@@ -116,7 +116,7 @@ class DebuggerWindowBuild;
 
 // The key under which a registration pass keeps the information window that the
 // information and memory pages share.
-constexpr const char* kSharedInformationWindowKey = "Information";
+constexpr const char* kSharedInformationWindowKey = "InformationWindow";
 // That shared copy of the root's information-window template as the memory pages
 // draw into it; none without the template or when its window component offers no
 // MemoryPageWindow.

@@ -32,12 +32,13 @@ using namespace GameFramework;
 // What the pages draw: the title, the buttons with their actions, the columns.
 class RecordingWindow : public MemoryPageWindow {
 public:
-    Engine::RectTransform* Root() override { return nullptr; }
+    Engine::RectTransform* rectTransform() const override { return nullptr; }
     int TextCount() const override { return 3; }
     void SetTitle(const std::string& text) override { title = text; }
-    void AddButton(const std::string& label, std::function<void()> action) override {
+    Engine::Button* AddButton(const std::string& label, std::function<void()> action) override {
         buttons.push_back(label);
         actions.push_back(std::move(action));
+        return nullptr;
     }
     void Reset() override {
         title.clear();
@@ -141,7 +142,7 @@ TEST_F(MemoryPagesTest, EqualNeighboursAreMarkedAfterTheFirstOfTheirRun) {
         std::vector<std::shared_ptr<Engine::Texture2D>> held;
         for (auto [w, h] : c.sizes) held.push_back(Texture("Same", w, h));
         RecordingWindow view;
-        RuntimeMemoryInformationWindowKalm<Engine::Texture> page(view);
+        RuntimeMemoryInformationWindowKalm<Engine::Texture> page(&view);
         Enter(page);
         view.Press(0);
         page.OnUpdate(0, 0);
@@ -184,7 +185,7 @@ TEST_F(MemoryPagesTest, EqualNeighboursAreMarkedAfterTheFirstOfTheirRun) {
 TEST_F(MemoryPagesTest, EqualNameAndSizeOfAnotherTypeIsNoDuplicate) {
     auto text = Bytes("Twin", 1000);
     auto font = std::make_shared<Engine::Font>("Twin", std::vector<uint8_t>(1000));
-    RuntimeMemoryInformationWindowKalm<Engine::Object> page(window);
+    RuntimeMemoryInformationWindowKalm<Engine::Object> page(&window);
     Enter(page);
     window.Press(0);
     page.OnUpdate(0, 0);
@@ -197,7 +198,7 @@ TEST_F(MemoryPagesTest, EqualNameAndSizeOfAnotherTypeIsNoDuplicate) {
 TEST_F(MemoryPagesTest, AManyObjectSampleCountsAllButShowsTheThreeHundredLargest) {
     std::vector<std::shared_ptr<Engine::Shader>> held;
     for (int i = 0; i < 450; ++i) held.push_back(std::make_shared<Engine::Shader>("S" + std::to_string(i), std::string(i + 1, ';')));
-    RuntimeMemoryInformationWindowKalm<Engine::Shader> page(window);
+    RuntimeMemoryInformationWindowKalm<Engine::Shader> page(&window);
     Enter(page);
     window.Press(0);
     page.OnUpdate(0, 0);
@@ -215,12 +216,12 @@ TEST_F(MemoryPagesTest, AManyObjectSampleCountsAllButShowsTheThreeHundredLargest
 TEST_F(MemoryPagesTest, TheTitleNamesThePageTypeWithAnSWhateverItEndsWith) {
     // With nothing of the type loaded: 0 objects, 0 bytes, no header, no rows.
     struct Case {
-        std::function<std::unique_ptr<RuntimeMemoryInformationPage>(MemoryPageWindow&)> make;
+        std::function<std::unique_ptr<RuntimeMemoryInformationPage>(MemoryPageWindow*)> make;
         const char* typeName;
     };
     auto page = [](auto* tag) {
         using T = std::remove_pointer_t<decltype(tag)>;
-        return [](MemoryPageWindow& w) -> std::unique_ptr<RuntimeMemoryInformationPage> {
+        return [](MemoryPageWindow* w) -> std::unique_ptr<RuntimeMemoryInformationPage> {
             return std::make_unique<RuntimeMemoryInformationWindowKalm<T>>(w);
         };
     };
@@ -233,7 +234,7 @@ TEST_F(MemoryPagesTest, TheTitleNamesThePageTypeWithAnSWhateverItEndsWith) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typeName);
         RecordingWindow view;
-        auto p = c.make(view);
+        auto p = c.make(&view);
         EXPECT_EQ(p->typeName(), c.typeName);
         Enter(*p);
         EXPECT_EQ(view.title, Utility::Text::Format("<b>{0} Runtime Memory Information</b>", c.typeName));
@@ -249,7 +250,7 @@ TEST_F(MemoryPagesTest, TheTitleNamesThePageTypeWithAnSWhateverItEndsWith) {
     // A subtype is listed under its own type on its base's page.
     auto settings = std::make_shared<GameSettingsData>();
     settings->setName("Tuning");
-    RuntimeMemoryInformationWindowKalm<Engine::ScriptableObject> scriptable(window);
+    RuntimeMemoryInformationWindowKalm<Engine::ScriptableObject> scriptable(&window);
     Enter(scriptable);
     window.Press(0);
     scriptable.OnUpdate(0, 0);
@@ -265,7 +266,7 @@ TEST_F(MemoryPagesTest, TheSummaryPutsLargerTypesFirstThenFewerObjectsThenNames)
     for (int i = 0; i < 2; ++i) held.push_back(Bytes<SmallFew>("few", 512u * 1024));
     held.push_back(Bytes<EvenB>("b", 100));
     held.push_back(Bytes<EvenA>("a", 100));
-    RuntimeMemorySummaryWindowKalm page(window);
+    RuntimeMemorySummaryWindowKalm page(&window);
     Enter(page);
     EXPECT_EQ(window.title, "<b>Runtime Memory Summary</b>");
     EXPECT_EQ(window.buttons, std::vector<std::string>{"Take Sample"});
@@ -305,7 +306,7 @@ TEST_F(MemoryPagesTest, TheSummaryPutsLargerTypesFirstThenFewerObjectsThenNames)
 TEST_F(MemoryPagesTest, ASampleStaysThroughLeavingAndShutdownUntilTheButton) {
     auto clip = std::make_shared<Engine::AnimationClip>("Walk", 1.0f,
                                                         std::vector<Engine::AnimationClip::Keyframe>{{0, 0}, {1, 1}});
-    RuntimeMemoryInformationWindowKalm<Engine::AnimationClip> page(window);
+    RuntimeMemoryInformationWindowKalm<Engine::AnimationClip> page(&window);
     Enter(page);
     window.Press(0);
     Refresh(page);
@@ -331,7 +332,7 @@ TEST_F(MemoryPagesTest, ASampleStaysThroughLeavingAndShutdownUntilTheButton) {
 
 TEST_F(MemoryPagesTest, ARefreshWaitsForTheIntervalOfGameTime) {
     auto text = Bytes("notes", 10);
-    RuntimeMemoryInformationWindowKalm<Engine::TextAsset> page(window);
+    RuntimeMemoryInformationWindowKalm<Engine::TextAsset> page(&window);
     Enter(page);
     page.OnUpdate(0, 0);
     window.Press(0);
@@ -368,7 +369,7 @@ TEST(MemoryPageBytesTest, CountsBelowAKilobyteAreBytesLargerOnesTwoDecimalsOfThe
 class InformationWindowStandIn : public Engine::Cloneable<InformationWindowStandIn, Engine::Behaviour>,
                                  public RecordingWindow {
 public:
-    Engine::RectTransform* Root() override { return dynamic_cast<Engine::RectTransform*>(transform()); }
+    Engine::RectTransform* rectTransform() const override { return dynamic_cast<Engine::RectTransform*>(transform()); }
 };
 
 using MemoryPagesTreeTest = DebuggerTests::DebuggerFixture;
@@ -386,14 +387,31 @@ std::vector<std::string> TablePaths() {
     return out;
 }
 
-TEST_F(MemoryPagesTreeTest, ThePagesFollowInTheirOrderOnOneSharedInformationWindow) {
-    RegisterMemoryPages();
-    // A page of the information pages numbered after them (the profiler summary) lands before them.
-    auto profilerSummary = [](DebuggerWindowBuild& b) -> IDebuggerWindowKalm* {
-        MemoryPageWindow* w = SharedInformationWindow(b);
-        return w ? b.Keep(std::make_unique<RuntimeMemoryInformationWindowKalm<Engine::Font>>(*w)) : nullptr;
+// The memory pages' entries of the window table, added again when a test reset
+// dropped them.
+std::vector<DebuggerWindowTable::Entry> MemoryEntries() {
+    auto memory = [] {
+        std::vector<DebuggerWindowTable::Entry> out;
+        for (const auto& e : DebuggerWindowTable::Ordered())
+            if (e.path.rfind("Other/Profiler/Memory/", 0) == 0) out.push_back(e);
+        return out;
     };
-    DebuggerWindowTable::Add(DebuggerWindowTable::kPages + 10 * 15, "Other/Profiler/Summary", profilerSummary);
+    if (memory().empty()) RegisterMemoryPages();
+    return memory();
+}
+
+TEST_F(MemoryPagesTreeTest, ThePagesFollowTheInformationPagesInTheirOrderOnOneSharedWindow) {
+    const auto entries = MemoryEntries();
+    std::vector<std::string> paths;
+    std::vector<int> orders;
+    for (const auto& e : entries) {
+        paths.push_back(e.path);
+        orders.push_back(e.order);
+    }
+    EXPECT_EQ(paths, kMemoryPaths);
+    EXPECT_EQ(orders, (std::vector<int>{660, 670, 680, 690, 700, 710, 720, 730, 740, 750, 760}))
+        << "the seventeenth to the twenty-seventh page, ten apart from 500";
+
     Engine::GameObject* windowTemplate = Engine::GameObject::CreateWith<Engine::RectTransform>("InformationWindow");
     windowTemplate->AddComponent<InformationWindowStandIn>();
     windowTemplate->SetActive(false);
@@ -401,29 +419,44 @@ TEST_F(MemoryPagesTreeTest, ThePagesFollowInTheirOrderOnOneSharedInformationWind
     root->m_InformationWindowPrefab = windowTemplate;
     Engine::EngineLoop::Step();
 
-    std::vector<std::string> expected = {"GM", "Log", "Other/Setting", "Other/Profiler/Summary"};
-    expected.insert(expected.end(), kMemoryPaths.begin(), kMemoryPaths.end());
-    EXPECT_EQ(TablePaths(), expected);
-    Engine::RectTransform* shared = root->GetDebuggerWindow("Other/Profiler/Summary")->Root();
+    std::vector<std::string> registered;
+    for (const std::string& path : TablePaths())
+        if (path.rfind("Other/Profiler/Memory/", 0) == 0) registered.push_back(path);
+    EXPECT_EQ(registered, kMemoryPaths);
+    Engine::RectTransform* shared = root->GetDebuggerWindow(kMemoryPaths[0])->Root();
     ASSERT_NE(shared, nullptr);
-    EXPECT_NE(shared->gameObject(), windowTemplate);
+    EXPECT_NE(shared->gameObject(), windowTemplate) << "a copy of the template";
     for (const std::string& path : kMemoryPaths) {
         SCOPED_TRACE(path);
         IDebuggerWindowKalm* page = root->GetDebuggerWindow(path);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->Root(), shared) << "every page draws into the one copy";
     }
-    auto* all = dynamic_cast<RuntimeMemoryInformationPage*>(root->GetDebuggerWindow("Other/Profiler/Memory/All"));
-    ASSERT_NE(all, nullptr);
-    EXPECT_EQ(all->typeName(), "Object");
-    auto* texture = dynamic_cast<RuntimeMemoryInformationPage*>(root->GetDebuggerWindow("Other/Profiler/Memory/Texture"));
-    ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->typeName(), "Texture");
+    struct TypeCase {
+        const char* path;
+        const char* typeName;
+    };
+    for (const TypeCase& c : std::vector<TypeCase>{{"Other/Profiler/Memory/All", "Object"},
+                                                   {"Other/Profiler/Memory/Texture", "Texture"},
+                                                   {"Other/Profiler/Memory/Mesh", "Mesh"},
+                                                   {"Other/Profiler/Memory/Material", "Material"},
+                                                   {"Other/Profiler/Memory/Shader", "Shader"},
+                                                   {"Other/Profiler/Memory/Animation", "AnimationClip"},
+                                                   {"Other/Profiler/Memory/Audio", "AudioClip"},
+                                                   {"Other/Profiler/Memory/Font", "Font"},
+                                                   {"Other/Profiler/Memory/Text", "TextAsset"},
+                                                   {"Other/Profiler/Memory/Scriptable", "ScriptableObject"}}) {
+        auto* page = dynamic_cast<RuntimeMemoryInformationPage*>(root->GetDebuggerWindow(c.path));
+        ASSERT_NE(page, nullptr) << c.path;
+        EXPECT_EQ(page->typeName(), c.typeName) << c.path;
+    }
+    EXPECT_NE(dynamic_cast<RuntimeMemorySummaryWindowKalm*>(root->GetDebuggerWindow(kMemoryPaths[0])), nullptr);
 
     // Selected in the full window, a page draws through the frame loop.
     root->SetShowFullWindow(true);
     root->SelectDebuggerWindow("Other/Profiler/Memory/All");
     auto* view = shared->gameObject()->GetComponent<InformationWindowStandIn>();
+    auto* all = dynamic_cast<RuntimeMemoryInformationPage*>(root->GetDebuggerWindow("Other/Profiler/Memory/All"));
     Engine::EngineLoop::RunFrames(2);
     EXPECT_EQ(view->title, "<b>Object Runtime Memory Information</b>");
     EXPECT_EQ(view->Lines(0), std::vector<std::string>{"<b>Please take sample for Object first.</b>"});
@@ -435,9 +468,12 @@ TEST_F(MemoryPagesTreeTest, ThePagesFollowInTheirOrderOnOneSharedInformationWind
 }
 
 TEST_F(MemoryPagesTreeTest, WithoutAnInformationWindowThePathsAreLeftOut) {
-    RegisterMemoryPages();
-    Place();
-    EXPECT_EQ(TablePaths(), (std::vector<std::string>{"GM", "Log", "Other/Setting"}));
+    ASSERT_EQ(MemoryEntries().size(), kMemoryPaths.size());
+    DebuggerSystemKalm* root = DebuggerSystemKalm::PlaceTree();
+    root->m_InformationWindowPrefab = nullptr;
+    Engine::EngineLoop::Step();
+    for (const std::string& path : TablePaths()) EXPECT_EQ(path.rfind("Other/Profiler/Memory/", 0), std::string::npos) << path;
+    EXPECT_EQ(root->GetDebuggerWindow("Other/Setting") != nullptr, true) << "the rest stays";
 }
 
 }  // namespace MemoryPagesTests
