@@ -27,9 +27,10 @@ struct Registry {
     uint64_t next = 0;
 };
 
+// Never destroyed: assets held by statics go after every other static.
 Registry& R() {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry;
+    return *r;
 }
 
 }  // namespace LoadedObjectsDetail
