@@ -100,6 +100,11 @@ std::shared_ptr<T> Bytes(const std::string& name, size_t count) {
     return std::make_shared<T>(name, std::vector<uint8_t>(count, 'x'));
 }
 
+template <class T>
+std::unique_ptr<RuntimeMemoryInformationPage> PageOf(MemoryPageWindow* window) {
+    return std::make_unique<RuntimeMemoryInformationWindowKalm<T>>(window);
+}
+
 std::shared_ptr<Engine::Texture2D> Texture(const std::string& name, int w, int h) {
     auto t = std::make_shared<Engine::Texture2D>(w, h);
     t->setName(name);
@@ -219,17 +224,11 @@ TEST_F(MemoryPagesTest, TheTitleNamesThePageTypeWithAnSWhateverItEndsWith) {
         std::function<std::unique_ptr<RuntimeMemoryInformationPage>(MemoryPageWindow*)> make;
         const char* typeName;
     };
-    auto page = [](auto* tag) {
-        using T = std::remove_pointer_t<decltype(tag)>;
-        return [](MemoryPageWindow* w) -> std::unique_ptr<RuntimeMemoryInformationPage> {
-            return std::make_unique<RuntimeMemoryInformationWindowKalm<T>>(w);
-        };
-    };
     const std::vector<Case> cases = {
-        {page(static_cast<Engine::Mesh*>(nullptr)), "Mesh"},
-        {page(static_cast<Engine::AnimationClip*>(nullptr)), "AnimationClip"},
-        {page(static_cast<Engine::ScriptableObject*>(nullptr)), "ScriptableObject"},
-        {page(static_cast<GameSettingsData*>(nullptr)), "GameSettingsData"},
+        {PageOf<Engine::Mesh>, "Mesh"},
+        {PageOf<Engine::AnimationClip>, "AnimationClip"},
+        {PageOf<Engine::ScriptableObject>, "ScriptableObject"},
+        {PageOf<GameSettingsData>, "GameSettingsData"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typeName);
