@@ -12,6 +12,7 @@
 #include "debugger/info/GameInfoWindow.h"
 #include "debugger/info/InformationRegistration.h"
 #include "debugger/info/InformationWindowKalm.h"
+#include "debugger/memory/RuntimeMemoryWindows.h"
 #include "debugger/setting/SettingWindowKalm.h"
 #include "debugger/window/DebuggerLayout.h"
 #include "debugger/window/DebuggerPlaceholderWindow.h"
@@ -63,6 +64,9 @@ void RegisterDebuggerTypes() {
     RegisterComponent<InformationWindowKalm>("GameFramework.InformationWindowKalm");
     RegisterInformationWindows();
     // ---- end of the game information window and the information pages.
+    // ---- the memory pages' window paths.
+    RegisterMemoryPages();
+    // ---- end of the memory pages.
     // The window table keeps what the folders added so far.
     DebuggerWindowTable::Seal();
 }
