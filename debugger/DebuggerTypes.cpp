@@ -10,7 +10,6 @@
 #include "debugger/feishu/FeishuSender.h"
 #include "debugger/gm/GMWindowKalm.h"
 #include "debugger/setting/SettingWindowKalm.h"
-#include "debugger/window/DebuggerLayout.h"
 #include "debugger/window/DebuggerPlaceholderWindow.h"
 #include "debugger/window/DebuggerSystemSkinKalm.h"
 #include "debugger/window/DebuggerWindowFull.h"
@@ -42,8 +41,6 @@ void RegisterDebuggerTypes() {
     RegisterComponent<DebuggerWindowIconBtn>("GameFramework.DebuggerWindowIconBtn");
     RegisterComponent<DebuggerWindowFull>("GameFramework.DebuggerWindowFull");
     RegisterComponent<DebuggerWindowNavigationBar>("GameFramework.DebuggerWindowNavigationBar");
-    RegisterComponent<DebuggerVerticalLayout>("GameFramework.DebuggerVerticalLayout");
-    RegisterComponent<DebuggerGridLayout>("GameFramework.DebuggerGridLayout");
     RegisterComponent<GMWindowKalm>("GameFramework.GMWindowKalm");
     RegisterComponent<SettingWindowKalm>("GameFramework.SettingWindowKalm");
     RegisterComponent<DebuggerPlaceholderWindow>("GameFramework.DebuggerPlaceholderWindow");

@@ -10,7 +10,7 @@
 
 #include "debugger/gm/GMWindowKalm.h"
 #include "debugger/setting/SettingWindowKalm.h"
-#include "debugger/window/DebuggerLayout.h"
+#include "platform/Layout.h"
 #include "debugger/window/DebuggerSystemSkinKalm.h"
 #include "debugger/window/DebuggerWindowNavigationBar.h"
 #include "debugger/window/StringTools.h"
@@ -237,7 +237,7 @@ TEST_F(DebuggerWindowsTest, TheNotchAndTheUserPaddingsShapeTheWindowArea) {
     struct Case {
         bool notch;
         std::vector<int> user;
-        DebuggerLayoutPadding expected;  // left, right, top, bottom
+        Engine::RectOffset expected;  // left, right, top, bottom
     };
     const std::vector<Case> cases = {
         {true, {}, {2, 2, 87, 0}},
@@ -250,7 +250,7 @@ TEST_F(DebuggerWindowsTest, TheNotchAndTheUserPaddingsShapeTheWindowArea) {
         AppSetting::BangsPixel = c.notch ? 85 : 0;
         Root()->SetShowFullWindow(true);
         Full()->SetPidding(c.user);
-        const DebuggerLayoutPadding p = Full()->layout()->padding();
+        const Engine::RectOffset p = Full()->layout()->padding;
         EXPECT_EQ(p.left, c.expected.left);
         EXPECT_EQ(p.right, c.expected.right);
         EXPECT_EQ(p.top, c.expected.top);
@@ -265,12 +265,12 @@ TEST_F(DebuggerWindowsTest, TheNotchAndTheUserPaddingsShapeTheWindowArea) {
     AppSetting::IsBangs = true;
     AppSetting::BangsPixel = 85;
     Engine::EngineLoop::Step();
-    EXPECT_EQ(Full()->layout()->padding().top, 87);
+    EXPECT_EQ(Full()->layout()->padding.top, 87);
     // Landscape: the notch is on a side.
     Engine::Screen::resolution = {1920, 1080, 400};
     Engine::EngineLoop::Step();
-    EXPECT_EQ(Full()->layout()->padding().top, 2);
-    EXPECT_GT(Full()->layout()->padding().left, 2);
+    EXPECT_EQ(Full()->layout()->padding.top, 2);
+    EXPECT_GT(Full()->layout()->padding.left, 2);
 }
 
 TEST_F(DebuggerWindowsTest, ClickThroughIsOfferedOnlyWhereTheWindowAndTheSettingAllowIt) {
