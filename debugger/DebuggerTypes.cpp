@@ -5,12 +5,12 @@
 #include "debugger/DebuggerWindowIcon.h"
 #include "debugger/DebuggerWindowTable.h"
 #include "debugger/PlimoInit.h"
+#include "debugger/console/ConsoleItemKalm.h"
 #include "debugger/console/ConsoleWindowKalm.h"
 #include "debugger/feishu/FeiShuTools.h"
 #include "debugger/feishu/FeishuSender.h"
 #include "debugger/gm/GMWindowKalm.h"
 #include "debugger/setting/SettingWindowKalm.h"
-#include "debugger/window/DebuggerPlaceholderWindow.h"
 #include "debugger/window/DebuggerSystemSkinKalm.h"
 #include "debugger/window/DebuggerWindowFull.h"
 #include "debugger/window/DebuggerWindowNavigationBar.h"
@@ -43,7 +43,8 @@ void RegisterDebuggerTypes() {
     RegisterComponent<DebuggerWindowNavigationBar>("GameFramework.DebuggerWindowNavigationBar");
     RegisterComponent<GMWindowKalm>("GameFramework.GMWindowKalm");
     RegisterComponent<SettingWindowKalm>("GameFramework.SettingWindowKalm");
-    RegisterComponent<DebuggerPlaceholderWindow>("GameFramework.DebuggerPlaceholderWindow");
+    RegisterComponent<ConsoleWindowKalm>("GameFramework.ConsoleWindowKalm");
+    RegisterComponent<ConsoleItemKalm>("GameFramework.ConsoleItemKalm");
     Engine::TypeRegistry::Register<ForXYXInput, Engine::Behaviour, Engine::Component, Engine::Object>(
         "GameFramework.ForXYXInput");
     Engine::TypeRegistry::Register<PlimoAgent, Engine::Behaviour, Engine::Component, Engine::Object>(
@@ -65,6 +66,7 @@ void DebuggerTypes::ResetForTests() {
     // ---- end of the debugger's root, windows and agent.
     // ---- the console: its store and its hook on the engine log; the log upload's group id.
     ConsoleWindowKalm::ResetForTests();
+    ConsoleWindowKalm::SetSendersForTests(nullptr, nullptr);
     FeiShuTools::ResetForTests();
     // ---- end of the console.
 }
