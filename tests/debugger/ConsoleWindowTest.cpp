@@ -296,6 +296,28 @@ TEST_F(ConsoleWindowTest, AStoreThatEmptiesItselfAtItsCapEmptiesTheListAndTheDet
         EXPECT_LT(static_cast<size_t>(row->log()->sampleId), Store().samples.size());
 }
 
+TEST_F(ConsoleWindowTest, TheFrameRateReachesTheStoreAfterMoreThanTenUpdatesAndAQuarterSecond) {
+    Root()->SetShowFullWindow(false);  // the registered console stops updating
+    struct Case {
+        float dt;
+        int updates;  // the first one only starts the measurement
+        float fps;    // -1: nothing written
+    } cases[] = {{0.05f, 11, -1}, {0.02f, 13, -1}, {0.02f, 14, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.updates);
+        Engine::GameObject* go = Engine::GameObject::Instantiate(Root()->m_ConsoleWindowPrefab.get());
+        auto* w = go->GetComponent<ConsoleWindowKalm>();
+        w->Initialize({});
+        Store().fps = -1;
+        for (int i = 0; i < c.updates; ++i) {
+            Engine::EngineLoop::Step(c.dt);
+            w->OnUpdate(c.dt, c.dt);
+        }
+        EXPECT_NEAR(Store().fps, c.fps, 0.01f);
+        Engine::Object::Destroy(go);
+    }
+}
+
 TEST_F(ConsoleWindowTest, TheWindowDrawsOffScreenWithItsRowsInTheirColours) {
     Toggle(W::kCollapse).SetIsOn(false);
     LogLines({"first row", "second row"});
