@@ -299,7 +299,8 @@ Engine::Routine FeiShuApi::RequestSendChatRoutine(std::string token, std::string
                                                   TextCallback error) {
     const auto base = BaseFor(error);
     if (!base) co_return;
-    CLog::Log("飞书：请求发送消息: " + body);
+    // The body holds the deciphered chat id: only its length is written.
+    CLog::Log("飞书：请求发送消息: len=" + std::to_string(body.size()));
     RequestHold hold{JsonPost(*base + kMessagesPath, body)};
     Bearer(*hold.request, token);
     co_await hold.request->SendWebRequest();

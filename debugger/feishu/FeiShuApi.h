@@ -10,8 +10,8 @@
 // Every address is a path under the setting "FeiShu.BaseAddress" (https, or http to
 // this machine; empty by default, when every operation fails at once). Inserted
 // values are JSON-escaped where they sit (twice inside a message's "content" text);
-// the page token is URL-encoded. No token, app secret or webhook address reaches the
-// log.
+// the page token is URL-encoded. No token, app secret, message body (it holds the
+// chat id) or webhook address reaches the log.
 #include <boost/describe.hpp>
 #include <boost/json.hpp>
 #include <cstdint>

@@ -24,73 +24,18 @@
 #include "platform/HttpTransport.h"
 #include "platform/Log.h"
 #include "platform/ZipArchive.h"
+#include "tests/debugger/FakeChatService.h"
 #include "tests/support/FrameworkTest.h"
-#include "tests/support/LoopbackServer.h"
 
 namespace FeiShuApiTests {
 namespace {
 
 using namespace GameFramework;
 
-struct Seen {
-    std::string method, target, body;
-    std::map<std::string, std::string> headers;  // lower-case names
-    std::map<std::string, std::string> fields;   // multipart fields
-};
-
-struct Answer {
-    int status = 200;
-    std::string body;
-    int delayMs = 0;
-};
-
-class FakeChatService {
-public:
-    FakeChatService() {
-        auto handle = [this](const httplib::Request& req, httplib::Response& res) {
-            Seen seen{req.method, req.target, req.body, {}, {}};
-            for (const auto& [name, value] : req.headers) {
-                std::string lower = name;
-                for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                seen.headers[lower] = value;
-            }
-            for (const auto& [name, file] : req.files) seen.fields[name] = file.content;
-            Answer answer{200, R"({"code":0,"msg":"ok"})", 0};
-            {
-                std::lock_guard lock(mutex_);
-                seen_.push_back(seen);
-                auto it = script_.find(req.path);
-                if (it != script_.end() && !it->second.empty()) {
-                    answer = it->second.front();
-                    it->second.pop_front();
-                }
-            }
-            if (answer.delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
-            res.status = answer.status;
-            res.set_content(answer.body, "application/json");
-        };
-        server_.server().Get(".*", handle);
-        server_.server().Post(".*", handle);
-        server_.Start();
-    }
-    // Stopped before the records its handler writes go.
-    ~FakeChatService() { server_.Stop(); }
-    std::string Base() const { return server_.Url(); }
-    void Script(const std::string& path, Answer answer) {
-        std::lock_guard lock(mutex_);
-        script_[path].push_back(std::move(answer));
-    }
-    std::vector<Seen> SeenRequests() {
-        std::lock_guard lock(mutex_);
-        return seen_;
-    }
-
-private:
-    TestSupport::LoopbackServer<> server_;
-    std::mutex mutex_;
-    std::vector<Seen> seen_;
-    std::map<std::string, std::deque<Answer>> script_;
-};
+using FeiShuFake::Answer;
+using FeiShuFake::FakeChatService;
+using FeiShuFake::Seen;
+using FeiShuFake::Unzip;
 
 class FeiShuApiTest : public TestSupport::FrameworkTest {
 protected:
@@ -123,16 +68,6 @@ protected:
         for (int i = 0; i < 5; ++i) Engine::EngineLoop::Step();
         return !events.empty();
     }
-    static std::string Unzip(const std::string& archive, std::vector<std::string>& names) {
-        std::string error;
-        auto zip = Engine::Zip::Archive::FromMemory(std::vector<uint8_t>(archive.begin(), archive.end()), error);
-        if (!zip) return "no archive: " + error;
-        names = zip->Names();
-        std::vector<uint8_t> bytes;
-        if (names.empty() || !zip->Read(names[0], bytes, error)) return "no entry: " + error;
-        return std::string(bytes.begin(), bytes.end());
-    }
-
     FakeChatService fake;
     std::vector<std::string> events;
 };

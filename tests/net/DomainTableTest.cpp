@@ -21,6 +21,7 @@
 #include "platform/WebRequest.h"
 #include "serialization/crypto/XXTEAHelper.h"
 #include "tests/support/FrameworkTest.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace {
 
@@ -212,7 +213,8 @@ TEST_F(DomainTableTest, AStalledDownloadLeavesTheFramesGoing) {
 // is a table: a 404 or a redirect (never followed) whose body is an enciphered
 // table of its own is a failed download, which leaves the table as it was, silently.
 TEST_F(DomainTableTest, FromALocalServer) {
-    httplib::Server server;
+    TestSupport::LoopbackServer<> loopback;
+    httplib::Server& server = loopback.server();
     const std::vector<uint8_t> body = Encipher(kTable);
     const std::vector<uint8_t> moved = Encipher(R"({"Datas":[{"GN":"puzzle","BN":"login","TD":"moved.example.com"}]})");
     server.Get("/domain.bytes", [&](const httplib::Request&, httplib::Response& res) {
@@ -225,10 +227,7 @@ TEST_F(DomainTableTest, FromALocalServer) {
     });
     std::atomic<int> answered{0};  // after each answer is written
     server.set_logger([&](const httplib::Request&, const httplib::Response&) { ++answered; });
-    const int port = server.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(port, 0);
-    std::thread thread([&] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(loopback.Start());
     Engine::HttpTransport::Install();
     struct Case {
         const char* path;
@@ -236,7 +235,7 @@ TEST_F(DomainTableTest, FromALocalServer) {
     };
     for (const Case& c : {Case{"/domain.bytes", true}, Case{"/missing", false}, Case{"/moved/301", false},
                           Case{"/moved/302", false}, Case{"/moved/307", false}}) {
-        SetAddress("http://127.0.0.1:" + std::to_string(port) + c.path);
+        SetAddress(loopback.Url(c.path));
         Engine::LogCapture log;
         const int before = answered;
         GameFrameWorkQorv::LoadDomainTable();
@@ -259,8 +258,7 @@ TEST_F(DomainTableTest, FromALocalServer) {
         EXPECT_EQ(Value("puzzle", DType::TD, "login"), "t2.example.com") << c.path;
     }
     Engine::HttpTransport::Uninstall();
-    server.stop();
-    thread.join();
+    loopback.Stop();
 }
 
 TEST(DomainTableText, Base64) {

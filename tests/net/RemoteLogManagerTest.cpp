@@ -41,6 +41,7 @@
 #include "serialization/crypto/XXTEAHelper.h"
 #include "tests/ads_analytics/ReportFixture.h"
 #include "tests/support/FrameworkTest.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace {
 
@@ -160,8 +161,8 @@ struct Post {
 class Endpoint {
 public:
     Endpoint() {
-        server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
-        server_.Post(RemoteLogManager::kCollectPath, [this](const httplib::Request& req, httplib::Response& res) {
+        server_.server().new_task_queue = [] { return new httplib::ThreadPool(32); };
+        server_.server().Post(RemoteLogManager::kCollectPath, [this](const httplib::Request& req, httplib::Response& res) {
             std::unique_lock lock(mutex_);
             posts_.push_back({req.path, req.get_header_value("Content-Type"), req.body});
             changed_.wait(lock, [&] { return stopping_ || reply_ != Reply::Silent; });
@@ -175,9 +176,7 @@ public:
                     res.set_content("{}", "application/json");
             }
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server_.Start();
     }
     ~Endpoint() {
         {
@@ -185,8 +184,7 @@ public:
             stopping_ = true;
         }
         changed_.notify_all();
-        server_.stop();
-        thread_.join();
+        server_.Stop();
     }
     void Set(Reply reply) {
         {
@@ -203,13 +201,11 @@ public:
         std::lock_guard lock(mutex_);
         return posts_.size();
     }
-    int port() const { return port_; }
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    int port() const { return server_.port(); }
+    std::string Base() const { return server_.Url(); }
 
 private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    TestSupport::LoopbackServer<> server_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     Reply reply_ = Reply::Accept;
@@ -510,15 +506,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RemoteLogCollectTest, ANetworkErrorKeepsTheBatchForTheNextPost) {
     // Nothing listens on a port just closed.
-    int closedPort = 0;
-    {
-        httplib::Server closed;
-        closedPort = closed.bind_to_any_port("127.0.0.1");
-        std::thread listening([&] { closed.listen_after_bind(); });
-        while (!closed.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        closed.stop();
-        listening.join();
-    }
+    const int closedPort = TestSupport::ClosedPort();
     FrameworkSettings::Set(RemoteLogManager::kAddressSetting, "http://127.0.0.1:" + std::to_string(closedPort));
     Collector().AddLog("lost?");
     Engine::LogCapture log;

@@ -6,6 +6,8 @@
 #include <boost/json.hpp>
 #include <stdexcept>
 
+#include "tests/support/LoopbackServer.h"
+
 namespace TestSupport {
 
 namespace FakeGameServerDetail {
@@ -86,16 +88,13 @@ std::optional<std::string> FakeGameServer::Request::Header(const std::string& na
     return std::nullopt;
 }
 
-FakeGameServer::FakeGameServer() : server_(std::make_unique<httplib::Server>()) {
+FakeGameServer::FakeGameServer() : server_(std::make_unique<LoopbackServer<httplib::Server>>()) {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
-    server_->Get(".*", handler);
-    server_->Post(".*", handler);
+    server_->server().Get(".*", handler);
+    server_->server().Post(".*", handler);
     // Room for every agent of a full web request pool, stalled or not.
-    server_->new_task_queue = [] { return new httplib::ThreadPool(24); };
-    port_ = server_->bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) throw std::runtime_error("the fake game server found no free port");
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    server_->server().new_task_queue = [] { return new httplib::ThreadPool(24); };
+    if (!server_->Start()) throw std::runtime_error("the fake game server found no free port");
 }
 
 FakeGameServer::~FakeGameServer() {
@@ -104,11 +103,10 @@ FakeGameServer::~FakeGameServer() {
         stopping_ = true;
     }
     changed_.notify_all();
-    server_->stop();
-    thread_.join();
+    server_->Stop();
 }
 
-std::string FakeGameServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string FakeGameServer::BaseUrl() const { return server_->Url(); }
 
 void FakeGameServer::SetFault(const std::string& path, Fault fault, int times) {
     std::lock_guard lock(mutex_);

@@ -44,6 +44,9 @@ struct Response;
 
 namespace TestSupport {
 
+template <class Server>
+class LoopbackServer;
+
 class FakeGameServer {
 public:
     enum class Fault { Stall, NotJson, NotEnvelope, Status500, Status503, ClosedMidReply, Busy };
@@ -132,9 +135,7 @@ private:
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
-    int port_ = 0;
+    std::unique_ptr<LoopbackServer<httplib::Server>> server_;
     bool stopping_ = false;
     bool stallsReleased_ = false;
     int stalled_ = 0;

@@ -46,4 +46,13 @@ private:
     int port_ = -1;
 };
 
+// A port on 127.0.0.1 that was just listened on and closed: nothing answers there.
+inline int ClosedPort() {
+    LoopbackServer<> closed;
+    if (!closed.Start()) return -1;
+    const int port = closed.port();
+    closed.Stop();
+    return port;
+}
+
 }  // namespace TestSupport

@@ -123,15 +123,7 @@ TEST_F(AIChatTest, ChecksAndReplies) {
         EXPECT_EQ(log.Lines(Engine::LogType::Error).size(), 0u) << c.path;
     }
     // Nothing listens on a closed port.
-    int closedPort = 0;
-    {
-        httplib::Server closed;
-        closedPort = closed.bind_to_any_port("127.0.0.1");
-        std::thread listening([&] { closed.listen_after_bind(); });
-        while (!closed.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        closed.stop();
-        listening.join();
-    }
+    const int closedPort = TestSupport::ClosedPort();
     std::vector<std::string> heard;
     AIChatRequest request(1, Started(Engine::WebRequest::Get("http://127.0.0.1:" + std::to_string(closedPort) + "/")),
                           [&](const std::string& text) { heard.push_back(text); });

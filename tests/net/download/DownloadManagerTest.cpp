@@ -35,6 +35,7 @@
 #include "resources/queued/ResourcesModule.h"
 #include "tests/support/FrameworkTest.h"
 #include "tests/support/RawHttpServer.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ std::string Content(size_t n) {
 
 class DownloadHttpTest : public TestSupport::FrameworkTest {
 public:
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const { return server_.Url(path); }
     std::string Path(const std::string& name) const { return persistentDir() + "/" + name; }
 
 protected:
@@ -62,6 +63,7 @@ protected:
         std::filesystem::create_directories(cacheDir());
         VantorWebRequestDownloadAgentHelper::StallSeconds = 0.3f;
         VantorWebRequestDownloadAgentHelper::PauseBytes = 64 * 1024;
+        httplib::Server& http = server_.server();
         auto serve = [](bool paced) {
             return [paced](const httplib::Request& req, httplib::Response& res) {
                 const size_t n = std::stoul(req.matches[1].str());
@@ -79,21 +81,18 @@ protected:
                                          });
             };
         };
-        server_.Get(R"(/file/(\d+))", serve(false));
-        server_.Get(R"(/paced/(\d+))", serve(true));
-        server_.Get("/range", [](const httplib::Request&, httplib::Response& res) {
+        http.Get(R"(/file/(\d+))", serve(false));
+        http.Get(R"(/paced/(\d+))", serve(true));
+        http.Get("/range", [](const httplib::Request&, httplib::Response& res) {
             res.status = 416;
             res.set_content("no", "text/plain");
         });
-        server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+        http.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("none", "text/plain");
         });
-        server_.new_task_queue = [] { return new httplib::ThreadPool(24); };
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        http.new_task_queue = [] { return new httplib::ThreadPool(24); };
+        ASSERT_TRUE(server_.Start());
         Engine::HttpTransportOptions options;
         options.connectTimeoutSeconds = 2;
         options.maxBodyBytes = 64 * 1024;  // the streaming path is not held to it
@@ -104,8 +103,7 @@ protected:
         Engine::FileIO::SetFaultHook({});
         Engine::HttpTransport::Uninstall();
         raw_.reset();
-        server_.stop();
-        thread_.join();
+        server_.Stop();
         VantorWebRequestDownloadAgentHelper::StallSeconds = VantorWebRequestDownloadAgentHelper::kDefaultStallSeconds;
         VantorWebRequestDownloadAgentHelper::PauseBytes = VantorWebRequestDownloadAgentHelper::kDefaultPauseBytes;
         Engine::Application::setTemporaryCachePath("");
@@ -147,9 +145,7 @@ protected:
         });
     }
 
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    TestSupport::LoopbackServer<> server_;
     std::unique_ptr<TestSupport::RawHttpServer> raw_;
     std::vector<std::string> events;
     int updates = 0;
