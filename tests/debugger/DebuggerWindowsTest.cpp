@@ -4,6 +4,7 @@
 // waiting for the showing, and the debugger's text limit.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,6 +131,30 @@ TEST_F(DebuggerWindowsTest, ABackslashPathNamesTheSameNodeAndTheBarShowsEachLeve
     Root()->SelectDebuggerWindow("Other/Tools");
     EXPECT_EQ(Full()->currentWindow(), tools);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"GM Log Other*", "Setting Tools*"}));
+}
+
+TEST_F(DebuggerWindowsTest, ANavigationRowGrowsToHoldItsButtonsAndTheWindowAreaShrinks) {
+    Place();
+    Root()->SetShowFullWindow(true);
+    auto rowHeight = [] {
+        return dynamic_cast<Engine::RectTransform*>(Full()->navigationBar()->rows().front()->Root)->rect().height;
+    };
+    const float one = rowHeight();
+    EXPECT_FLOAT_EQ(one, Full()->navigationBar()->NavigationBarHeight()) << "one line of buttons: the template's";
+    const float area = Full()->m_ChildCanvas->sizeDelta.y;
+    Root()->SetShowFullWindow(false);
+    for (int i = 0; i < 12; ++i) Root()->RegisterDebuggerWindow("Top" + std::to_string(i), Window("Top" + std::to_string(i)));
+    Root()->SetShowFullWindow(true);
+    auto* grid = Full()->navigationBar()->rows().front()->Root->gameObject()->GetComponent<Engine::GridLayoutGroup>();
+    ASSERT_NE(grid, nullptr);
+    const float lines = std::ceil(15.0f / static_cast<float>(static_cast<int>(
+                                              (dynamic_cast<Engine::RectTransform*>(grid->transform())->rect().width -
+                                               static_cast<float>(grid->padding.horizontal()) + grid->spacing.x) /
+                                              (grid->cellSize.x + grid->spacing.x))));
+    ASSERT_GT(lines, 1);
+    EXPECT_FLOAT_EQ(rowHeight(), static_cast<float>(grid->padding.vertical()) + lines * grid->cellSize.y +
+                                     (lines - 1) * grid->spacing.y);
+    EXPECT_FLOAT_EQ(Full()->m_ChildCanvas->sizeDelta.y, area - (rowHeight() - one)) << "the window area gives way";
 }
 
 TEST_F(DebuggerWindowsTest, SelectingANodeWithoutAWindowDescendsByTheRememberedOrFirstChild) {

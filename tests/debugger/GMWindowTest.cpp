@@ -141,6 +141,10 @@ TEST_F(GMWindowTest, CellsFillTheWidthInPortraitAndAre200WideInLandscape) {
     // Shown full screen, the window area decides.
     Root()->SetShowFullWindow(true);
     EXPECT_FLOAT_EQ(grid->cellSize.x, Full()->m_ChildCanvas->sizeDelta.x - 4 - 17 - 20);
+    // One column of buttons: the list's content is as tall as they need, so it scrolls over them.
+    for (const char* name : {"a", "b", "c"}) GMWindowKalm::RegistGM(name, Callback(&t, &Target::A));
+    Engine::EngineLoop::Step();
+    EXPECT_FLOAT_EQ(gm->m_ContentTf->rect().height, 10 + 3 * cellHeight + 2 * grid->spacing.y + 10);
 }
 
 }  // namespace
