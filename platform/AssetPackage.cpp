@@ -28,6 +28,8 @@ struct PackageProvider {
 
 namespace AssetPackageDetail {
 
+constexpr const char* kReleasedBeforeLoad = "the handle was released before its load";
+
 constexpr int kMaxDependencyDepth = 32;
 constexpr size_t kMaxVersionBytes = 4096;
 
@@ -407,6 +409,8 @@ std::string ResourcePackage::Acquire(const std::string& bundleName,
 }
 
 std::string ResourcePackage::Prepare(const std::string& location, PackageHandle& handle, const PackageAsset*& asset) {
+    // A handle let go before its load landed takes no bundle: nothing would release it.
+    if (!handle.IsValid()) return AssetPackageDetail::kReleasedBeforeLoad;
     if (!manifest_) return "package \"" + name_ + "\" is not initialised";
     asset = manifest_->FindAsset(location);
     if (!asset) return "no asset at \"" + location + "\"";
@@ -424,7 +428,7 @@ void ResourcePackage::FillAsset(AssetHandle& handle, const std::string& location
         handle.AssetObject = providers_[asset->bundle]->bundle->LoadAsset(AsciiLower(asset->location), typeName);
         if (!handle.AssetObject) err = "asset \"" + location + "\" does not load as " + typeName;
     }
-    if (!err.empty()) Debug::LogError(err);
+    if (!err.empty() && err != AssetPackageDetail::kReleasedBeforeLoad) Debug::LogError(err);
     handle.Finish(std::move(err));
 }
 

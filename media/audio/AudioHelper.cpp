@@ -7,7 +7,9 @@
 #include "platform/AssetBundle.h"
 #include "platform/Log.h"
 #include "resources/bundles/AssetBundleManager.h"
+#include "core/registry/GameFrameEntry.h"
 #include "resources/package/PackageLoading.h"
+#include "resources/package/YOResourcesModule.h"
 #include "resources/queued/ResourcesModule.h"
 #include "resources/task/AssetbundleModule.h"
 
@@ -26,9 +28,10 @@ std::string AudioHelper::AssetName(const std::string& ResPath) {
 Engine::Task<std::shared_ptr<Engine::AudioClip>> AudioHelper::LoadAudioClip(std::string ResPath) {
     const std::string lower = Engine::AsciiLower(ResPath);
     if (AppSetting::UseNewRes()) {
-        // The package generation loads no clips until it is installed.
-        CLog::Error(PackageLoading::kNotInitialized);
-        co_return nullptr;
+        auto module = GameFrameEntry::GetModule<YOResourcesModule>();
+        Engine::Task<PackageAssetHandlePtr> load = module->LoadAssetAsync<Engine::AudioClip>(lower);
+        PackageAssetHandlePtr handle = co_await load;
+        co_return handle ? std::dynamic_pointer_cast<Engine::AudioClip>(handle->AssetObject) : nullptr;
     }
     const std::string assetName = AssetName(ResPath);
     const std::string bundleName = BundleName(ResPath);

@@ -14,7 +14,7 @@
 #include "media/audio/AudioFrontEnds.h"
 #include "platform/AsciiText.h"
 #include "resources/bundles/BundleServices.h"
-#include "resources/package/PackageLoading.h"
+#include "resources/package/YOResourcesModule.h"
 #include "resources/queued/ResourcesModule.h"
 #include "sdk/SdkForwards.h"
 #include "ui/window/UIModule.h"
@@ -101,9 +101,8 @@ void AudioManager::BuildOnceAudioPaths() {
                 }
                 CLog::AudioLog("SDK加载音频路径：" + path);
             } else {
-                // The package generation names no bundles until it is installed.
-                CLog::Error(PackageLoading::kNotInitialized);
-                path = AppSetting::PlatformName() + "/ResPackage/DefaultPackage/";
+                path = AppSetting::PlatformName() + "/ResPackage/DefaultPackage/" +
+                       GameFrameEntry::GetModule<YOResourcesModule>()->GetBundleName(Engine::AsciiLower(resPath));
             }
             preloadList_ += path + ",";
             nativePaths_[id] = path;

@@ -85,7 +85,17 @@ XorReadStream::~XorReadStream() {
 size_t XorReadStream::Read(uint8_t* out, size_t count) {
     const size_t n = std::fread(out, 1, count, file_);
     if (n < count && std::ferror(file_)) throw GameFrameworkException("Cannot read the bundle stream.");
-    for (size_t i = 0; i < n; ++i) out[i] ^= key_;
+    // Eight bytes at a time with the key in a local (out may alias the member).
+    const uint8_t key = key_;
+    const uint64_t wide = 0x0101010101010101ull * key;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, out + i, 8);
+        word ^= wide;
+        std::memcpy(out + i, &word, 8);
+    }
+    for (; i < n; ++i) out[i] ^= key;
     return n;
 }
 

@@ -9,6 +9,10 @@
 #include "platform/Resources.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Texture.h"
+#include "core/registry/GameFrameEntry.h"
+#include "platform/AssetPackage.h"
+#include "resources/package/NewResLoadHelper.h"
+#include "resources/package/YOResourcesModule.h"
 #include "resources/queued/ResLoadHelper.h"
 #include "resources/task/LoadHelper.h"
 #include "resources/queued/ResourcesInfo.h"
@@ -146,42 +150,112 @@ std::function<void(Engine::Image&, std::shared_ptr<Engine::Sprite>)> ImageSetter
 }
 }  // namespace
 
+namespace UIExtensionPackaged {
+// The completion of a package atlas load onto a target held weakly.
+template <class Target>
+YOResourcesModule::AssetCallback AtlasCompletion(Target* target, std::string spriteName, std::string uiAtlas,
+                                                 bool autoRelease,
+                                                 std::function<void(Target&, std::shared_ptr<Engine::Sprite>)> set) {
+    const Engine::Ref<Target> ref(target);
+    return [ref, spriteName = std::move(spriteName), uiAtlas = std::move(uiAtlas), autoRelease,
+            set = std::move(set)](const PackageAssetHandlePtr& handle) {
+        if (!handle || handle->Status != Engine::EOperationStatus::Succeed) {
+            CLog::Warning("图集[" + uiAtlas + "]加载失败");
+            return;
+        }
+        const auto atlas = std::dynamic_pointer_cast<Engine::SpriteAtlas>(handle->AssetObject);
+        Target* t = ref.get();
+        if (!atlas || !t) return;
+        set(*t, atlas->GetSprite(spriteName));
+        if (autoRelease) handle->Release();
+    };
+}
+
+void PutRendererSprite(Engine::SpriteRenderer& r, std::shared_ptr<Engine::Sprite> s) { r.sprite = std::move(s); }
+}  // namespace UIExtensionPackaged
+
 void UIExtension::SetSprite(Engine::Image* img, const std::string& spriteName, const std::string& uiAtlas,
                             bool autoSetSize) {
     if (!img) return;
+    if (AppSetting::UseNewRes()) {
+        NewResLoadHelper::LoadAsset(AtlasPath(uiAtlas), UIExtensionPackaged::AtlasCompletion<Engine::Image>(
+                                                            img, spriteName, uiAtlas, false, ImageSetter(autoSetSize)));
+        return;
+    }
     ResLoadHelper::LoadAsset(AtlasPath(uiAtlas), AtlasCompletion(img, spriteName, uiAtlas, false, ImageSetter(autoSetSize)));
 }
 
 void UIExtension::SetSpriteNow(Engine::Image* img, const std::string& spriteName, const std::string& uiAtlas,
                                bool autoSetSize) {
     if (!img) return;
+    if (AppSetting::UseNewRes()) {
+        SetSprite(img, spriteName, uiAtlas, autoSetSize);
+        return;
+    }
     ResLoadHelper::LoadAssetNow(AtlasPath(uiAtlas),
                                 AtlasCompletion(img, spriteName, uiAtlas, false, ImageSetter(autoSetSize)));
 }
 
 void UIExtension::SetSpriteImage(Engine::SpriteRenderer* img, const std::string& spriteName, const std::string& uiAtlas) {
     if (!img) return;
+    if (AppSetting::UseNewRes()) {
+        NewResLoadHelper::LoadAsset(AtlasPath(uiAtlas), UIExtensionPackaged::AtlasCompletion<Engine::SpriteRenderer>(
+                                                            img, spriteName, uiAtlas, false,
+                                                            UIExtensionPackaged::PutRendererSprite));
+        return;
+    }
     ResLoadHelper::LoadAsset(AtlasPath(uiAtlas),
                              AtlasCompletion<Engine::SpriteRenderer>(
                                  img, spriteName, uiAtlas, true,
                                  [](Engine::SpriteRenderer& r, std::shared_ptr<Engine::Sprite> s) { r.sprite = std::move(s); }));
 }
 
-std::shared_ptr<void> UIExtension::SetSpriteForNewRes(Engine::Image* img, const std::string&, const std::string&, bool,
-                                                      bool) {
+std::shared_ptr<Engine::AssetHandle> UIExtension::SetSpriteForNewRes(Engine::Image* img, const std::string& spriteName,
+                                                                     const std::string& uiAtlas, bool autoSetSize,
+                                                                     bool autoRelease) {
     if (!img) return nullptr;
-    if (!AppSetting::UseNewRes()) CLog::Error(kNewResOnly);
-    return nullptr;
+    if (!AppSetting::UseNewRes()) {
+        CLog::Error(kNewResOnly);
+        return nullptr;
+    }
+    return NewResLoadHelper::LoadAsset(AtlasPath(uiAtlas),
+                                       UIExtensionPackaged::AtlasCompletion<Engine::Image>(
+                                           img, spriteName, uiAtlas, autoRelease, ImageSetter(autoSetSize)));
 }
 
-std::shared_ptr<void> UIExtension::SetSpriteImageForNewRes(Engine::SpriteRenderer* spriteRenderer, const std::string&,
-                                                           const std::string&, bool, bool) {
+std::shared_ptr<Engine::AssetHandle> UIExtension::SetSpriteImageForNewRes(Engine::SpriteRenderer* spriteRenderer,
+                                                                          const std::string& spriteName,
+                                                                          const std::string& uiAtlas,
+                                                                          bool /*autoSetSize*/, bool autoRelease) {
     if (!spriteRenderer) return nullptr;
-    if (!AppSetting::UseNewRes()) CLog::Error(kNewResOnly);
-    return nullptr;
+    if (!AppSetting::UseNewRes()) {
+        CLog::Error(kNewResOnly);
+        return nullptr;
+    }
+    return NewResLoadHelper::LoadAsset(AtlasPath(uiAtlas), UIExtensionPackaged::AtlasCompletion<Engine::SpriteRenderer>(
+                                                               spriteRenderer, spriteName, uiAtlas, autoRelease,
+                                                               UIExtensionPackaged::PutRendererSprite));
 }
 
 // ----- textures -----
+
+namespace UIExtensionPackagedTextures {
+// The package's texture as a sprite over all of it, pivoted at its corner and
+// named after it; null when it does not load.
+Engine::Task<std::shared_ptr<Engine::Sprite>> PackagedTextureSprite(std::string name) {
+    auto module = GameFramework::GameFrameEntry::GetModule<GameFramework::YOResourcesModule>();
+    Engine::Task<PackageAssetHandlePtr> load = module->GetSpriteByTexture(name);
+    PackageAssetHandlePtr handle = co_await load;
+    auto texture = handle ? std::dynamic_pointer_cast<Engine::Texture2D>(handle->AssetObject) : nullptr;
+    if (!texture) co_return nullptr;
+    auto sprite = Engine::Sprite::Create(
+        texture, Engine::Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())),
+        Engine::Vector2(0, 0));
+    if (sprite) sprite->setName(texture->name());
+    co_return sprite;
+}
+
+}  // namespace UIExtensionPackagedTextures
 
 namespace {
 // Tasks are held in named locals across their awaits (no temporaries inside a
@@ -190,6 +264,8 @@ Engine::Task<> PutTextureSprite(Engine::Ref<Engine::Image> img, std::string name
     Engine::Task<std::shared_ptr<Engine::Sprite>> load;
     if (forAll)
         load = LoadHelper::LoadSpriteForAll(name);
+    else if (AppSetting::UseNewRes())
+        load = UIExtensionPackagedTextures::PackagedTextureSprite(name);
     else
         load = LoadHelper::LoadSprite(name);
     std::shared_ptr<Engine::Sprite> sprite;
@@ -226,12 +302,22 @@ void UIExtension::SetTextures(Engine::RawImage* img, std::string imgName) { (voi
 Engine::Task<> UIExtension::SetTexturesAwait(Engine::RawImage* img, std::string imgName) {
     if (!img) co_return;
     const Engine::Ref<Engine::RawImage> ref(img);
-    Engine::Task<std::shared_ptr<Engine::Texture2D>> load = LoadHelper::LoadTexture(imgName);
     std::shared_ptr<Engine::Texture2D> texture;
-    try {
-        texture = co_await load;
-    } catch (const std::exception&) {
-        texture = nullptr;
+    if (AppSetting::UseNewRes()) {
+        Engine::Task<PackageAssetHandlePtr> load = NewResLoadHelper::LoadTextureAsync(imgName);
+        try {
+            PackageAssetHandlePtr handle = co_await load;
+            if (handle) texture = std::dynamic_pointer_cast<Engine::Texture2D>(handle->AssetObject);
+        } catch (const std::exception&) {
+            texture = nullptr;
+        }
+    } else {
+        Engine::Task<std::shared_ptr<Engine::Texture2D>> load = LoadHelper::LoadTexture(imgName);
+        try {
+            texture = co_await load;
+        } catch (const std::exception&) {
+            texture = nullptr;
+        }
     }
     if (Engine::RawImage* target = ref.get()) target->texture = texture;
 }

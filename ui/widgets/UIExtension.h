@@ -28,6 +28,7 @@
 #include "ui/events/EventListener.h"
 
 namespace Engine {
+class AssetHandle;
 class Camera;
 class SpriteRenderer;
 class Material;
@@ -87,33 +88,40 @@ public:
     // ----- sprites from atlases -----
     // "UIAtlas/" + uiAtlas + ".spriteatlas"
     static std::string AtlasPath(const std::string& uiAtlas) { return "UIAtlas/" + uiAtlas + ".spriteatlas"; }
-    // Queued loading of the atlas; when it lands and the target still exists, the
-    // target's sprite := the atlas's sprite of that name (empty when it has none),
-    // the native size with autoSetSize. No result: the warning
-    // "图集[" + uiAtlas + "]加载失败". A missing target loads nothing.
+    // Loads the atlas (package loading while AppSetting::UseNewRes is on, else queued
+    // loading); when it lands and the target still exists, the target's sprite :=
+    // the atlas's sprite of that name (empty when it has none), the native size with
+    // autoSetSize. No result: the warning "图集[" + uiAtlas + "]加载失败". A missing
+    // target loads nothing.
     static void SetSprite(Engine::Image* img, const std::string& spriteName, const std::string& uiAtlas,
                           bool autoSetSize = false);
-    // The same, started at once.
+    // The same; queued loading starts it at once.
     static void SetSpriteNow(Engine::Image* img, const std::string& spriteName, const std::string& uiAtlas,
                              bool autoSetSize = false);
-    // Onto a scene sprite; warns "加载图集[" + uiAtlas + "]" on every completion.
+    // Onto a scene sprite; queued loading warns "加载图集[" + uiAtlas + "]" on every
+    // completion.
     static void SetSpriteImage(Engine::SpriteRenderer* img, const std::string& spriteName, const std::string& uiAtlas);
-    // Package-loading forms: without package loading they log the error
+    // Package-loading forms, returning the atlas load's handle (autoRelease: released
+    // once the sprite is set). Without package loading they log the error
     // "此接口只支持新资源加载" and return no handle.
-    static std::shared_ptr<void> SetSpriteForNewRes(Engine::Image* img, const std::string& spriteName,
-                                                    const std::string& uiAtlas, bool autoSetSize = false,
-                                                    bool autoRelease = false);
-    static std::shared_ptr<void> SetSpriteImageForNewRes(Engine::SpriteRenderer* spriteRenderer,
-                                                         const std::string& spriteName, const std::string& uiAtlas,
-                                                         bool autoSetSize = false, bool autoRelease = false);
+    static std::shared_ptr<Engine::AssetHandle> SetSpriteForNewRes(Engine::Image* img, const std::string& spriteName,
+                                                                   const std::string& uiAtlas, bool autoSetSize = false,
+                                                                   bool autoRelease = false);
+    static std::shared_ptr<Engine::AssetHandle> SetSpriteImageForNewRes(Engine::SpriteRenderer* spriteRenderer,
+                                                                        const std::string& spriteName,
+                                                                        const std::string& uiAtlas,
+                                                                        bool autoSetSize = false,
+                                                                        bool autoRelease = false);
 
-    // ----- textures (task loading; they resume on the main thread) -----
-    // The sprite over the whole texture "Textures/" + assetBundleName + ".png"; when
-    // it is missing the error "图片加载失败[" + assetBundleName + "]", else (the image
-    // still existing) the image's sprite, and its native size with autoSetSize. A
-    // missing image ends at once.
+    // ----- textures (they resume on the main thread) -----
+    // The sprite over the whole texture "Textures/" + assetBundleName + ".png" (task
+    // loading; with package loading the package's texture, as a sprite pivoted at
+    // its corner); when it is missing the error "图片加载失败[" + assetBundleName +
+    // "]", else (the image still existing) the image's sprite, and its native size
+    // with autoSetSize. A missing image ends at once.
     static Engine::Task<> SetTexturesSprite(Engine::Image* img, std::string assetBundleName, bool autoSetSize = false);
-    // The same over the texture at the path as given (its file extension included).
+    // The same over the texture at the path as given (its file extension included),
+    // through task loading whatever the switch.
     static Engine::Task<> SetTexturesSpriteForAll(Engine::Image* img, std::string assetBundleName,
                                                   bool autoSetSize = false);
     // The raw image's texture := the texture "Textures/" + imgName + ".png" (also when

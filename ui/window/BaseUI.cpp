@@ -3,7 +3,13 @@
 #include "core/events/GlobalEventType.h"
 #include "core/events/MsgDispatcher.h"
 #include "core/events/UpdateManager.h"
+#include "core/settings/AppSetting.h"
+#include "core/registry/GameFrameEntry.h"
 #include "core/util/Utils.h"
+#include "platform/AssetPackage.h"
+#include "platform/SpriteRenderer.h"
+#include "resources/package/YOResourcesModule.h"
+#include "ui/widgets/UIExtension.h"
 #include "ui/window/UITemplateLoader.h"
 #include "ui/window/UIModule.h"
 
@@ -95,15 +101,38 @@ void UIObject::ShowObject(const std::vector<Engine::GameObject*>& objects) {
 
 void UIObject::SetSprite(Engine::Image* target, const std::string& spriteName, const std::string& atlasName,
                          bool autoSize) {
-    (void)target;
-    (void)spriteName;
-    (void)atlasName;
-    (void)autoSize;
-    // Atlas sprites are loaded through package loading, which this build does not use.
-    CLog::Error("仅支持新资源加载");
+    if (!AppSetting::UseNewRes()) {
+        CLog::Error("仅支持新资源加载");
+        return;
+    }
+    KeepSpriteHandle(target, UIExtension::SetSpriteForNewRes(target, spriteName, atlasName, autoSize, false));
 }
 
-void UIObject::ReleaseDynamicResLoad() {}
+void UIObject::SetSprite(Engine::SpriteRenderer* target, const std::string& spriteName, const std::string& atlasName,
+                         bool autoSize) {
+    if (!AppSetting::UseNewRes()) {
+        CLog::Error("仅支持新资源加载");
+        return;
+    }
+    KeepSpriteHandle(target, UIExtension::SetSpriteImageForNewRes(target, spriteName, atlasName, autoSize, false));
+}
+
+void UIObject::KeepSpriteHandle(const void* target, std::shared_ptr<Engine::AssetHandle> handle) {
+    if (!DynamicSpriteHandles) DynamicSpriteHandles = std::make_unique<SpriteHandles>();
+    if (auto it = DynamicSpriteHandles->find(target); it != DynamicSpriteHandles->end()) {
+        if (it->second) it->second->Release();
+        DynamicSpriteHandles->erase(it);
+    }
+    (*DynamicSpriteHandles)[target] = std::move(handle);
+}
+
+void UIObject::ReleaseDynamicResLoad() {
+    if (!DynamicSpriteHandles) return;
+    for (auto& [target, handle] : *DynamicSpriteHandles)
+        if (handle) handle->Release();
+    GameFrameEntry::GetModule<YOResourcesModule>()->UnloadUnusedAssets();
+    DynamicSpriteHandles.reset();
+}
 
 // ----- BaseUI -----
 
@@ -181,13 +210,30 @@ void BaseUI::OpenWindow(const ObjectArray& args) {
     _args = args;
     showLoading();
     auto self = shared_from_this();
+    if (AppSetting::UseNewRes()) {
+        TemplateHandle = UIModule::Get()->LoadUI(
+            UIPath(), ToString(UINode),
+            UIModule::PackageDelivered([self](Engine::GameObject* instance, std::shared_ptr<Engine::AssetHandle>) {
+                self->OnUILoaded(instance, nullptr);
+            }));
+        return;
+    }
     UIModule::Get()->LoadUI(UIPath(), ToString(UINode),
                             [self](Engine::GameObject* instance, std::shared_ptr<ResourcesInfo> handle) {
                                 self->OnUILoaded(instance, std::move(handle));
                             });
 }
 
-void BaseUI::ReleaseTemplate() { UITemplateLoader::Release("UI/" + UIPath() + ".prefab"); }
+void BaseUI::ReleaseTemplate() {
+    if (AppSetting::UseNewRes()) {
+        // A handle released before its load lands takes no bundle (the package's rule).
+        if (TemplateHandle) TemplateHandle->Release();
+        TemplateHandle.reset();
+        GameFrameEntry::GetModule<YOResourcesModule>()->UnloadUnusedAssets();
+        return;
+    }
+    UITemplateLoader::Release("UI/" + UIPath() + ".prefab");
+}
 
 void BaseUI::OnUILoaded(Engine::GameObject* instance, std::shared_ptr<ResourcesInfo> handle) {
     (void)handle;

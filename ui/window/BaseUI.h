@@ -30,6 +30,11 @@
 #include "resources/queued/ResourcesInfo.h"
 #include "ui/window/UIOutlet.h"
 
+namespace Engine {
+class AssetHandle;
+class SpriteRenderer;
+}  // namespace Engine
+
 namespace GameFramework {
 
 enum class EUINode : int { UIMain = 0, UIWindow = 1, UIPopup = 2, UITip = 3, UIAlert = 4, UIStory = 5, UIMessage = 6 };
@@ -96,11 +101,19 @@ public:
     // Hides every outlet object (scale zero); entries mapped to none are skipped.
     void HideAllObject();
     void ShowObject(const std::vector<Engine::GameObject*>& objects);
-    // Atlas sprites come through package loading only; this build logs
-    // "仅支持新资源加载" and loads nothing.
+    // An atlas sprite through package loading, its handle kept per target (a second
+    // call on the same target releases the first handle). With package loading off
+    // it logs "仅支持新资源加载" and loads nothing.
     void SetSprite(Engine::Image* target, const std::string& spriteName, const std::string& atlasName,
                    bool autoSize = false);
+    void SetSprite(Engine::SpriteRenderer* target, const std::string& spriteName, const std::string& atlasName,
+                   bool autoSize = false);
+    // Releases every kept sprite handle, then the package's unused assets.
     void ReleaseDynamicResLoad();
+    // Target -> the package handle of the atlas load made for it; none until the
+    // first SetSprite.
+    using SpriteHandles = std::map<const void*, std::shared_ptr<Engine::AssetHandle>>;
+    std::unique_ptr<SpriteHandles> DynamicSpriteHandles;
 
     bool IsVisible() const { return m_isVisible; }
     bool IsDisposed() const { return m_isDispose; }
@@ -110,6 +123,7 @@ protected:
     bool m_isDispose = false;
 
 private:
+    void KeepSpriteHandle(const void* target, std::shared_ptr<Engine::AssetHandle> handle);
     static void ReportMissingPath(const Engine::Transform* parent, const std::string& path, const std::string& type);
 };
 
@@ -125,6 +139,8 @@ public:
     EUIAnim CloseAnim = EUIAnim::None;
     bool EnableLoading = false;
     std::function<void()> CloseAction;
+    // The template's package handle (package loading only), released at close.
+    std::shared_ptr<Engine::AssetHandle> TemplateHandle;
     int SortingIndex = 0;
 
     void Dispose() override;

@@ -5,13 +5,15 @@
 #include "core/events/UpdateManager.h"
 #include "core/log/CLog.h"
 #include "core/settings/AppSetting.h"
+#include "core/registry/GameFrameEntry.h"
+#include "resources/package/YOResourcesModule.h"
 #include "ui/lang/IUILang.h"
 #include "ui/window/UITemplateLoader.h"
 #include "ui/window/UIUtils.h"
 
 namespace GameFramework {
 
-namespace {
+namespace UIModuleDetail {
 std::string LastSegment(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -26,13 +28,21 @@ void Stretch(Engine::RectTransform* rt) {
     rt->setOffsetMax({0, 0});
 }
 
-Engine::Routine InvokeAfterTwoFrames(std::function<void(Engine::GameObject*, std::shared_ptr<ResourcesInfo>)> done,
-                                     Engine::Ref<Engine::GameObject> instance, std::shared_ptr<ResourcesInfo> handle) {
+template <class Handle>
+Engine::Routine InvokeAfterTwoFrames(std::function<void(Engine::GameObject*, Handle)> done,
+                                     Engine::Ref<Engine::GameObject> instance, Handle handle) {
     co_await Engine::NextFrame{};
     co_await Engine::NextFrame{};
-    done(instance.get(), std::move(handle));
+    if (done) done(instance.get(), std::move(handle));
 }
-}  // namespace
+
+// The instance of a package handle's template, or null when the load failed.
+Engine::GameObject* InstantiatePackaged(const std::shared_ptr<Engine::AssetHandle>& handle, bool active) {
+    if (!handle || handle->Status != Engine::EOperationStatus::Succeed) return nullptr;
+    return PackageAssetInfo(handle).Instantiate(active);
+}
+}  // namespace UIModuleDetail
+
 
 std::vector<std::shared_ptr<BaseUI>>& UIModule::OpenUIStack() {
     static std::vector<std::shared_ptr<BaseUI>> stack;
@@ -60,6 +70,13 @@ void UIModule::Init(const ObjectArray&) {
     }
     if (!canvas) return;  // nothing to place the root under: initialisation does not complete
     Engine::Object::DontDestroyOnLoad(canvas.get());
+    if (AppSetting::UseNewRes()) {
+        rootHandle_ = GameFrameEntry::GetModule<YOResourcesModule>()->LoadPrefab(
+            "UI/UIRoot", [this](const PackageAssetHandlePtr& handle) {
+                OnUIRootLoaded(UIModuleDetail::InstantiatePackaged(handle, true));
+            });
+        return;
+    }
     UITemplateLoader::Load("UI/UIRoot", "UIRoot", true,
                            [this](Engine::GameObject* root, std::shared_ptr<ResourcesInfo>) { OnUIRootLoaded(root); });
     UITemplateLoader::Tick();
@@ -75,7 +92,7 @@ void UIModule::OnUIRootLoaded(Engine::GameObject* root) {
     UIRoot = rt;
     rt->SetParent(canvas->transform(), true);
     rt->setLocalScale(Engine::Vector3::one());
-    Stretch(rt);
+    UIModuleDetail::Stretch(rt);
     Engine::Canvas* c = Canvas();
     auto* scaler = canvas->GetComponent<Engine::CanvasScaler>();
     auto* canvasRect = dynamic_cast<Engine::RectTransform*>(canvas->transform());
@@ -198,7 +215,7 @@ void UIModule::LoadUI(const std::string& path, const std::string& nodeName,
                       std::function<void(Engine::GameObject*, std::shared_ptr<ResourcesInfo>)> completion) {
     const std::string templatePath = "UI/" + path;
     UITemplateLoader::Load(
-        templatePath, LastSegment(path), false,
+        templatePath, UIModuleDetail::LastSegment(path), false,
         [this, path, templatePath, nodeName, completion = std::move(completion)](
             Engine::GameObject* instance, std::shared_ptr<ResourcesInfo> handle) {
             if (!instance) {
@@ -209,11 +226,32 @@ void UIModule::LoadUI(const std::string& path, const std::string& nodeName,
             CLog::AssetBundlesLog("LoadPrefab" + path + "完成[" +
                                   (handle && handle->assetBundle ? handle->assetBundle->name() : std::string("null")) +
                                   "]");
-            if (Engine::Transform* node = _GetUINode(nodeName)) instance->transform()->SetParent(node, true);
-            Stretch(dynamic_cast<Engine::RectTransform*>(instance->transform()));
-            UpdateManager::Instance().StartCoroutine(
-                InvokeAfterTwoFrames(completion, Engine::Ref<Engine::GameObject>(instance), std::move(handle)));
+            PlaceTemplate(instance, nodeName);
+            UpdateManager::Instance().StartCoroutine(UIModuleDetail::InvokeAfterTwoFrames(
+                completion, Engine::Ref<Engine::GameObject>(instance), std::move(handle)));
         });
+}
+
+std::shared_ptr<Engine::AssetHandle> UIModule::LoadUI(const std::string& path, const std::string& nodeName,
+                                                      PackageDelivered completion) {
+    const std::string templatePath = "UI/" + path;
+    return GameFrameEntry::GetModule<YOResourcesModule>()->LoadPrefab(
+        templatePath, [this, templatePath, nodeName, completion = std::move(completion)](const PackageAssetHandlePtr& handle) {
+            Engine::GameObject* instance = UIModuleDetail::InstantiatePackaged(handle, false);
+            if (!instance) {
+                CLog::Error(templatePath + " 窗口模板未送达");
+                if (completion) completion(nullptr, handle);
+                return;
+            }
+            PlaceTemplate(instance, nodeName);
+            UpdateManager::Instance().StartCoroutine(
+                UIModuleDetail::InvokeAfterTwoFrames(completion, Engine::Ref<Engine::GameObject>(instance), handle));
+        });
+}
+
+void UIModule::PlaceTemplate(Engine::GameObject* instance, const std::string& nodeName) {
+    if (Engine::Transform* node = _GetUINode(nodeName)) instance->transform()->SetParent(node, true);
+    UIModuleDetail::Stretch(dynamic_cast<Engine::RectTransform*>(instance->transform()));
 }
 
 int UIModule::GetWindowNum() const {
@@ -247,6 +285,8 @@ void UIModule::Shutdown() {
     loading_ = nullptr;
     UIRoot = nullptr;
     nodeCache_.clear();
+    if (rootHandle_) rootHandle_->Release();
+    rootHandle_.reset();
 }
 
 }  // namespace GameFramework

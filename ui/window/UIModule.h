@@ -18,6 +18,10 @@
 #include "platform/UI.h"
 #include "ui/window/BaseUI.h"
 
+namespace Engine {
+class AssetHandle;
+}  // namespace Engine
+
 namespace GameFramework {
 
 class UIModule : public GameFrameModule {
@@ -103,6 +107,12 @@ public:
     // instance, when the template was not delivered).
     void LoadUI(const std::string& path, const std::string& nodeName,
                 std::function<void(Engine::GameObject*, std::shared_ptr<ResourcesInfo>)> completion);
+    // The same through package loading (while AppSetting::UseNewRes is on): returns
+    // the template's package handle at once; the instance is the handle's asset,
+    // inactive. A template that does not load calls back at once with no instance.
+    using PackageDelivered = std::function<void(Engine::GameObject*, std::shared_ptr<Engine::AssetHandle>)>;
+    std::shared_ptr<Engine::AssetHandle> LoadUI(const std::string& path, const std::string& nodeName,
+                                                PackageDelivered completion);
     // The highest sorting index among live windows on node UIWindow; 0 for none.
     int GetWindowNum() const;
     // Plays the kind's animation on the target: 0.35 s fade-out, 0.2 s scale-out,
@@ -119,11 +129,14 @@ private:
     void OpenNew(const std::string& name, const std::shared_ptr<BaseUI>& ui, const ObjectArray& args);
     void OpenFailed(const std::string& name, const char* what);
     void OnUIRootLoaded(Engine::GameObject* root);
+    void PlaceTemplate(Engine::GameObject* instance, const std::string& nodeName);
 
     std::vector<std::pair<std::string, Engine::Ref<Engine::Transform>>> nodeCache_;
     WindowTable uiList_;
     Engine::Ref<Engine::Canvas> canvasComponent_;
     Engine::Ref<Engine::GameObject> loading_;
+    // The UI root's package handle (package loading only): its bundle stays while the UI does.
+    std::shared_ptr<Engine::AssetHandle> rootHandle_;
 };
 
 }  // namespace GameFramework

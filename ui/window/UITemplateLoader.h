@@ -2,7 +2,8 @@
 // Where the windows' templates come from: one call that loads the template at a
 // path, instantiates its asset of a name and calls back with the instance (null
 // when the template or the asset was not delivered) and the loaded handle; and
-// one call that releases a template's bundle. The UI module loads through it. By
+// one call that releases a template's bundle. The UI module loads through it while
+// package loading is off (with it on, the package serves the templates). By
 // default the queued loading module serves (ResourcesModule.LoadPrefab of the path,
 // the handle's Instantiate, UnloadUnusedBundle); tests and tools may install their
 // own loading, for example LoadPlaced, the templates among the built-in resources.

@@ -213,6 +213,24 @@ TEST_F(YOResourcesModuleTest, ArgumentsAreStoredBeforeCompletionAndReleasedBundl
     EXPECT_TRUE(module_->Package()->LoadedBundleNames().empty());
 }
 
+// A handle let go before its load lands takes no bundle: nothing would release it
+// afterwards, and the unload of unused assets would never free it.
+TEST_F(YOResourcesModuleTest, AHandleReleasedBeforeItsLoadLandsHoldsNoBundle) {
+    Pack("zel");
+    int calls = 0;
+    ASSERT_TRUE(InitModule(2, &calls));
+    Engine::LogCapture log;
+    bool landed = false;
+    auto handle = module_->LoadAsset("Data/Level1", [&landed](const PackageAssetHandlePtr&) { landed = true; });
+    handle->Release();
+    ASSERT_TRUE(Engine::EngineLoop::RunUntil([&landed] { return landed; }, 5));
+    EXPECT_EQ(handle->Status, Engine::EOperationStatus::Failed);
+    EXPECT_EQ(handle->AssetObject, nullptr);
+    module_->UnloadUnusedAssets();
+    EXPECT_TRUE(module_->Package()->LoadedBundleNames().empty());
+    EXPECT_TRUE(log.Lines(Engine::LogType::Error).empty());
+}
+
 // A stored bundle that does not match its manifest entry fails that load only.
 TEST_F(YOResourcesModuleTest, SpoiledBundleFailsItsLoadWithAReason) {
     struct Case {
