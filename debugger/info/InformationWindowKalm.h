@@ -12,12 +12,11 @@
 #include "debugger/info/IInformationWindow.h"
 #include "platform/Button.h"
 #include "platform/GameObject.h"
+#include "platform/Layout.h"
 #include "platform/Math.h"
 #include "platform/UI.h"
 
 namespace GameFramework {
-
-class DebuggerVerticalLayout;
 
 class InformationWindowKalm : public Engine::Cloneable<InformationWindowKalm, Engine::Behaviour>,
                               public IInformationWindow {
@@ -55,9 +54,11 @@ public:
 
 private:
     Engine::GameObject* ButtonRow() const;
+    // The button row's height to the lines its shown buttons take.
+    void FitButtonRow() const;
 
     std::vector<Engine::Ref<Engine::Button>> buttons_;
-    Engine::Ref<DebuggerVerticalLayout> layout_;
+    Engine::Ref<Engine::VerticalLayoutGroup> layout_;
 };
 
 BOOST_DESCRIBE_STRUCT(InformationWindowKalm, (), (m_Title, m_Texts, m_Content, m_ScrollView, m_BtnPrefab))
