@@ -14,16 +14,22 @@
 
 #include "debugger/console/ConsoleItemKalm.h"
 #include "debugger/console/ConsoleWindowKalm.h"
+#include "debugger/Encryption.h"
+#include "debugger/feishu/FeiShuApi.h"
+#include "debugger/feishu/FeiShuTools.h"
 #include "debugger/window/DebuggerSystemSkinKalm.h"
 #include "debugger/window/StringTools.h"
 #include "debugger/window/ToggleBtn.h"
 #include "platform/Application.h"
 #include "platform/Clipboard.h"
 #include "platform/Controls.h"
+#include "platform/HttpTransport.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneRenderer.h"
+#include "core/settings/FrameworkSettings.h"
 #include "tests/debugger/DebuggerFixture.h"
+#include "tests/debugger/FakeChatService.h"
 
 namespace DebuggerTests {
 namespace {
@@ -350,6 +356,38 @@ TEST_F(ConsoleWindowTest, TheWindowDrawsOffScreenWithItsRowsInTheirColours) {
         const Engine::Color stripe = pixel(r.x + 3, r.y + r.height / 2);
         EXPECT_TRUE(near(stripe, i == 2 ? skin.errorIconColor : skin.logIconColor)) << stripe.r << " " << stripe.g;
     }
+}
+
+
+// The save button with the real senders: the export goes through the log upload to
+// the chat service as a one-entry archive, then as a file message.
+TEST_F(ConsoleWindowTest, TheSaveButtonDrivesTheWholeUploadToTheChatService) {
+    FeiShuFake::FakeChatService fake;
+    Engine::HttpTransport::Install({});
+    FrameworkSettings::Set(FeiShuApi::kBaseAddressSetting, fake.Base());
+    FrameworkSettings::Set(FeiShuTools::kAppIdSetting, "cli_x");
+    FrameworkSettings::Set(FeiShuTools::kAppSecretSetting, Encryption::Encrypt("secret"));
+    FeiShuTools::Init(Encryption::Encrypt("oc_1"));
+    ConsoleWindowKalm::SetSendersForTests({}, {});
+    fake.Script(FeiShuApi::kTokenPath, {200, R"({"code":0,"msg":"ok","tenant_access_token":"t-1","expire":7200})"});
+    fake.Script(FeiShuApi::kFilesPath, {200, R"({"code":0,"msg":"ok","data":{"file_key":"file_v2_1"}})"});
+    LogLines({"saved line"});
+    Click(Console()->m_SaveBtn.get());
+    for (int i = 0; i < 3000 && fake.SeenRequests().size() < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Engine::EngineLoop::Step();
+    }
+    const auto seen = fake.SeenRequests();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].target, FeiShuApi::kTokenPath);
+    EXPECT_EQ(seen[1].target, FeiShuApi::kFilesPath);
+    std::vector<std::string> names;
+    const std::string sent = FeiShuFake::Unzip(seen[1].fields.at("file"), names);
+    EXPECT_NE(sent.find("Log\nsaved line\n"), std::string::npos) << sent;
+    EXPECT_EQ(seen[2].target, FeiShuApi::kMessagesPath);
+    Engine::HttpTransport::Uninstall();
+    FrameworkSettings::ResetForTests();
+    FeiShuTools::ResetForTests();
 }
 
 }  // namespace
