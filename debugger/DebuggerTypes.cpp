@@ -5,6 +5,7 @@
 #include "debugger/DebuggerWindowIcon.h"
 #include "debugger/DebuggerWindowTable.h"
 #include "debugger/PlimoInit.h"
+#include "debugger/console/ConsoleItemKalm.h"
 #include "debugger/console/ConsoleWindowKalm.h"
 #include "debugger/feishu/FeiShuTools.h"
 #include "debugger/feishu/FeishuSender.h"
@@ -12,9 +13,8 @@
 #include "debugger/info/GameInfoWindow.h"
 #include "debugger/info/InformationRegistration.h"
 #include "debugger/info/InformationWindowKalm.h"
+#include "debugger/memory/RuntimeMemoryWindows.h"
 #include "debugger/setting/SettingWindowKalm.h"
-#include "debugger/window/DebuggerLayout.h"
-#include "debugger/window/DebuggerPlaceholderWindow.h"
 #include "debugger/window/DebuggerSystemSkinKalm.h"
 #include "debugger/window/DebuggerWindowFull.h"
 #include "debugger/window/DebuggerWindowNavigationBar.h"
@@ -45,11 +45,10 @@ void RegisterDebuggerTypes() {
     RegisterComponent<DebuggerWindowIconBtn>("GameFramework.DebuggerWindowIconBtn");
     RegisterComponent<DebuggerWindowFull>("GameFramework.DebuggerWindowFull");
     RegisterComponent<DebuggerWindowNavigationBar>("GameFramework.DebuggerWindowNavigationBar");
-    RegisterComponent<DebuggerVerticalLayout>("GameFramework.DebuggerVerticalLayout");
-    RegisterComponent<DebuggerGridLayout>("GameFramework.DebuggerGridLayout");
     RegisterComponent<GMWindowKalm>("GameFramework.GMWindowKalm");
     RegisterComponent<SettingWindowKalm>("GameFramework.SettingWindowKalm");
-    RegisterComponent<DebuggerPlaceholderWindow>("GameFramework.DebuggerPlaceholderWindow");
+    RegisterComponent<ConsoleWindowKalm>("GameFramework.ConsoleWindowKalm");
+    RegisterComponent<ConsoleItemKalm>("GameFramework.ConsoleItemKalm");
     Engine::TypeRegistry::Register<ForXYXInput, Engine::Behaviour, Engine::Component, Engine::Object>(
         "GameFramework.ForXYXInput");
     Engine::TypeRegistry::Register<PlimoAgent, Engine::Behaviour, Engine::Component, Engine::Object>(
@@ -63,6 +62,9 @@ void RegisterDebuggerTypes() {
     RegisterComponent<InformationWindowKalm>("GameFramework.InformationWindowKalm");
     RegisterInformationWindows();
     // ---- end of the game information window and the information pages.
+    // ---- the memory pages' window paths.
+    RegisterMemoryPages();
+    // ---- end of the memory pages.
     // The window table keeps what the folders added so far.
     DebuggerWindowTable::Seal();
 }
@@ -78,6 +80,7 @@ void DebuggerTypes::ResetForTests() {
     // ---- end of the debugger's root, windows and agent.
     // ---- the console: its store and its hook on the engine log; the log upload's group id.
     ConsoleWindowKalm::ResetForTests();
+    ConsoleWindowKalm::SetSendersForTests(nullptr, nullptr);
     FeiShuTools::ResetForTests();
     // ---- end of the console.
 }

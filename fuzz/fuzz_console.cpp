@@ -1,7 +1,8 @@
 // Fuzz target: arbitrary message and stack-trace texts through the console's hook
 // on the engine log, the hand-over into its store, the collapsed and filtered views
 // and the selection lookup, with a cap small enough at times to empty the store and
-// bound the queue. The store's own rules are checked after every input.
+// bound the queue; every message also through the rows' log-time strip and their
+// cut. The store's own rules are checked after every input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "debugger/console/ConsoleItemKalm.h"
 #include "debugger/console/ConsoleWindowKalm.h"
+#include "debugger/window/StringTools.h"
 #include "platform/Log.h"
 
 namespace {
@@ -56,6 +59,24 @@ void CheckStore(const ConsoleLogHandler& s) {
     Require(selected >= -1 && selected < static_cast<int32_t>(s.currentLog.size()));
 }
 
+// A row's message: without the log-time prefix it is what follows the first "]"
+// of a "[digit..." message longer than 3 characters, else the whole message; the cut
+// keeps whole characters within its units.
+void CheckRowText(std::string_view message) {
+    const std::string stripped = ConsoleItemKalm::WithoutClogTime(message);
+    const size_t close = message.find(']');
+    const bool prefixed = message.size() > 1 && message[0] == '[' && message[1] >= '0' && message[1] <= '9' &&
+                          Debugger::StringTools::Utf16Length(message) > 3 && close != std::string_view::npos;
+    Require(stripped == (prefixed ? message.substr(close + 1) : message));
+    const size_t units = message.size() % 7;
+    const std::string cut = ConsoleItemKalm::Cut(message, units);
+    Require(message.substr(0, cut.size()) == cut);
+    Require(Debugger::StringTools::Utf16Length(cut) <= units);
+    const std::string rest(message.substr(cut.size()));
+    Require(Debugger::StringTools::Utf16Length(cut) + Debugger::StringTools::Utf16Length(rest) ==
+            Debugger::StringTools::Utf16Length(message));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -81,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Engine::LogType kinds[] = {Engine::LogType::Log, Engine::LogType::Warning, Engine::LogType::Error,
                                      Engine::LogType::Assert, Engine::LogType::Exception};
     for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        CheckRowText(parts[i]);
         const auto kind = kinds[(types >> (i % 8)) % 5];
         ConsoleWindowKalm::OnLogMessageReceived(std::string(parts[i]), std::string(parts[i + 1]), kind);
     }

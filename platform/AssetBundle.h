@@ -21,13 +21,14 @@
 #include <vector>
 
 #include "platform/AsyncOperation.h"
+#include "platform/LoadedObjects.h"
 #include "platform/Object.h"
 #include "platform/ZipArchive.h"
 
 namespace Engine {
 
 // A text or bytes asset.
-class TextAsset : public Object {
+class TextAsset : public LoadedAsset {
 public:
     // The type name a typed load asks for (asset kinds "text" and "bytes").
     static constexpr const char* kTypeName = "TextAsset";

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Object.h"
+#include "platform/LoadedObjects.h"
 
 namespace Engine {
 
@@ -24,7 +24,7 @@ struct AudioLimits {
 void SetAudioLimits(const AudioLimits& limits);
 AudioLimits GetAudioLimits();
 
-class AudioClip : public Object {
+class AudioClip : public LoadedAsset {
 public:
     static constexpr const char* kTypeName = "AudioClip";
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Object.h"
+#include "platform/LoadedObjects.h"
 
 namespace Engine {
 
-class Font : public Object {
+class Font : public LoadedAsset {
 public:
     static constexpr const char* kTypeName = "Font";
     Font(std::string fontName, std::vector<uint8_t> bytes) : data_(std::move(bytes)) { setName(std::move(fontName)); }

@@ -14,6 +14,26 @@ bool Ignored(RectTransform& rt) {
     return e && e->enabled() && e->ignoreLayout;
 }
 float Axis(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+
+// The described fields of a group type and its padding, [left, right, top, bottom].
+template <class T>
+void RegisterGroupFields() {
+    RegisterFields<T>();
+    const TypeInfo* info = TypeRegistry::Find<T>();
+    std::vector<FieldInfo> fields = info->fields;
+    FieldInfo padding;
+    padding.name = "padding";
+    padding.read = [](Object& obj, const boost::json::value& v, const FieldContext& ctx, std::string& error) {
+        std::vector<int> sides;
+        if (!FieldKinds::Read(v, sides, ctx, error)) return false;
+        if (sides.size() != 4) return error = "expected [left, right, top, bottom]", false;
+        static_cast<T&>(obj).padding = {sides[0], sides[1], sides[2], sides[3]};
+        return true;
+    };
+    padding.copy = [](Object& dst, const Object& src) { static_cast<T&>(dst).padding = static_cast<const T&>(src).padding; };
+    fields.push_back(std::move(padding));
+    TypeRegistry::SetFields(std::type_index(typeid(T)), std::move(fields));
+}
 }  // namespace LayoutDetail
 
 RectTransform* LayoutGroup::Rect() const { return dynamic_cast<RectTransform*>(transform()); }
@@ -139,9 +159,9 @@ void RegisterLayoutTypes() {
                            Object>("Engine.HorizontalLayoutGroup");
     TypeRegistry::Register<GridLayoutGroup, LayoutGroup, Behaviour, Component, Object>("Engine.GridLayoutGroup");
     RegisterFields<LayoutElement>();
-    RegisterFields<VerticalLayoutGroup>();
-    RegisterFields<HorizontalLayoutGroup>();
-    RegisterFields<GridLayoutGroup>();
+    LayoutDetail::RegisterGroupFields<VerticalLayoutGroup>();
+    LayoutDetail::RegisterGroupFields<HorizontalLayoutGroup>();
+    LayoutDetail::RegisterGroupFields<GridLayoutGroup>();
 }
 
 }  // namespace Engine

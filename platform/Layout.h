@@ -111,7 +111,8 @@ public:
 };
 
 BOOST_DESCRIBE_STRUCT(LayoutElement, (), (ignoreLayout, minWidth, minHeight, preferredWidth, preferredHeight))
-// The padding is set in code.
+// The padding loads as the field "padding", [left, right, top, bottom] (whole
+// numbers), registered beside the described fields.
 BOOST_DESCRIBE_STRUCT(LayoutGroup, (), ())
 BOOST_DESCRIBE_STRUCT(HorizontalOrVerticalLayoutGroup, (LayoutGroup),
                       (spacing, childForceExpandWidth, childForceExpandHeight, childControlWidth, childControlHeight))

@@ -10,7 +10,7 @@ namespace Engine {
 Material::Material(std::string shaderName) : shader_(std::move(shaderName)) {}
 
 Material::Material(const Material& other)
-    : Object(other), shader_(other.shader_), floats_(other.floats_), colors_(other.colors_),
+    : LoadedAsset(other), shader_(other.shader_), floats_(other.floats_), colors_(other.colors_),
       textures_(other.textures_) {}
 
 bool Material::HasProperty(const std::string& name) const {

@@ -10,13 +10,13 @@
 #include <string_view>
 
 #include "platform/Color.h"
-#include "platform/Object.h"
+#include "platform/LoadedObjects.h"
 
 namespace Engine {
 
 class Texture2D;
 
-class Material : public Object {
+class Material : public LoadedAsset {
 public:
     static constexpr const char* kTypeName = "Material";
     static constexpr const char* kColorProperty = "_Color";
@@ -39,6 +39,10 @@ public:
     bool HasFloat(const std::string& name) const { return floats_.count(name) > 0; }
     bool HasColor(const std::string& name) const { return colors_.count(name) > 0; }
     bool HasTexture(const std::string& name) const { return textures_.count(name) > 0; }
+    // How many properties of each kind are set.
+    size_t floatCount() const { return floats_.size(); }
+    size_t colorCount() const { return colors_.size(); }
+    size_t textureCount() const { return textures_.size(); }
     // Unset properties read as 0, white and null.
     float GetFloat(const std::string& name) const;
     void SetFloat(const std::string& name, float value) { floats_[name] = value; }

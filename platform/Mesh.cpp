@@ -28,7 +28,7 @@ void Bounds::Encapsulate(const Vector3& p) {
 // ----- Mesh -----
 
 Mesh::Mesh(const Mesh& o)
-    : Object(o),
+    : LoadedAsset(o),
       vertices_(o.vertices_),
       triangles_(o.triangles_),
       uv_(o.uv_),

@@ -38,6 +38,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/LoadedObjects.h"
 #include "platform/Object.h"
 #include "platform/Renderer.h"
 
@@ -61,7 +62,7 @@ struct Bounds {
     void Encapsulate(const Vector3& p);
 };
 
-class Mesh : public Object {
+class Mesh : public LoadedAsset {
 public:
     static constexpr const char* kTypeName = "Mesh";
 

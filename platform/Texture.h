@@ -11,7 +11,7 @@
 
 #include "platform/Color.h"
 #include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/LoadedObjects.h"
 
 namespace Engine {
 
@@ -23,9 +23,15 @@ struct ImageLimits {
 const ImageLimits& GetImageLimits();
 void SetImageLimits(const ImageLimits& limits);  // tests and fuzzing
 
+// Base of the image assets that hold pixels.
+class Texture : public LoadedAsset {
+public:
+    static constexpr const char* kTypeName = "Texture";
+};
+
 // Pixels are stored row by row from the bottom row up (y = 0 is the bottom), as
 // 8-bit RGBA. Pixel edits are seen by renderers after Apply().
-class Texture2D : public Object {
+class Texture2D : public Texture {
 public:
     static constexpr const char* kTypeName = "Texture2D";
     // A texture of that size, every pixel transparent black; sizes below 1 become 1.
@@ -62,7 +68,7 @@ private:
     uint64_t version_ = 0;
 };
 
-class Sprite : public Object {
+class Sprite : public LoadedAsset {
 public:
     static constexpr const char* kTypeName = "Sprite";
     // A sprite over rect (pixels) of the texture; pivot is relative to the rect

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/log/CLog.h"
-#include "debugger/window/DebuggerLayout.h"
 #include "debugger/window/DebuggerSystemSkinKalm.h"
 
 namespace GameFramework {
@@ -101,8 +100,8 @@ void GMWindowKalm::ResetForTests() {
 void GMWindowKalm::Initialize(const ObjectArray&) {
     if (Engine::Button* prefab = m_BtnPrefab.get()) prefab->gameObject()->SetActive(false);
     if (Engine::RectTransform* content = m_ContentTf.get())
-        state_->contentGrid = content->gameObject()->GetComponent<DebuggerGridLayout>();
-    state_->windowLayout = gameObject()->GetComponent<DebuggerVerticalLayout>();
+        state_->contentGrid = content->gameObject()->GetComponent<Engine::GridLayoutGroup>();
+    state_->windowLayout = gameObject()->GetComponent<Engine::VerticalLayoutGroup>();
 }
 
 void GMWindowKalm::OnUpdate(float, float) {
@@ -126,11 +125,20 @@ void GMWindowKalm::OnUpdate(float, float) {
     }
     pending_.clear();
     dirty_ = false;
+    FitContent();
+}
+
+void GMWindowKalm::FitContent() {
+    Engine::GridLayoutGroup* grid = state_->contentGrid.get();
+    Engine::RectTransform* content = m_ContentTf.get();
+    if (!grid || !content) return;
+    content->SetSizeWithCurrentAnchors(1, grid->PreferredSize(1));
+    grid->SetLayout();
 }
 
 void GMWindowKalm::RefreshSize(const Engine::Vector2& size, bool isPortrait) {
-    const DebuggerVerticalLayout* layout = state_->windowLayout.get();
-    const DebuggerLayoutPadding pad = layout ? layout->padding() : DebuggerLayoutPadding{};
+    const Engine::VerticalLayoutGroup* layout = state_->windowLayout.get();
+    const Engine::RectOffset pad = layout ? layout->padding : Engine::RectOffset{};
     const float spacing = layout ? layout->spacing : 0;
     Engine::RectTransform* scroll = m_ScrollViewTf.get();
     if (scroll) {
@@ -142,10 +150,11 @@ void GMWindowKalm::RefreshSize(const Engine::Vector2& size, bool isPortrait) {
         const float width = scroll->rect().width;
         scroll->sizeDelta = {width, height};
     }
-    if (DebuggerGridLayout* grid = state_->contentGrid.get())
+    if (Engine::GridLayoutGroup* grid = state_->contentGrid.get())
         grid->cellSize.x = isPortrait ? size.x - static_cast<float>(pad.left + pad.right) - kScrollBarWidth -
-                                            static_cast<float>(grid->paddingLeft + grid->paddingRight)
+                                            static_cast<float>(grid->padding.horizontal())
                                       : kLandscapeCellWidth;
+    FitContent();
 }
 
 void GMWindowKalm::ApplySkin(DebuggerSystemSkinKalm& skin) {

@@ -16,12 +16,10 @@
 #include "platform/Controls.h"
 #include "platform/Delegate.h"
 #include "platform/GameObject.h"
+#include "platform/Layout.h"
 #include "platform/UI.h"
 
 namespace GameFramework {
-
-class DebuggerVerticalLayout;
-class DebuggerGridLayout;
 
 class GMWindowKalm : public Engine::Cloneable<GMWindowKalm, Engine::Behaviour>,
                      public IDebuggerWindowKalm,
@@ -78,12 +76,14 @@ public:
     void ApplySkin(DebuggerSystemSkinKalm& skin) override;
 
 private:
+    // The content's height holds its rows of buttons, so that the list scrolls over them.
+    void FitContent();
     // The tap of a command's button: the command runs with the input's text.
     void OnClickItem(uint64_t id);
     static void Run(const GMItem& item, const std::string& text);
     struct State {
-        Engine::Ref<DebuggerVerticalLayout> windowLayout;
-        Engine::Ref<DebuggerGridLayout> contentGrid;
+        Engine::Ref<Engine::VerticalLayoutGroup> windowLayout;
+        Engine::Ref<Engine::GridLayoutGroup> contentGrid;
     };
     DebuggerFresh<State> state_;
     static inline std::vector<GMItem> created_;

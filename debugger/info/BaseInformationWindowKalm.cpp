@@ -9,7 +9,7 @@
 
 namespace GameFramework {
 
-BaseInformationWindowKalm::BaseInformationWindowKalm(InformationWindowKalm* window)
+BaseInformationWindowKalm::BaseInformationWindowKalm(IInformationWindow* window)
     : windowKalm(window), textBuilders(window ? static_cast<size_t>(window->TextCount()) : 0) {}
 
 Engine::RectTransform* BaseInformationWindowKalm::Root() { return windowKalm ? windowKalm->rectTransform() : nullptr; }

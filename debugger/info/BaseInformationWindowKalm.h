@@ -12,17 +12,16 @@
 #include <string_view>
 #include <vector>
 
+#include "debugger/info/IInformationWindow.h"
 #include "debugger/window/IDebuggerWindowKalm.h"
 
 namespace GameFramework {
-
-class InformationWindowKalm;
 
 class BaseInformationWindowKalm : public IDebuggerWindowKalm, public IDebuggerWindowSkinSlot {
 public:
     static constexpr float kRefreshInterval = 0.2f;
 
-    explicit BaseInformationWindowKalm(InformationWindowKalm* window);
+    explicit BaseInformationWindowKalm(IInformationWindow* window);
 
     Engine::RectTransform* Root() final;
     bool SupportClickThrough() const final { return true; }
@@ -36,7 +35,7 @@ public:
     // The current texts go to the window again (the skin may have changed fonts).
     void ApplySkin(DebuggerSystemSkinKalm&) final { ApplyTexts(); }
 
-    InformationWindowKalm* window() const { return windowKalm; }
+    IInformationWindow* window() const { return windowKalm; }
     const std::vector<std::string>& texts() const { return textBuilders; }
     bool autoReset() const { return autoResetOnEnter; }
 
@@ -56,7 +55,7 @@ protected:
     void ClearTexts();
     void ApplyTexts();
 
-    InformationWindowKalm* windowKalm;
+    IInformationWindow* windowKalm;
     std::vector<std::string> textBuilders;
     bool autoResetOnEnter = true;
     float refreshInterval = kRefreshInterval;

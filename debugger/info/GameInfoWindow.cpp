@@ -8,7 +8,7 @@
 #include "core/util/UtilityText.h"
 #include "data/userdata/GlobalData.h"
 #include "debugger/Encryption.h"
-#include "debugger/window/DebuggerLayout.h"
+#include "platform/Layout.h"
 #include "debugger/window/StringTools.h"
 #include "platform/Resources.h"
 #include "sdk/AppInfoManager.h"
@@ -57,7 +57,7 @@ std::string DefineSymbols() {
 using GameInfoDetail::SetLabel;
 
 void GameInfoWindow::Initialize(const ObjectArray&) {
-    grid_ = gameObject()->GetComponent<DebuggerGridLayout>();
+    grid_ = gameObject()->GetComponent<Engine::GridLayoutGroup>();
     BuildBaseInfo();
     const MsgDispatcher::EventHandler handler(this, &GameInfoWindow::OnRebuild);
     MsgDispatcher::RemoveEventListener(kRebuildMessage, handler);
@@ -216,7 +216,7 @@ void GameInfoWindow::LayoutPanel(Engine::Text* key, Engine::Text* value, Engine:
 }
 
 void GameInfoWindow::RefreshSize(const Engine::Vector2& size, bool isPortrait) {
-    DebuggerGridLayout* grid = grid_.get();
+    Engine::GridLayoutGroup* grid = grid_.get();
     if (!grid) return;
     grid->cellSize = isPortrait ? Engine::Vector2{size.x, size.y / 2} : Engine::Vector2{size.x / 2, size.y};
 }

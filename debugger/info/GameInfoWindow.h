@@ -13,11 +13,11 @@
 
 #include "debugger/window/IDebuggerWindowKalm.h"
 #include "platform/GameObject.h"
+#include "platform/Layout.h"
 #include "platform/UI.h"
 
 namespace GameFramework {
 
-class DebuggerGridLayout;
 
 class GameInfoWindow : public Engine::Cloneable<GameInfoWindow, Engine::Behaviour>,
                        public IDebuggerWindowKalm,
@@ -66,7 +66,7 @@ private:
     void LayoutPanel(Engine::Text* key, Engine::Text* value, Engine::RectTransform* panel) const;
     void ShowStatus(const char* text);
 
-    Engine::Ref<DebuggerGridLayout> grid_;
+    Engine::Ref<Engine::GridLayoutGroup> grid_;
     std::string names_;
     std::string values_;
     bool onlineLoaded_ = false;

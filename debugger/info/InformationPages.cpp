@@ -455,7 +455,7 @@ void ProfilerInformationWindowKalm::DrawInformation() {
 
 // ---- quality
 
-QualityInformationWindowKalm::QualityInformationWindowKalm(InformationWindowKalm* window)
+QualityInformationWindowKalm::QualityInformationWindowKalm(IInformationWindow* window)
     : BaseInformationWindowKalm(window) {
     if (windowKalm) {
         applyExpensiveChangesToggle = std::make_unique<ToggleBtn>(

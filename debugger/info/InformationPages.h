@@ -17,7 +17,7 @@ class ToggleBtn;
 #define GF_INFORMATION_PAGE(Name)                                                      \
     class Name : public BaseInformationWindowKalm {                                    \
     public:                                                                            \
-        explicit Name(InformationWindowKalm* window) : BaseInformationWindowKalm(window) {} \
+        explicit Name(IInformationWindow* window) : BaseInformationWindowKalm(window) {} \
         void OnEnter() override;                                                       \
                                                                                        \
     protected:                                                                         \
@@ -46,7 +46,7 @@ GF_INFORMATION_PAGE(ProfilerInformationWindowKalm)
 // quality level, made once; entering the page leaves them (and sets no title).
 class QualityInformationWindowKalm : public BaseInformationWindowKalm {
 public:
-    explicit QualityInformationWindowKalm(InformationWindowKalm* window);
+    explicit QualityInformationWindowKalm(IInformationWindow* window);
     ~QualityInformationWindowKalm() override;
 
     // Marks the level's toggle (its button not clickable), the others clickable, and

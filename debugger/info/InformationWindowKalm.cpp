@@ -1,7 +1,9 @@
 #include "debugger/info/InformationWindowKalm.h"
 
-#include "debugger/window/DebuggerLayout.h"
+#include <algorithm>
+
 #include "debugger/window/StringTools.h"
+#include "platform/Layout.h"
 
 namespace GameFramework {
 
@@ -100,6 +102,7 @@ Engine::Button* InformationWindowKalm::AddButton(const std::string& label, std::
     if (Engine::Transform* t = chosen->transform()->Find("Text"))
         InformationWindowDetail::SetLabel(t->gameObject()->GetComponent<Engine::Text>(), label);
     if (action) chosen->onClick.AddListener(std::move(action));
+    FitButtonRow();
     return chosen;
 }
 
@@ -121,11 +124,23 @@ void InformationWindowKalm::Reset() {
     }
 }
 
+void InformationWindowKalm::FitButtonRow() const {
+    Engine::GameObject* row = ButtonRow();
+    if (!row || !row->activeSelf()) return;
+    auto* rt = dynamic_cast<Engine::RectTransform*>(row->transform());
+    auto* grid = row->GetComponent<Engine::GridLayoutGroup>();
+    if (!rt || !grid) return;
+    // The row holds as many lines of buttons as its width needs.
+    rt->SetSizeWithCurrentAnchors(1, grid->PreferredSize(1));
+    grid->SetLayout();
+}
+
 void InformationWindowKalm::OnRefreshSize(const Engine::Vector2& size, bool) {
-    if (!layout_) layout_ = gameObject()->GetComponent<DebuggerVerticalLayout>();
-    const DebuggerVerticalLayout* layout = layout_.get();
+    if (!layout_) layout_ = gameObject()->GetComponent<Engine::VerticalLayoutGroup>();
+    const Engine::VerticalLayoutGroup* layout = layout_.get();
+    FitButtonRow();
     float height = size.y;
-    if (layout) height -= static_cast<float>(layout->paddingTop + layout->paddingBottom);
+    if (layout) height -= static_cast<float>(layout->padding.top + layout->padding.bottom);
     Engine::RectTransform* scroll = m_ScrollView.get();
     for (Engine::Transform* child : transform()->children()) {
         if (!child->gameObject()->activeSelf() || child == scroll) continue;

@@ -9,16 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "debugger/info/IInformationWindow.h"
 #include "platform/Button.h"
 #include "platform/GameObject.h"
+#include "platform/Layout.h"
 #include "platform/Math.h"
 #include "platform/UI.h"
 
 namespace GameFramework {
 
-class DebuggerVerticalLayout;
-
-class InformationWindowKalm : public Engine::Cloneable<InformationWindowKalm, Engine::Behaviour> {
+class InformationWindowKalm : public Engine::Cloneable<InformationWindowKalm, Engine::Behaviour>,
+                              public IInformationWindow {
 public:
     // The key under which the pages of one registration pass share their window.
     static constexpr const char* kSharedKey = "InformationWindow";
@@ -34,28 +35,30 @@ public:
     // Hides an empty title, and the button row while no button is listed.
     void Awake() override;
 
-    void SetTitle(const std::string& text);
+    void SetTitle(const std::string& text) override;
     // Shows each non-empty builder's text in its column, the columns side by side
     // from the left (an empty one is hidden and takes no room), and sizes the content.
-    void SetText(const std::vector<std::string>& columns);
+    void SetText(const std::vector<std::string>& columns) override;
     // A shown button with this label and only this click action (none may be given):
     // a hidden listed button when there is one, else a new copy of the template.
-    Engine::Button* AddButton(const std::string& label, std::function<void()> action);
+    Engine::Button* AddButton(const std::string& label, std::function<void()> action) override;
     Engine::Button* GetBtn(int index) const;
-    int TextCount() const { return static_cast<int>(m_Texts.size()); }
+    int TextCount() const override { return static_cast<int>(m_Texts.size()); }
     const std::vector<Engine::Ref<Engine::Button>>& buttons() const { return buttons_; }
     // Hides the title, the buttons, the button row and the columns; content size 0.
-    void Reset();
+    void Reset() override;
     // Fits the scroll view's height into the window below the shown title and buttons.
-    void OnRefreshSize(const Engine::Vector2& size, bool isPortrait);
+    void OnRefreshSize(const Engine::Vector2& size, bool isPortrait) override;
 
-    Engine::RectTransform* rectTransform() const { return dynamic_cast<Engine::RectTransform*>(transform()); }
+    Engine::RectTransform* rectTransform() const override { return dynamic_cast<Engine::RectTransform*>(transform()); }
 
 private:
     Engine::GameObject* ButtonRow() const;
+    // The button row's height to the lines its shown buttons take.
+    void FitButtonRow() const;
 
     std::vector<Engine::Ref<Engine::Button>> buttons_;
-    Engine::Ref<DebuggerVerticalLayout> layout_;
+    Engine::Ref<Engine::VerticalLayoutGroup> layout_;
 };
 
 BOOST_DESCRIBE_STRUCT(InformationWindowKalm, (), (m_Title, m_Texts, m_Content, m_ScrollView, m_BtnPrefab))

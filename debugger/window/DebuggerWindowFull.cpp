@@ -7,7 +7,6 @@
 #include "core/settings/AppSetting.h"
 #include "debugger/DebuggerSystemKalm.h"
 #include "debugger/setting/SettingWindowKalm.h"
-#include "debugger/window/DebuggerLayout.h"
 #include "debugger/window/DebuggerSystemSkinKalm.h"
 #include "debugger/window/DebuggerWindowNavigationBar.h"
 #include "debugger/window/StringTools.h"
@@ -28,7 +27,7 @@ void DebuggerWindowFull::Init() {
     if (state_->initialised) return;
     state_->initialised = true;
     instance_ = this;
-    state_->layout = gameObject()->GetComponent<DebuggerVerticalLayout>();
+    state_->layout = gameObject()->GetComponent<Engine::VerticalLayoutGroup>();
     if (Engine::RectTransform* area = m_ChildCanvas.get())
         state_->raycaster = area->gameObject()->GetComponent<Engine::GraphicRaycaster>();
     state_->bar = gameObject()->GetComponent<DebuggerWindowNavigationBar>();
@@ -208,7 +207,7 @@ void DebuggerWindowFull::RefreshSize() {
     const Engine::Rect r = self->rect();
     state_->lastSize = {r.width, r.height};
     const bool portrait = r.width <= 0 || r.height / r.width >= 1;
-    DebuggerLayoutPadding pad;
+    Engine::RectOffset pad;
     if (AppSetting::IsBangs) {
         // The world scale: screen pixels per unit of the full window.
         const Engine::Rect world = self->worldRect();
@@ -234,9 +233,12 @@ void DebuggerWindowFull::RefreshSize() {
         pad.left += u[2];
         pad.right += u[3];
     }
-    DebuggerVerticalLayout* layout = state_->layout.get();
-    if (layout) layout->setPadding(pad);
+    Engine::VerticalLayoutGroup* layout = state_->layout.get();
+    if (layout) layout->padding = pad;
     const float spacing = layout ? layout->spacing : 0;
+    // The navigation rows take the height their buttons need at the width they get.
+    if (DebuggerWindowNavigationBar* bar = state_->bar.get())
+        bar->FitRows(r.width - static_cast<float>(pad.left + pad.right));
     float areaHeight = r.height - static_cast<float>(pad.top + pad.bottom);
     Engine::RectTransform* area = m_ChildCanvas.get();
     for (Engine::Transform* child : transform()->children()) {
@@ -246,13 +248,13 @@ void DebuggerWindowFull::RefreshSize() {
     const Engine::Vector2 size{r.width - static_cast<float>(pad.right + pad.left), areaHeight};
     if (area) area->sizeDelta = size;
     current->RefreshSize(size, portrait);
-    if (layout) layout->SetLayoutVertical();
+    if (layout) layout->SetLayout();
 }
 
 void DebuggerWindowFull::SetPidding(const std::vector<int>& paddings) {
     state_->paddings = paddings;
     RefreshSize();
-    if (DebuggerVerticalLayout* layout = state_->layout.get()) layout->SetLayoutHorizontal();
+    if (Engine::VerticalLayoutGroup* layout = state_->layout.get()) layout->SetLayout();
 }
 
 void DebuggerWindowFull::SetClickThroughState(ClickThroughState state) {

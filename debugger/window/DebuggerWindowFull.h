@@ -13,16 +13,15 @@
 
 #include "debugger/window/DebuggerFresh.h"
 #include "debugger/window/IDebuggerWindowKalm.h"
-#include "debugger/window/DebuggerLayout.h"
 #include "debugger/window/DebuggerWindowNavigationBar.h"
 #include "debugger/window/WindowPathNode.h"
 #include "platform/Button.h"
 #include "platform/GameObject.h"
+#include "platform/Layout.h"
 #include "platform/UI.h"
 
 namespace GameFramework {
 
-class DebuggerVerticalLayout;
 class DebuggerWindowNavigationBar;
 
 enum class ClickThroughState { Nonsupport = 0, DisableClickThrough = 1, EnableClickThrough = 2 };
@@ -68,7 +67,7 @@ public:
     bool navigationStale() const { return state_->navigationStale; }
     Engine::GraphicRaycaster* raycaster() const { return state_->raycaster.get(); }
     DebuggerWindowNavigationBar* navigationBar() const { return state_->bar.get(); }
-    DebuggerVerticalLayout* layout() const { return state_->layout.get(); }
+    Engine::VerticalLayoutGroup* layout() const { return state_->layout.get(); }
 
     void OnPinch(float delta);
     void OnDestroy() override;
@@ -80,7 +79,7 @@ private:
     struct State {
         Engine::Ref<Engine::GraphicRaycaster> raycaster;
         Engine::Ref<DebuggerWindowNavigationBar> bar;
-        Engine::Ref<DebuggerVerticalLayout> layout;
+        Engine::Ref<Engine::VerticalLayoutGroup> layout;
         std::vector<std::pair<std::string, IDebuggerWindowKalm*>> table;
         WindowPathNode root;
         IDebuggerWindowKalm* current = nullptr;

@@ -1,9 +1,12 @@
 #include "debugger/window/DebuggerWindowNavigationBar.h"
 
+#include <algorithm>
+
 #include "core/settings/AppSetting.h"
 #include "debugger/DebuggerSystemKalm.h"
 #include "debugger/window/DebuggerSystemSkinKalm.h"
 #include "debugger/window/WindowPathNode.h"
+#include "platform/Layout.h"
 
 namespace GameFramework {
 
@@ -138,6 +141,18 @@ void DebuggerWindowNavigationBar::BuildRow(WindowPathNode* node, const std::stri
     for (const auto& child : node->Children)
         row->AddBtn(parentPath.empty() ? child->Name : parentPath + "/" + child->Name, child->Name,
                     child->Name == selectedName, m_NavigationBarBtnPrefab.get(), count);
+}
+
+void DebuggerWindowNavigationBar::FitRows(float width) {
+    for (auto& row : state_->rows) {
+        auto* rt = dynamic_cast<Engine::RectTransform*>(row->Root);
+        if (!rt || !rt->gameObject()->activeSelf()) continue;
+        rt->SetSizeWithCurrentAnchors(0, width);
+        if (auto* grid = rt->gameObject()->GetComponent<Engine::GridLayoutGroup>()) {
+            rt->SetSizeWithCurrentAnchors(1, std::max(state_->height, grid->PreferredSize(1)));
+            grid->SetLayout();
+        }
+    }
 }
 
 void DebuggerWindowNavigationBar::ApplySkin(DebuggerSystemSkinKalm& skin) {

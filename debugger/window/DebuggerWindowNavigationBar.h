@@ -70,6 +70,8 @@ public:
     void RefreshUI(const std::vector<std::string>& path, bool clear);
     void ApplySkin(DebuggerSystemSkinKalm& skin) override;
     float NavigationBarHeight() const { return state_->height; }
+    // Gives every shown row that width and the height its grid of buttons needs.
+    void FitRows(float width);
     const std::vector<std::unique_ptr<NavigationBarRootItem>>& rows() const { return state_->rows; }
     void OnDestroy() override;
 

@@ -16,7 +16,6 @@
 #include "debugger/DebuggerWindowTable.h"
 #include "debugger/PlimoInit.h"
 #include "debugger/gm/GMWindowKalm.h"
-#include "debugger/window/DebuggerPlaceholderWindow.h"
 #include "debugger/window/DebuggerSystemSkinKalm.h"
 #include "platform/AndroidLibrary.h"
 #include "platform/Font.h"
@@ -61,7 +60,7 @@ TEST_F(DebuggerRootTest, ADebugBuildShowsTheIconAndRegistersTheBuiltInWindowsInO
         if (path == "GM" || path == "Log" || path == "Other/Setting") builtIn.push_back(path);
     EXPECT_EQ(builtIn, (std::vector<std::string>{"GM", "Log", "Other/Setting"}));
     EXPECT_EQ(TablePaths().front(), "GM");
-    EXPECT_NE(dynamic_cast<DebuggerPlaceholderWindow*>(root->ConsoleWindow()), nullptr);
+    EXPECT_NE(dynamic_cast<ConsoleWindowKalm*>(root->ConsoleWindow()), nullptr);
     EXPECT_EQ(Icon()->m_Title->text, "<b>DebugSystem</b>");
     EXPECT_EQ(Icon()->m_AppBuildTestApkVer->text, "0") << "no build stamp before its hook";
     // The settings asset's skin and the built-in font, which names the CJK font.

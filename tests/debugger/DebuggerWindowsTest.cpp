@@ -4,6 +4,7 @@
 // waiting for the showing, and the debugger's text limit.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@
 #include "debugger/DebuggerWindowTable.h"
 #include "debugger/gm/GMWindowKalm.h"
 #include "debugger/setting/SettingWindowKalm.h"
-#include "debugger/window/DebuggerLayout.h"
+#include "platform/Layout.h"
 #include "debugger/window/DebuggerSystemSkinKalm.h"
 #include "debugger/window/DebuggerWindowNavigationBar.h"
 #include "debugger/window/StringTools.h"
@@ -139,6 +140,30 @@ TEST_F(DebuggerWindowsTest, ABackslashPathNamesTheSameNodeAndTheBarShowsEachLeve
     EXPECT_EQ(Rows(), (std::vector<std::string>{"GM Log Other*", "Setting Tools*"}));
 }
 
+TEST_F(DebuggerWindowsTest, ANavigationRowGrowsToHoldItsButtonsAndTheWindowAreaShrinks) {
+    Place();
+    Root()->SetShowFullWindow(true);
+    auto rowHeight = [] {
+        return dynamic_cast<Engine::RectTransform*>(Full()->navigationBar()->rows().front()->Root)->rect().height;
+    };
+    const float one = rowHeight();
+    EXPECT_FLOAT_EQ(one, Full()->navigationBar()->NavigationBarHeight()) << "one line of buttons: the template's";
+    const float area = Full()->m_ChildCanvas->sizeDelta.y;
+    Root()->SetShowFullWindow(false);
+    for (int i = 0; i < 12; ++i) Root()->RegisterDebuggerWindow("Top" + std::to_string(i), Window("Top" + std::to_string(i)));
+    Root()->SetShowFullWindow(true);
+    auto* grid = Full()->navigationBar()->rows().front()->Root->gameObject()->GetComponent<Engine::GridLayoutGroup>();
+    ASSERT_NE(grid, nullptr);
+    const float lines = std::ceil(15.0f / static_cast<float>(static_cast<int>(
+                                              (dynamic_cast<Engine::RectTransform*>(grid->transform())->rect().width -
+                                               static_cast<float>(grid->padding.horizontal()) + grid->spacing.x) /
+                                              (grid->cellSize.x + grid->spacing.x))));
+    ASSERT_GT(lines, 1);
+    EXPECT_FLOAT_EQ(rowHeight(), static_cast<float>(grid->padding.vertical()) + lines * grid->cellSize.y +
+                                     (lines - 1) * grid->spacing.y);
+    EXPECT_FLOAT_EQ(Full()->m_ChildCanvas->sizeDelta.y, area - (rowHeight() - one)) << "the window area gives way";
+}
+
 TEST_F(DebuggerWindowsTest, SelectingANodeWithoutAWindowDescendsByTheRememberedOrFirstChild) {
     Place();
     JournalWindow* a = Window("A");
@@ -244,7 +269,7 @@ TEST_F(DebuggerWindowsTest, TheNotchAndTheUserPaddingsShapeTheWindowArea) {
     struct Case {
         bool notch;
         std::vector<int> user;
-        DebuggerLayoutPadding expected;  // left, right, top, bottom
+        Engine::RectOffset expected;  // left, right, top, bottom
     };
     const std::vector<Case> cases = {
         {true, {}, {2, 2, 87, 0}},
@@ -257,7 +282,7 @@ TEST_F(DebuggerWindowsTest, TheNotchAndTheUserPaddingsShapeTheWindowArea) {
         AppSetting::BangsPixel = c.notch ? 85 : 0;
         Root()->SetShowFullWindow(true);
         Full()->SetPidding(c.user);
-        const DebuggerLayoutPadding p = Full()->layout()->padding();
+        const Engine::RectOffset p = Full()->layout()->padding;
         EXPECT_EQ(p.left, c.expected.left);
         EXPECT_EQ(p.right, c.expected.right);
         EXPECT_EQ(p.top, c.expected.top);
@@ -272,12 +297,12 @@ TEST_F(DebuggerWindowsTest, TheNotchAndTheUserPaddingsShapeTheWindowArea) {
     AppSetting::IsBangs = true;
     AppSetting::BangsPixel = 85;
     Engine::EngineLoop::Step();
-    EXPECT_EQ(Full()->layout()->padding().top, 87);
+    EXPECT_EQ(Full()->layout()->padding.top, 87);
     // Landscape: the notch is on a side.
     Engine::Screen::resolution = {1920, 1080, 400};
     Engine::EngineLoop::Step();
-    EXPECT_EQ(Full()->layout()->padding().top, 2);
-    EXPECT_GT(Full()->layout()->padding().left, 2);
+    EXPECT_EQ(Full()->layout()->padding.top, 2);
+    EXPECT_GT(Full()->layout()->padding.left, 2);
 }
 
 TEST_F(DebuggerWindowsTest, ClickThroughIsOfferedOnlyWhereTheWindowAndTheSettingAllowIt) {

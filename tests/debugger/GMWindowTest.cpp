@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "debugger/gm/GMWindowKalm.h"
-#include "debugger/window/DebuggerLayout.h"
+#include "platform/Layout.h"
 #include "platform/Log.h"
 #include "tests/debugger/DebuggerFixture.h"
 
@@ -125,7 +125,7 @@ TEST_F(GMWindowTest, RenamingASharedCallbackRenamesBothButtonsAtOnceAndRemovalTa
 TEST_F(GMWindowTest, CellsFillTheWidthInPortraitAndAre200WideInLandscape) {
     Place();
     GMWindowKalm* gm = Gm();
-    auto* grid = gm->m_ContentTf->gameObject()->GetComponent<DebuggerGridLayout>();
+    auto* grid = gm->m_ContentTf->gameObject()->GetComponent<Engine::GridLayoutGroup>();
     ASSERT_NE(grid, nullptr);
     const float cellHeight = grid->cellSize.y;
     // The packed window: paddings of 2 in its layout, 10 in the grid.
@@ -134,13 +134,17 @@ TEST_F(GMWindowTest, CellsFillTheWidthInPortraitAndAre200WideInLandscape) {
     EXPECT_FLOAT_EQ(grid->cellSize.y, cellHeight) << "the height stays as authored";
     // The scroll view takes the height the input row and the paddings leave.
     const float input = dynamic_cast<Engine::RectTransform*>(gm->m_InputField->transform())->rect().height;
-    const float spacing = gm->gameObject()->GetComponent<DebuggerVerticalLayout>()->spacing;
+    const float spacing = gm->gameObject()->GetComponent<Engine::VerticalLayoutGroup>()->spacing;
     EXPECT_FLOAT_EQ(gm->m_ScrollViewTf->sizeDelta.y, 1000 - 4 - input - spacing);
     gm->RefreshSize({1600, 700}, false);
     EXPECT_FLOAT_EQ(grid->cellSize.x, 200);
     // Shown full screen, the window area decides.
     Root()->SetShowFullWindow(true);
     EXPECT_FLOAT_EQ(grid->cellSize.x, Full()->m_ChildCanvas->sizeDelta.x - 4 - 17 - 20);
+    // One column of buttons: the list's content is as tall as they need, so it scrolls over them.
+    for (const char* name : {"a", "b", "c"}) GMWindowKalm::RegistGM(name, Callback(&t, &Target::A));
+    Engine::EngineLoop::Step();
+    EXPECT_FLOAT_EQ(gm->m_ContentTf->rect().height, 10 + 3 * cellHeight + 2 * grid->spacing.y + 10);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "core/settings/FrameworkSettings.h"
 #include "debugger/Encryption.h"
 #include "debugger/info/GameInfoWindow.h"
-#include "debugger/window/DebuggerLayout.h"
+#include "platform/Layout.h"
 #include "platform/Log.h"
 #include "tests/debugger/DebuggerFixture.h"
 #include "tools/packer/DefineSymbols.h"
@@ -220,7 +220,7 @@ TEST_F(GameInfoWindowTest, ThePackerWritesTheSameBytesForTheSameSymbols) {
 
 TEST_F(GameInfoWindowTest, PanelsAreStackedInPortraitAndSideBySideInLandscape) {
     Place();
-    auto* grid = Window()->gameObject()->GetComponent<DebuggerGridLayout>();
+    auto* grid = Window()->gameObject()->GetComponent<Engine::GridLayoutGroup>();
     ASSERT_NE(grid, nullptr);
     struct Case {
         Engine::Vector2 size;

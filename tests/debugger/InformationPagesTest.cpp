@@ -31,6 +31,11 @@ std::vector<std::string> PageLines(const std::string& text) {
     return out;
 }
 
+// The information window a page draws into.
+InformationWindowKalm* WindowOf(BaseInformationWindowKalm* page) {
+    return page ? dynamic_cast<InformationWindowKalm*>(page->window()) : nullptr;
+}
+
 class InformationPagesTest : public DebuggerFixture {
 protected:
     void SetUp() override {
@@ -207,7 +212,7 @@ TEST_F(InformationPagesTest, TheQualitySectionsKeepEveryColumnAligned) {
 TEST_F(InformationPagesTest, AnEmptyColumnIsHiddenAndTakesNoRoom) {
     Place();
     auto* page = dynamic_cast<BaseInformationWindowKalm*>(Root()->GetDebuggerWindow("Other/Information/System"));
-    InformationWindowKalm* w = page->window();
+    InformationWindowKalm* w = WindowOf(page);
     ASSERT_EQ(w->TextCount(), 3);
     w->SetText({"name\n", "value\n", "third\n"});
     const float spacing = InformationWindowKalm::kSpacing;
@@ -223,7 +228,7 @@ TEST_F(InformationPagesTest, AnEmptyColumnIsHiddenAndTakesNoRoom) {
 
 TEST_F(InformationPagesTest, SensorPagesReuseTheTwoButtonsAndTheAccelerationPageHasNoTitle) {
     BaseInformationWindowKalm* gyro = Show("Other/Information/Input/Gyroscope");
-    InformationWindowKalm* w = gyro->window();
+    InformationWindowKalm* w = WindowOf(gyro);
     ASSERT_EQ(w->buttons().size(), 2u);
     Engine::Button* enable = w->GetBtn(0);
     Engine::Button* disable = w->GetBtn(1);
@@ -258,7 +263,7 @@ TEST_F(InformationPagesTest, TheQualityPageMakesItsTogglesOnceAndSwitchesTheLeve
     EXPECT_NE(page->window(), shared->window()) << "a window of its own";
     const size_t levels = static_cast<size_t>(Engine::QualitySettings::levelCount());
     ASSERT_EQ(page->levelToggles().size(), levels);
-    EXPECT_EQ(page->window()->buttons().size(), levels + 1);
+    EXPECT_EQ(WindowOf(page)->buttons().size(), levels + 1);
     EXPECT_EQ(page->levelToggles()[2]->label()->text, "Medium");
     auto check = [&](int chosen) {
         for (size_t j = 0; j < levels; ++j) {
@@ -273,7 +278,7 @@ TEST_F(InformationPagesTest, TheQualityPageMakesItsTogglesOnceAndSwitchesTheLeve
     Show("Other/Information/Other/Quality");
     Show("Other/Information/System");
     Show("Other/Information/Other/Quality");
-    EXPECT_EQ(page->window()->buttons().size(), levels + 1) << "entering adds none";
+    EXPECT_EQ(WindowOf(page)->buttons().size(), levels + 1) << "entering adds none";
     EXPECT_TRUE(page->levelToggles()[3]->btn()->gameObject()->activeSelf()) << "and hides none";
 
     Click(page->levelToggles()[3]->btn());
@@ -322,7 +327,7 @@ TEST_F(InformationPagesTest, WithoutADpiTheScreenPageShowsNothingAndStaysUp) {
     Utility::Converter::ScreenDpi = 0;
     BaseInformationWindowKalm* page = Show("Other/Information/Screen");
     EXPECT_EQ(page->texts()[0], "Current Resolution\n") << "the refresh stops at the width";
-    EXPECT_FALSE(page->window()->m_Texts[0]->gameObject()->activeSelf()) << "nothing handed to the window";
+    EXPECT_FALSE(WindowOf(page)->m_Texts[0]->gameObject()->activeSelf()) << "nothing handed to the window";
 }
 
 TEST_F(InformationPagesTest, TheTreeListsEveryPageInOrder) {
@@ -342,23 +347,15 @@ TEST_F(InformationPagesTest, TheTreeListsEveryPageInOrder) {
         "Other/Profiler/Memory/Material", "Other/Profiler/Memory/Shader", "Other/Profiler/Memory/Animation",
         "Other/Profiler/Memory/Audio", "Other/Profiler/Memory/Font", "Other/Profiler/Memory/Text",
         "Other/Profiler/Memory/Scriptable"};
-    // What is registered comes in the listed order; every listed path but the memory
-    // pages (registered by their own folder) is there.
     std::vector<std::string> registered;
     for (const auto& [path, window] : Full()->pathTable()) registered.push_back(path);
-    size_t next = 0;
-    for (const std::string& path : registered) {
-        const auto at = std::find(expected.begin() + static_cast<std::ptrdiff_t>(next), expected.end(), path);
-        ASSERT_NE(at, expected.end()) << path << " out of order or not listed";
-        next = static_cast<size_t>(at - expected.begin()) + 1;
-    }
-    for (const std::string& path : expected) {
-        if (path.find("/Memory/") != std::string::npos) continue;
-        EXPECT_NE(std::find(registered.begin(), registered.end(), path), registered.end()) << path;
-    }
+    EXPECT_EQ(registered, expected);
     EXPECT_EQ(Root()->GetDebuggerWindow("Other/Information/System")->Root(),
               Root()->GetDebuggerWindow("Other/Profiler/Summary")->Root())
         << "one shared window";
+    EXPECT_EQ(Root()->GetDebuggerWindow("Other/Information/System")->Root(),
+              Root()->GetDebuggerWindow("Other/Profiler/Memory/Texture")->Root())
+        << "the memory pages share it too";
     Root()->SelectDebuggerWindow("Other");
     EXPECT_EQ(Full()->currentPath(), (std::vector<std::string>{"Other", "Setting"}));
 }

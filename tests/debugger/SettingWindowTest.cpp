@@ -8,7 +8,7 @@
 
 #include "debugger/DebuggerWindowTable.h"
 #include "debugger/setting/SettingWindowKalm.h"
-#include "debugger/window/DebuggerLayout.h"
+#include "platform/Layout.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
@@ -67,7 +67,7 @@ TEST_F(SettingWindowTest, StoredValuesAreAppliedAtTheFirstFrame) {
         EXPECT_FLOAT_EQ(Root()->Scaler()->referenceResolution.x, 540 / c.expectedScale);
         // Shown, the full window takes the paddings on top of its own.
         Root()->SetShowFullWindow(true);
-        EXPECT_EQ(Full()->layout()->padding().top, 2 + c.expectedPadding[0]);
+        EXPECT_EQ(Full()->layout()->padding.top, 2 + c.expectedPadding[0]);
         Engine::Object::Destroy(Root()->gameObject());
         Engine::EngineLoop::Step();
     }

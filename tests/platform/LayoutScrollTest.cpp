@@ -11,7 +11,9 @@
 #include "platform/Controls.h"
 #include "platform/Layout.h"
 #include "platform/Profiler.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/Template.h"
 #include "tests/platform/PlatformTestUtil.h"
 #include "tests/support/UIScene.h"
 
@@ -111,6 +113,43 @@ TEST_F(LayoutScrollTest, GridGroupsFillRowsAndTextsHaveAPreferredSize) {
     EXPECT_FLOAT_EQ(text->preferredWidth(), 4 * 0.6f * 20);
     EXPECT_FLOAT_EQ(text->preferredHeight(), 40);
     EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredSize(RT(label), 1), 40);
+}
+
+TEST_F(LayoutScrollTest, GroupsReadTheirPaddingFromTemplatesAndCopiesKeepIt) {
+    RegisterUIToolkitTypes();
+    RegisterControlTypes();
+    struct Case {
+        const char* padding;
+        RectOffset expected;
+        bool loads;
+    } cases[] = {
+        {"[1,2,3,4]", {1, 2, 3, 4}, true},
+        {"[1,2,3]", {}, false},
+        {"\"wide\"", {}, false},
+        {"[1,2,3,4.5]", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.padding);
+        const std::string json = std::string(R"({"name":"g","transform":{"kind":"rect"},"components":[)") +
+                                 R"({"type":"Engine.VerticalLayoutGroup","fields":{"spacing":3,"padding":)" +
+                                 c.padding + R"(}},{"type":"Engine.GridLayoutGroup","fields":{"padding":)" + c.padding +
+                                 "}}]}";
+        LogCapture log;
+        auto t = ObjectTemplates::Read(json, {}, "groups");
+        ASSERT_TRUE(t);
+        EXPECT_EQ(log.Count("padding"), c.loads ? 0u : 2u) << "a bad padding is an error line, the default stays: "
+                                                         << ::testing::PrintToString(log.Lines());
+        GameObject* copy = GameObject::Instantiate(t.get());
+        ASSERT_NE(copy->GetComponent<VerticalLayoutGroup>(), nullptr);
+        ASSERT_NE(copy->GetComponent<GridLayoutGroup>(), nullptr);
+        for (const LayoutGroup* g : {static_cast<const LayoutGroup*>(copy->GetComponent<VerticalLayoutGroup>()),
+                                     static_cast<const LayoutGroup*>(copy->GetComponent<GridLayoutGroup>())}) {
+            const RectOffset p = g->padding;
+            EXPECT_EQ((std::vector<int>{p.left, p.right, p.top, p.bottom}),
+                      (std::vector<int>{c.expected.left, c.expected.right, c.expected.top, c.expected.bottom}));
+        }
+        EXPECT_EQ(copy->GetComponent<VerticalLayoutGroup>()->spacing, 3);
+    }
 }
 
 TEST_F(LayoutScrollTest, TheScrollViewMovesInsideItsViewportWithVelocityAndBars) {
