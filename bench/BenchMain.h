@@ -4,12 +4,26 @@
 // peer for tools/bench_table.py.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace BenchSupport {
+
+// Bytes that do not compress (a fixed pseudo-random sequence).
+inline std::vector<uint8_t> Noise(size_t n, uint32_t seed) {
+    std::vector<uint8_t> out(n);
+    uint32_t x = seed * 2654435761u + 1;
+    for (auto& b : out) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        b = static_cast<uint8_t>(x);
+    }
+    return out;
+}
 
 // Set once a check failed; the program then ends with status 1.
 inline bool& Failed() {

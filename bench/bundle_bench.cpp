@@ -38,25 +38,12 @@ struct Fixture {
     std::string entry;           // its archive entry
 };
 
-// Bytes that do not compress (a fixed pseudo-random sequence).
-std::vector<uint8_t> Noise(size_t n, uint32_t seed) {
-    std::vector<uint8_t> out(n);
-    uint32_t x = seed * 2654435761u + 1;
-    for (auto& b : out) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        b = static_cast<uint8_t>(x);
-    }
-    return out;
-}
-
 Fixture Make(const std::string& name, int entries, size_t entrySize, size_t assetSize) {
     Engine::BundleWriter w(name);
     for (int i = 0; i < entries; ++i) {
         const bool target = i == entries / 2;
         w.Add("assets/bench/" + name + "/a" + std::to_string(i) + ".bytes", "bytes",
-              Noise(target ? assetSize : entrySize, static_cast<uint32_t>(i + 1)));
+              BenchSupport::Noise(target ? assetSize : entrySize, static_cast<uint32_t>(i + 1)));
     }
     Fixture f;
     f.bytes = w.Build();

@@ -36,19 +36,6 @@ namespace PackageBench {
 namespace fs = std::filesystem;
 using GameFramework::YOResourcesModule;
 
-// Bytes that do not compress (a fixed pseudo-random sequence).
-std::vector<uint8_t> Noise(size_t n, uint32_t seed) {
-    std::vector<uint8_t> out(n);
-    uint32_t x = seed * 2654435761u + 1;
-    for (auto& b : out) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        b = static_cast<uint8_t>(x);
-    }
-    return out;
-}
-
 void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -75,14 +62,14 @@ struct Files {
         folder = fs::temp_directory_path() / ("gf_package_bench_" + std::to_string(::getpid()));
         fs::create_directories(folder);
         plain = (folder / "plain.bin").string();
-        Write(plain, Noise(50u * 1024u * 1024u, 7));
+        Write(plain, BenchSupport::Noise(50u * 1024u * 1024u, 7));
         streamForm = (folder / "stream.bundle").string();
         Write(streamForm, GameFramework::FileStreamEncryption::XorEncrypt({"stream", plain}).EncryptedData);
 
         Engine::BundleWriter w(bundleName);
         for (int i = 0; i < 200; ++i)
             w.Add("assets/bench/level/a" + std::to_string(i) + ".bytes", "bytes",
-                  Noise(100u * 1024u, static_cast<uint32_t>(i + 1)));
+                  BenchSupport::Noise(100u * 1024u, static_cast<uint32_t>(i + 1)));
         const std::string archive = (folder / "plain.bundle").string();
         const std::vector<uint8_t> built = w.Build();
         archiveSize = built.size();

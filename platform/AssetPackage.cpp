@@ -239,9 +239,14 @@ std::string Md5Hex(const std::vector<uint8_t>& bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
     if (EVP_Digest(bytes.data(), bytes.size(), digest, &len, EVP_md5(), nullptr) != 1) return {};
+    return DigestHex(digest, len);
+}
+
+std::string DigestHex(const unsigned char* digest, unsigned int length) {
     static const char* hex = "0123456789abcdef";
     std::string out;
-    for (unsigned int i = 0; i < len; ++i) {
+    out.reserve(2 * length);
+    for (unsigned int i = 0; i < length; ++i) {
         out += hex[digest[i] >> 4];
         out += hex[digest[i] & 15];
     }

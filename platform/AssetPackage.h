@@ -94,6 +94,8 @@ bool IsSafeComponent(std::string_view name);
 std::optional<std::string> ParseVersion(std::string_view bytes, std::string& error);
 // Lower-case hex MD5 of the bytes.
 std::string Md5Hex(const std::vector<uint8_t>& bytes);
+// A digest's bytes as lower-case hex digits.
+std::string DigestHex(const unsigned char* digest, unsigned int length);
 }  // namespace PackageFiles
 
 struct DecryptFileInfo {

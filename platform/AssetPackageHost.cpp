@@ -92,13 +92,7 @@ public:
         unsigned char digest[EVP_MAX_MD_SIZE];
         unsigned int len = 0;
         if (!ok_ || EVP_DigestFinal_ex(ctx_, digest, &len) != 1) return {};
-        static const char* hex = "0123456789abcdef";
-        std::string out;
-        for (unsigned int i = 0; i < len; ++i) {
-            out += hex[digest[i] >> 4];
-            out += hex[digest[i] & 15];
-        }
-        return out;
+        return PackageFiles::DigestHex(digest, len);
     }
 
 private:
