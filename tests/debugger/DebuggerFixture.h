@@ -92,4 +92,15 @@ private:
     Engine::Resolution saved_;
 };
 
+// The lines of a text, each ended by a line feed (a last line without one is left out).
+inline std::vector<std::string> TextLines(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', start)) {
+        out.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    return out;
+}
+
 }  // namespace DebuggerTests

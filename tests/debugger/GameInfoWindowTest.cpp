@@ -24,16 +24,6 @@ namespace {
 using namespace GameFramework;
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
-std::vector<std::string> PanelLines(const std::string& text) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', start)) {
-        out.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    return out;
-}
-
 class GameInfoWindowTest : public DebuggerFixture {
 protected:
     void SetUp() override {
@@ -53,7 +43,7 @@ protected:
     }
     // The name and value columns of a panel as rows.
     static Rows Panel(const Engine::Text* keys, const Engine::Text* values) {
-        const std::vector<std::string> k = PanelLines(keys->text), v = PanelLines(values->text);
+        const std::vector<std::string> k = TextLines(keys->text), v = TextLines(values->text);
         Rows rows;
         for (size_t i = 0; i < k.size(); ++i) rows.emplace_back(k[i], i < v.size() ? v[i] : "<none>");
         return rows;

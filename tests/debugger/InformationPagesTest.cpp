@@ -20,17 +20,6 @@ namespace {
 
 using namespace GameFramework;
 
-// The lines of a column's text.
-std::vector<std::string> PageLines(const std::string& text) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', start)) {
-        out.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    return out;
-}
-
 // The information window a page draws into.
 InformationWindowKalm* WindowOf(BaseInformationWindowKalm* page) {
     return page ? dynamic_cast<InformationWindowKalm*>(page->window()) : nullptr;
@@ -65,8 +54,8 @@ protected:
     }
     // The value shown beside a row name, or "<none>".
     static std::string Value(const BaseInformationWindowKalm* page, const std::string& name) {
-        const std::vector<std::string> names = PageLines(page->texts()[0]);
-        const std::vector<std::string> values = PageLines(page->texts()[1]);
+        const std::vector<std::string> names = TextLines(page->texts()[0]);
+        const std::vector<std::string> values = TextLines(page->texts()[1]);
         for (size_t i = 0; i < names.size() && i < values.size(); ++i)
             if (names[i] == name) return values[i];
         return "<none>";
@@ -148,8 +137,8 @@ TEST_F(InformationPagesTest, ShaderLevels) {
 
 TEST_F(InformationPagesTest, NoTouchKeepsTheColumnsAligned) {
     BaseInformationWindowKalm* page = Show("Other/Information/Input/Touch");
-    const std::vector<std::string> names = PageLines(page->texts()[0]);
-    const std::vector<std::string> values = PageLines(page->texts()[1]);
+    const std::vector<std::string> names = TextLines(page->texts()[0]);
+    const std::vector<std::string> values = TextLines(page->texts()[1]);
     EXPECT_EQ(names.size(), values.size());
     EXPECT_EQ(Value(page, "Touch Count"), "0");
     EXPECT_EQ(Value(page, "Touches"), "");
@@ -197,8 +186,8 @@ TEST_F(InformationPagesTest, RowsOfThePagesFollowTheProfile) {
 
 TEST_F(InformationPagesTest, TheQualitySectionsKeepEveryColumnAligned) {
     BaseInformationWindowKalm* page = Show("Other/Information/Other/Quality");
-    const std::vector<std::string> names = PageLines(page->texts()[0]);
-    const std::vector<std::string> values = PageLines(page->texts()[1]);
+    const std::vector<std::string> names = TextLines(page->texts()[0]);
+    const std::vector<std::string> values = TextLines(page->texts()[1]);
     ASSERT_EQ(names.size(), values.size());
     for (const char* heading : {"<b>Rendering Information</b>", "<b>Shadows Information</b>", "<b>Other Information</b>"}) {
         const auto at = std::find(names.begin(), names.end(), heading);
